@@ -1,0 +1,1 @@
+// Scene builders are registered here and in the files beside it.
