@@ -39,7 +39,8 @@ void Gui::beginFrame(const Input& input, int screenWidth, int screenHeight) {
   // A field that was not drawn last pass has gone away: it loses the keyboard.
   if (!focusSeen_) focusId_ = 0;
   focusSeen_ = false;
-  if (!input.getMouseButton(0) && !released_) activeId_ = 0;
+  // A new press starts over; so does a frame with the pointer up.
+  if (pressed_ || (!input.getMouseButton(0) && !released_)) activeId_ = 0;
   idCounter_ = 0;
   order_ = 0;
   origins_.assign(1, Vec2{0, 0});

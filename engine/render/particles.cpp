@@ -87,7 +87,8 @@ void ParticleEmitter::update(float dt, const Mat4& world) {
   }
   const auto& s = settings_;
   const float duration = std::max(0.001f, s.duration);
-  while (step > 0) {
+  // Runs at least once so that a zero step still fires bursts due at time 0.
+  for (;;) {
     float slice = std::min(step, duration - time_);
     float end = time_ + slice;
     if (emissionEnabled_) {
@@ -110,7 +111,7 @@ void ParticleEmitter::update(float dt, const Mat4& world) {
       time_ = 0;
       nextBurst_ = 0;
     }
-    if (slice <= 0) break;
+    if (step <= 0) break;
   }
 }
 
