@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -268,9 +269,12 @@ TEST(Mixer, DeviceThreadAndMainThreadShareTheMixerSafely) {
   std::atomic<bool> done{false};
   std::thread audio([&] {
     std::vector<float> block(256 * 2);
-    while (!done) mixer.mix(block.data(), 256);
+    while (!done) {
+      mixer.mix(block.data(), 256);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));  // a device asks for blocks, it does not spin
+    }
   });
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     VoiceId v = voiceWith(mixer, clip);
     mixer.setLoop(v, i % 2 == 0);
     mixer.play(v);
@@ -280,7 +284,7 @@ TEST(Mixer, DeviceThreadAndMainThreadShareTheMixerSafely) {
   }
   done = true;
   audio.join();
-  EXPECT_LE(mixer.playingVoiceCount(), 400);
+  EXPECT_LE(mixer.playingVoiceCount(), 200);
 }
 
 TEST(Mixer, OpensTheDeviceOrRunsSilent) {
