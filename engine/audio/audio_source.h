@@ -6,6 +6,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/behaviour.h"
+#include "engine/world.h"
 
 namespace engine {
 
