@@ -152,7 +152,8 @@ def mock_board(style, art, background, out_path, plain=False):
             ctx.restore()
     if not plain:
         from . import effects
-        marker = effects.highlight_marker()
+        g = styles.SPRITE
+        marker = effects.highlight_marker(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
         m = effects.HIGHLIGHT_MARGIN
         for layer, c, r in hinted:
             x = c * (tile_w / 2 + gap / 2) - layer * off_x
