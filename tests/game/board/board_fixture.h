@@ -43,20 +43,6 @@ inline PlainBoardTile& tileAt(PlainBoard& board, int layer, int row, int column)
     return *board.tiles.front();
 }
 
-// The names list of the game: 34 ordinary faces, then the two couples.
-inline std::vector<std::string> gameTileNames() {
-    std::vector<std::string> names;
-    for (const char* suit : {"dot", "bamboo", "character"}) {
-        for (int i = 1; i <= 9; ++i) names.push_back(suit + std::to_string(i));
-    }
-    for (const char* n : {"windEast", "windSouth", "windWest", "windNorth", "dragonRed", "dragonGreen", "dragonWhite"}) {
-        names.push_back(n);
-    }
-    for (int i = 0; i < 4; ++i) names.push_back("season");
-    for (int i = 0; i < 4; ++i) names.push_back("plant");
-    return names;
-}
-
 inline BoardFaceSetter plainFaceSetter() {
     return [](BoardTile& tile, const std::string& name, int frame, FaceSource) {
         static_cast<PlainBoardTile&>(tile).setFaceValue(name, frame);
