@@ -1,12 +1,15 @@
 // The `mahjong` executable: reads the command line, sets up the world and
 // runs it in a window or headless.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "engine/headless.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 namespace {
@@ -30,6 +33,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The player's data folder, or the one given (tests and tools never share the player's).
+  engine::Preferences store(opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir));
+  engine::setPrefs(&store);
+  if (opt.seed) engine::rng().seed(*opt.seed);
+  else engine::rng().seedFromTime();
+
   engine::World world;
   std::string scene = opt.scene.empty() ? kDefaultScene : opt.scene;
   if (!world.loadSceneNow(scene)) {
@@ -39,5 +48,6 @@ int main(int argc, char** argv) {
   engine::HeadlessRunner runner(world);
   int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 1 : 1);
   runner.frames(frames);
+  engine::setPrefs(nullptr);
   return 0;
 }
