@@ -133,8 +133,8 @@ SceneObject* makeButtonObject(engine::World& world, const ButtonSpec& spec) {
     addPicture(*icon, spec.icon, 96 / (spec.width * 0.47f), spec.sortingOrder + 3);
   }
   if (!spec.label.empty()) {
-    auto* label = makeLabel(world, "Text", spec.label, {0, height * 0.05f, 0}, height * 0.42f, o,
-                            spec.sortingOrder + 3);
+    auto* label =
+        makeLabel(world, "Text", spec.label, {0, height * 0.05f, 0}, height * 0.42f, o, spec.sortingOrder + 3);
     label->color = engine::Color::white();
   }
   return o;

@@ -154,9 +154,8 @@ TEST_F(ButtonTest, LeavingTheButtonEndsThePress) {
 TEST_F(ButtonTest, FirstFrameFindsLabelAndTheScreenControllersHandler) {
   RecordingHandler* screen = makeHandler("ScreenController");
   GenericButton* b = nullptr;
-  tw.build([&](engine::World& w) {
-    b = ui_builders::makeButton<RubberButton>(w, {.name = "OkButton", .label = "Ok"});
-  });
+  tw.build(
+      [&](engine::World& w) { b = ui_builders::makeButton<RubberButton>(w, {.name = "OkButton", .label = "Ok"}); });
   b->mLabel = "Okay";
   tw.frames(1);
   EXPECT_EQ(b->handler(), screen);

@@ -122,8 +122,8 @@ TEST_F(NavigatorTest, NothingReachesButtonsBehindAVisibleDialog) {
   build(3);
   GenericDialogController* dialog = nullptr;
   tw.build([&](engine::World& w) {
-    dialog = ui_builders::makeDialog<GenericDialogController>(w, {.name = "Dialog", .parkedPosition = {0, 12, 0}},
-                                                              true);
+    dialog =
+        ui_builders::makeDialog<GenericDialogController>(w, {.name = "Dialog", .parkedPosition = {0, 12, 0}}, true);
   });
   tw.frames(1);
   dialog->Show(true, false);
