@@ -86,7 +86,7 @@ def _():
 
 @level("Staircase")
 def _():
-    return [block(0, 0, 3, 8), block(1, 8, 2, 4), block(1, 11, 2, 2)]
+    return [block(0, 0, 2, 8), block(0, 6, 2, 5), block(0, 10, 2, 3), block(0, 12, 2, 2)]
 
 
 @level("Crossroads")
@@ -179,8 +179,7 @@ def _():
     left = [block(0, 0, 6, 5), block(1, 1, 5, 4), block(2, 2, 4, 3)]
     right = [mirror_cols(l, 26) for l in left]
     layers = [union(l, r) for l, r in zip(left, right)]
-    layers[0] |= row(5, 11, 1)
-    layers[0] |= row(7, 11, 1)
+    layers[0] |= row(5, 10, 3) | row(7, 10, 3)
     return layers
 
 
@@ -224,7 +223,7 @@ def _():
 def _():
     body = union(row(6, 0, 16), row(8, 2, 14), row(4, 6, 10), row(10, 10, 8))
     head = block(0, 26, 3, 3)
-    tail = union(col(10, 0, 3), {(14, 2)})
+    tail = union(col(8, 0, 3), {(12, 2)})
     l1 = union(row(7, 3, 13), row(5, 9, 8), block(1, 27, 2, 2))
     l2 = union(row(6, 8, 8), {(2, 28)})
     return [union(body, head, tail), l1, l2, row(6, 12, 3)]
@@ -237,7 +236,11 @@ def _():
 
 @level("Emperor")
 def _():
-    return [block(0, 0, 6, 10), block(1, 1, 5, 9), block(2, 4, 4, 6), block(3, 5, 3, 5)]
+    hall = [block(0, 6, 7, 6), block(1, 7, 6, 5), block(2, 8, 5, 4)]
+    wing = [block(2, 0, 5, 3), block(3, 1, 4, 2), block(4, 2, 3, 1)]
+    return [union(h, w, mirror_cols(w, 24)) for h, w in zip(hall, wing)]
+
+
 def normalised(layers):
     """Moves the layout to the grid's top-left corner, so the grid is as large as the board."""
     anchors = [a for layer in layers for a in layer]
