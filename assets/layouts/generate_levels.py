@@ -4,7 +4,10 @@
 Each level is a list of layers; a layer is a set of tile anchors (row, column)
 on the half-tile grid: a tile anchored at (r, c) covers rows r..r+1 and
 columns c..c+1, so neighbours in a row are two columns apart and odd offsets
-make half-tile staggers. Run from anywhere; it writes next to itself.
+make half-tile staggers. The levels are numbered from the smallest board to
+the largest. Run from anywhere; it writes next to itself (or into the folder
+given as its argument). Check the result with
+    mahjong --check-layout assets/layouts/level*.xml
 """
 import os
 import sys
@@ -32,15 +35,6 @@ def diamond(r, c, radius):
         n = radius + 1 - abs(radius - i)
         out |= row(r + 2 * i, c - (n - 1), n)
     return out
-
-
-def pyramid_layers(r, c, rows, cols):
-    """Stacked blocks, each one tile smaller each way and centred on the one below."""
-    layers = []
-    while rows > 0 and cols > 0:
-        layers.append(block(r, c, rows, cols))
-        r, c, rows, cols = r + 1, c + 1, rows - 1, cols - 1
-    return layers
 
 
 def union(*sets):
