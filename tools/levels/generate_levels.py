@@ -12,7 +12,7 @@ given as its argument). Check the result with
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layouts")
 
 
 def block(r, c, rows, cols):
