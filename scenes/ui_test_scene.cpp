@@ -13,6 +13,7 @@
 #include "game/ui/screen_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
+#include "game/util/util.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ class UiTestScreenController : public ScreenController {
 void buildUiTestScene(engine::World& w) {
   ui_builders::makeMainCamera(w);
   sounds::createSoundManagers(w);
+  // First, so an arrow key that ends touch mode also moves the focus in the same frame.
+  w.createObject("Util")->addComponent<Util>();
 
   auto* screenObject = w.createObject("ScreenController");
   screenObject->setTag("UiTestScreen");

@@ -9,10 +9,10 @@
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 
 void ScreenController::onCreate() {
-  ui_hooks::fitToDesignAspect();
+  Util::FitAspectRatio(DESIGN_WIDTH, DESIGN_HEIGHT);
   if (auto* camera = engine::Camera::main()) {
     engine::Rect safe = engine::screen().safeArea();
     bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});

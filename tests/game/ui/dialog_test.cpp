@@ -203,10 +203,9 @@ TEST_F(DialogTest, YesNoAnswerIsFreshForEachShowingAndTheOwnerIsNotified) {
 }
 
 TEST_F(DialogTest, OkHidesAMessageDialogAndContinueLoadsTheLoadingSceneOnlyFromAGenericOne) {
-  static bool loadingSceneBuilt = false;
+  // A stand-in until the game's own loading scene is registered.
   if (!engine::sceneExists("LoadingScene"))
-    static engine::SceneRegistration stand_in("LoadingScene", [](engine::World&) { loadingSceneBuilt = true; });
-  loadingSceneBuilt = false;
+    static engine::SceneRegistration standIn("LoadingScene", [](engine::World&) {});
 
   auto* message = makeDialog<MessageDialogController>("Message", true);
   auto* ok = addButton(message, "OkButton");
