@@ -38,7 +38,7 @@ enum class ButtonLook {
   Round,  // the side-bar disc with an icon
 };
 
-struct ButtonSpec {
+struct ButtonOptions {
   std::string name{};
   // Local to the parent when there is one.
   engine::Vec3 position{};
@@ -52,13 +52,13 @@ struct ButtonSpec {
 };
 
 // The scene object of a button, without its behaviour.
-engine::SceneObject* makeButtonObject(engine::World& world, const ButtonSpec& spec);
+engine::SceneObject* makeButtonObject(engine::World& world, const ButtonOptions& options);
 
 // A button object with a button behaviour of kind `Button`, its label set.
 template <class Button>
-Button* makeButton(engine::World& world, const ButtonSpec& spec) {
-  auto* button = makeButtonObject(world, spec)->addComponent<Button>();
-  button->mLabel = spec.label;
+Button* makeButton(engine::World& world, const ButtonOptions& options) {
+  auto* button = makeButtonObject(world, options)->addComponent<Button>();
+  button->mLabel = options.label;
   return button;
 }
 
@@ -66,7 +66,7 @@ Button* makeButton(engine::World& world, const ButtonSpec& spec) {
 void addToggleIcons(engine::SceneObject& button, const std::string& onIcon, const std::string& offIcon,
                     int sortingOrder);
 
-struct DialogSpec {
+struct DialogOptions {
   std::string name{};
   // World position where the dialog waits while hidden.
   engine::Vec3 parkedPosition{};
@@ -80,11 +80,11 @@ struct DialogSpec {
 
 // A dialog's scene object: a nine-slice panel (over a "Backdrop" veil) and a
 // "Text" label.
-engine::SceneObject* makeDialogObject(engine::World& world, const DialogSpec& spec);
+engine::SceneObject* makeDialogObject(engine::World& world, const DialogOptions& options);
 
 template <class Dialog>
-Dialog* makeDialog(engine::World& world, const DialogSpec& spec, bool useSlidingAnimation) {
-  auto* dialog = makeDialogObject(world, spec)->addComponent<Dialog>();
+Dialog* makeDialog(engine::World& world, const DialogOptions& options, bool useSlidingAnimation) {
+  auto* dialog = makeDialogObject(world, options)->addComponent<Dialog>();
   dialog->useSlidingAnimation = useSlidingAnimation;
   return dialog;
 }
