@@ -9,6 +9,7 @@
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 #include "engine/scene_object.h"
+#include "game/ui/generic_dialog_controller.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -168,6 +169,14 @@ SceneObject* makeDialogObject(engine::World& world, const DialogOptions& options
       makeLabel(world, "Text", options.text, {0, options.size.y * 0.22f, 0}, 0.42f, o, options.sortingOrder + 1);
   text->color = DARK_TEAL;
   return o;
+}
+
+engine::SceneObject* makeDialogButtonObject(engine::World& world, GenericDialogController& dialog,
+                                            ButtonOptions options) {
+  options.parent = &dialog.object();
+  if (auto* panel = dialog.object().find("Panel4"))
+    if (auto* r = panel->getComponent<engine::SpriteRenderer>()) options.sortingOrder = r->sortingOrder + 10;
+  return makeButtonObject(world, options);
 }
 
 void linkRow(const std::vector<GenericButton*>& buttons, bool wrap) {

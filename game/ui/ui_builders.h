@@ -89,6 +89,18 @@ Dialog* makeDialog(engine::World& world, const DialogOptions& options, bool useS
   return dialog;
 }
 
+// A button on a dialog: a child of the dialog's object, drawn above its
+// panel and handled by the dialog unless a handler is set afterwards.
+engine::SceneObject* makeDialogButtonObject(engine::World& world, GenericDialogController& dialog,
+                                            ButtonOptions options);
+template <class Button>
+Button* makeDialogButton(engine::World& world, GenericDialogController& dialog, const ButtonOptions& options) {
+  auto* button = makeDialogButtonObject(world, dialog, options)->addComponent<Button>();
+  button->mLabel = options.label;
+  button->mButtonHandler = &dialog;
+  return button;
+}
+
 // A plain text label object.
 engine::TextLabel* makeLabel(engine::World& world, const std::string& name, const std::string& text,
                              engine::Vec3 position, float height, engine::SceneObject* parent = nullptr,

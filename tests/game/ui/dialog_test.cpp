@@ -39,8 +39,7 @@ class DialogTest : public UiTest {
   RubberButton* addButton(GDC* d, const std::string& name, Vec3 local = {0, -1, 0}) {
     RubberButton* b = nullptr;
     tw.build([&](engine::World& w) {
-      b = ui_builders::makeButton<RubberButton>(w, {.name = name, .position = local, .parent = &d->object()});
-      b->mButtonHandler = d;
+      b = ui_builders::makeDialogButton<RubberButton>(w, *d, {.name = name, .position = local});
     });
     return b;
   }
