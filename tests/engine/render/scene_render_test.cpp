@@ -343,3 +343,35 @@ TEST(Screenshots, WorldScreenshotAndTransparentCameraCapture) {
   EXPECT_TRUE(std::filesystem::exists(dir / "BoardScreenshots" / "layout1.png"));
   EXPECT_FALSE(rec->savePng("../escape"));
 }
+
+namespace {
+struct GuiButtonProbe : Behaviour {
+  int clicks = 0;
+  void onGui() override {
+    if (gui().button({10, 10, 30, 20}, "Go")) ++clicks;
+  }
+};
+}  // namespace
+
+TEST(SceneRender, GuiPassDrawsOnTopAndDeliversClicks) {
+  Scene s;
+  s.square("Under", {0, 0, 0}, 20, kRed);
+  GuiButtonProbe* probe = nullptr;
+  s.tw.build([&](World& w) { probe = w.createObject("Gui")->addComponent<GuiButtonProbe>(); });
+  gui().style().buttonColor = kBlue;
+  Image img = s.frame();
+  expectColor(pixel(img, 12, 48 - 12), kBlue);  // GUI rects are top-left based
+  expectColor(pixel(img, 50, 5), kRed);
+  // Press and release inside the button, a frame each.
+  s.tw.run().tap({20, 48 - 20});
+  s.frame();
+  s.frame();
+  EXPECT_EQ(probe->clicks, 1);
+  // Without drawing, the pass still runs on request.
+  s.tw.run().tap({20, 48 - 20});
+  for (int i = 0; i < 2; ++i) {
+    s.tw.frames(1);
+    runGuiPass(s.tw.world(), 64, 48);
+  }
+  EXPECT_EQ(probe->clicks, 2);
+}
