@@ -137,7 +137,8 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
 }
 
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background) {
-  Scratch& s = scratch();
+  // Its own lists: a camera listener may call this while drawWorld is drawing.
+  Scratch s;
   collectDrawables(world, s.visible);
   clearFor(camera, device, background);
   buildList(world, camera, s.list, s.masks, s.visible);
