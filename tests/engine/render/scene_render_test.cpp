@@ -375,3 +375,29 @@ TEST(SceneRender, GuiPassDrawsOnTopAndDeliversClicks) {
   }
   EXPECT_EQ(probe->clicks, 2);
 }
+
+namespace {
+struct RenderCounter : ScreenshotRecorder {
+  int seen = 0;
+  void onCameraRendered(Camera& c) override {
+    if (mainCamera.get() == &c) ++seen;
+  }
+};
+}  // namespace
+
+TEST(Screenshots, CaptureIsCroppedToTheCameraViewportAndListenersHearEachDraw) {
+  Scene s;
+  s.camera->viewport = {0.5f, 0.5f, 0.5f, 0.5f};  // top-right quarter: 32 x 24 pixels
+  s.square("Fill", {0, 0, 0}, 20, kGreen);
+  RenderCounter* rec = nullptr;
+  s.tw.build([&](World& w) { rec = w.createObject("Capture")->addComponent<RenderCounter>(); });
+  rec->mainCamera = s.camera;
+  s.frame();
+  s.frame();
+  EXPECT_EQ(rec->seen, 2);
+  Image pic = rec->captureTransparent();
+  ASSERT_EQ(pic.width, 32);
+  ASSERT_EQ(pic.height, 24);
+  expectColor(pic.colorAt(0, 0), kGreen);
+  expectColor(pic.colorAt(31, 23), kGreen);
+}
