@@ -1,6 +1,7 @@
 // The one helper every scene-level test uses: a fresh World with a headless
-// runner, a fixed screen and frame rate, and shortcuts to build a scene,
-// step it, inject input and read it back.
+// runner, a fixed screen and frame rate, its own in-memory preference store,
+// a fixed random seed, and shortcuts to build a scene, step it, inject input
+// and read it back.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/headless.h"
+#include "engine/prefs.h"
 #include "engine/world.h"
 
 namespace testing_support {
@@ -21,6 +23,7 @@ class TestWorld {
   engine::World& world() { return *world_; }
   engine::HeadlessRunner& run() { return runner_; }
   engine::Clock& clock() { return world_->clock(); }
+  engine::Preferences& prefs() { return prefs_.store(); }
 
   // Builds objects inside a build scope (hooks run when the builder returns).
   void build(const std::function<void(engine::World&)>& builder);
@@ -31,6 +34,7 @@ class TestWorld {
   engine::SceneObject* find(const std::string& nameOrPath) { return world_->find(nameOrPath); }
 
  private:
+  engine::ScopedPrefs prefs_;
   std::unique_ptr<engine::World> world_;
   engine::HeadlessRunner runner_;
 };
