@@ -260,8 +260,12 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
   src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return;
-  SDL_FRect dst{p[0].position.x, static_cast<float>(outH) - p[3].position.y, p[1].position.x - p[0].position.x,
-                p[3].position.y - p[0].position.y};
+  // Edges rounded on their own, so that quads sharing an edge meet without a gap.
+  float left = std::round(p[0].position.x), right = std::round(p[1].position.x);
+  float top = std::round(static_cast<float>(outH) - p[3].position.y);
+  float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
+  if (right <= left || bottom <= top) return;
+  SDL_FRect dst{left, top, right - left, bottom - top};
   SDL_SetTextureColorMod(sdlTex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(sdlTex, col.a);
   SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
