@@ -59,3 +59,30 @@ TEST(AnimationController, BoolReactionsRunOnChangeToTheirValue) {
   EXPECT_EQ(log, (std::vector<std::string>{"in", "out", "done"}));
   EXPECT_FALSE(anim->getBool("On"));
 }
+
+#include "engine/render/sprite.h"
+
+TEST(AnimationController, ReadyMadeReactionsSlideAndFadeWithTweens) {
+  testing_support::TestWorld tw;  // 100 frames per second
+  AnimationController* anim = nullptr;
+  SpriteRenderer* body = nullptr;
+  tw.build([&](World& w) {
+    SceneObject* panel = w.createObject("HelpDialog");
+    panel->setLocalPosition({0, -20, 0});
+    body = panel->addComponent<SpriteRenderer>();
+    anim = panel->addComponent<AnimationController>();
+    anim->onTrigger("Running", animation::slideTo({0, 0, 0}, {.duration = 0.5f, .ignoreTimeScale = true}));
+    anim->onBool("Running", false, animation::fadeTo(0, {.duration = 0.25f, .ignoreTimeScale = true}));
+  });
+  tw.frames(1);
+  tw.clock().setTimeScale(0);  // a paused game: interface animations still run
+  anim->setTrigger("Running");
+  tw.advance(0.6f);
+  EXPECT_NEAR(anim->object().localPosition().y, 0, 1e-4);
+  anim->setBool("Running", true);
+  tw.frames(1);
+  anim->setBool("Running", false);
+  tw.advance(0.3f);
+  EXPECT_NEAR(body->color.a, 0, 1e-4);
+  EXPECT_EQ(body->color.r, 1);
+}
