@@ -1,0 +1,65 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseInt(const std::string& text, long long& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: mahjong [options]\n"
+         "  --help               show this help\n"
+         "  --version            show the version\n"
+         "  --headless           run without a window or sound (fixed time steps)\n"
+         "  --frames N           headless: stop after N frames\n"
+         "  --screenshot FILE    write the last frame as PNG\n"
+         "  --data-dir DIR       keep preferences and progress in DIR\n"
+         "  --seed N             seed the random generator (repeatable deals)\n"
+         "  --scene NAME         start in the named scene\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  auto& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--frames") {
+      long long n;
+      if (!value(v)) return r;
+      if (!parseInt(v, n) || n < 0 || n > 100000000) return r.error = "--frames needs a whole number >= 0, not '" + v + "'", r;
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v)) return r;
+      if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) return r.error = "--seed needs a whole number >= 0, not '" + v + "'", r;
+      o.seed = static_cast<unsigned>(n);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}

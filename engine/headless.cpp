@@ -1,0 +1,78 @@
+#include "engine/headless.h"
+
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void HeadlessRunner::at(size_t frameOffset, Event e) {
+  while (script_.size() <= frameOffset) script_.emplace_back();
+  script_[frameOffset].push_back(std::move(e));
+}
+
+void HeadlessRunner::frame() {
+  Input& in = world_.input();
+  in.beginFrame();
+  if (!script_.empty()) {
+    auto events = std::move(script_.front());
+    script_.pop_front();
+    for (auto& e : events) e(in);
+  }
+  world_.step(world_.clock().fixedFrameDelta());
+}
+
+void HeadlessRunner::frames(int n) {
+  for (int i = 0; i < n && !world_.quitRequested(); ++i) frame();
+}
+
+void HeadlessRunner::advance(float seconds) {
+  double end = world_.clock().unscaledTimePrecise() + seconds - 1e-6;
+  while (world_.clock().unscaledTimePrecise() < end && !world_.quitRequested()) frame();
+}
+
+bool HeadlessRunner::runUntil(const std::function<bool()>& predicate, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (predicate()) return true;
+    if (world_.quitRequested()) return false;
+    frame();
+  }
+  return predicate();
+}
+
+void HeadlessRunner::press(Vec2 p) { at(0, [p](Input& in) { in.pointerPressed(0, p); }); }
+void HeadlessRunner::drag(Vec2 p) { at(0, [p](Input& in) { in.pointerMoved(p); }); }
+void HeadlessRunner::release(Vec2 p) { at(0, [p](Input& in) { in.pointerReleased(0, p); }); }
+
+void HeadlessRunner::tap(Vec2 p) {
+  at(0, [p](Input& in) { in.pointerPressed(0, p); });
+  at(1, [p](Input& in) { in.pointerReleased(0, p); });
+}
+
+Vec2 HeadlessRunner::toScreen(Vec3 w, const Camera* camera) const {
+  if (!camera) camera = Camera::main();
+  if (!camera) return {};
+  Vec3 s = camera->worldToScreenPoint(w);
+  return {s.x, s.y};
+}
+
+void HeadlessRunner::pressKey(Key k) {
+  at(0, [k](Input& in) { in.keyPressed(k); });
+  at(1, [k](Input& in) { in.keyReleased(k); });
+}
+void HeadlessRunner::holdKey(Key k) { at(0, [k](Input& in) { in.keyPressed(k); }); }
+void HeadlessRunner::releaseKey(Key k) { at(0, [k](Input& in) { in.keyReleased(k); }); }
+
+void HeadlessRunner::setAxis(std::string_view name, float value) {
+  at(0, [n = std::string(name), value](Input& in) { in.setAxis(n, value); });
+}
+
+void HeadlessRunner::touchBegin(int f, Vec2 p, int taps) { at(0, [=](Input& in) { in.touchBegan(f, p, taps); }); }
+void HeadlessRunner::touchMove(int f, Vec2 p) { at(0, [=](Input& in) { in.touchMoved(f, p); }); }
+void HeadlessRunner::touchEnd(int f, Vec2 p) { at(0, [=](Input& in) { in.touchEnded(f, p); }); }
+void HeadlessRunner::typeText(std::string_view text) {
+  at(0, [t = std::string(text)](Input& in) { in.textEntered(t); });
+}
+
+}  // namespace engine

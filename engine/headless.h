@@ -1,0 +1,55 @@
+// The headless backend: no window, no audio device, fixed time steps of one
+// frame at the target frame rate, and scripted input. Tests, CI, screenshots
+// and the command line's --headless run on it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Camera;
+class World;
+
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(World& world) : world_(world) {}
+
+  // One frame: fresh input edges, this frame's scripted events, then the step.
+  void frame();
+  void frames(int n);
+  // Steps whole frames until at least `seconds` of real time have passed.
+  void advance(float seconds);
+  // Steps frames until the predicate holds or maxFrames ran; answers the predicate.
+  bool runUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
+
+  // ---- scripted input, taking effect on the next frame ----
+  void press(Vec2 screen);    // primary pointer down
+  void drag(Vec2 screen);     // pointer moved while held
+  void release(Vec2 screen);  // pointer up
+  void tap(Vec2 screen);      // down on the next frame, up on the one after
+  // Points at a world position through a camera (the main camera when null).
+  Vec2 toScreen(Vec3 world, const Camera* camera = nullptr) const;
+  void tapWorld(Vec3 world, const Camera* camera = nullptr) { tap(toScreen(world, camera)); }
+  void pressKey(Key k);  // down on the next frame, up on the one after
+  void holdKey(Key k);
+  void releaseKey(Key k);
+  void setAxis(std::string_view name, float value);
+  void touchBegin(int finger, Vec2 screen, int tapCount = 1);
+  void touchMove(int finger, Vec2 screen);
+  void touchEnd(int finger, Vec2 screen);
+  void typeText(std::string_view text);
+
+ private:
+  using Event = std::function<void(Input&)>;
+  void at(size_t frameOffset, Event e);
+  World& world_;
+  std::deque<std::vector<Event>> script_;
+};
+
+}  // namespace engine

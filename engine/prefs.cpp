@@ -1,0 +1,284 @@
+// The preference store's file handling: JSON on disk, atomic replacement,
+// damaged files set aside. See prefs.h for the rules.
+#include "engine/prefs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Bumped only if the layout of the file changes incompatibly.
+constexpr int kFormatVersion = 1;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+std::string timestampForFileName() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a failure here is not worth failing the
+// save for (the data is already in the file).
+void syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+Preferences* gCurrent = nullptr;
+
+}  // namespace
+
+fs::path Preferences::defaultFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // XDG says relative values are to be ignored.
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "mahjong";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return fs::path(home) / ".local" / "share" / "mahjong";
+  // No home at all (a bare service account): the working folder still works.
+  return fs::path(".mahjong");
+}
+
+Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) {
+  if (folder_.empty()) return;
+  load();
+}
+
+fs::path Preferences::filePath() const { return folder_.empty() ? fs::path() : folder_ / kFileName; }
+
+// ---- values ----
+
+int Preferences::getInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto p = std::get_if<int>(&it->second)) return *p;
+  return defaultValue;
+}
+
+float Preferences::getFloat(std::string_view key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto p = std::get_if<float>(&it->second)) return *p;
+  return defaultValue;
+}
+
+std::string Preferences::getString(std::string_view key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto p = std::get_if<std::string>(&it->second)) return *p;
+  return defaultValue;
+}
+
+void Preferences::setInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+
+void Preferences::setFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    log::warning("preferences: refused a non-finite value for '" + std::string(key) + "'");
+    return;
+  }
+  values_.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::setString(std::string_view key, std::string value) {
+  values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void Preferences::deleteAll() { values_.clear(); }
+
+// ---- file ----
+
+std::string Preferences::serialise() const {
+  json entries = json::object();
+  for (const auto& [key, entry] : values_) {
+    if (auto i = std::get_if<int>(&entry))
+      entries[key] = {{"type", "int"}, {"value", *i}};
+    else if (auto f = std::get_if<float>(&entry))
+      entries[key] = {{"type", "float"}, {"value", static_cast<double>(*f)}};
+    else
+      entries[key] = {{"type", "string"}, {"value", std::get<std::string>(entry)}};
+  }
+  json doc = {{"format", kFormatVersion}, {"entries", std::move(entries)}};
+  // Invalid UTF-8 in a string must not make the save throw: replace it.
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void Preferences::load() {
+  const fs::path file = filePath();
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) return;  // first run: nothing to load
+  if (!fs::is_regular_file(status)) {
+    setAside("not a regular file");
+    return;
+  }
+
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    setAside("cannot be read (" + errnoText(errno) + ")");
+    return;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    setAside("read error");
+    return;
+  }
+
+  json doc = json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    setAside("not valid JSON");
+    return;
+  }
+  auto format = doc.find("format");
+  auto entries = doc.find("entries");
+  if (format == doc.end() || !format->is_number_integer() || *format != kFormatVersion ||
+      entries == doc.end() || !entries->is_object()) {
+    setAside("unknown layout");
+    return;
+  }
+
+  // Every entry is checked before any is taken, so a half-valid file is
+  // treated as damaged as a whole rather than partly trusted.
+  std::map<std::string, Entry, std::less<>> loaded;
+  for (auto it = entries->begin(); it != entries->end(); ++it) {
+    const json& e = it.value();
+    if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) {
+      setAside("malformed entry '" + it.key() + "'");
+      return;
+    }
+    const std::string type = e["type"];
+    const json& v = e["value"];
+    if (type == "int" && v.is_number_integer() && v >= std::numeric_limits<int>::min() &&
+        v <= std::numeric_limits<int>::max()) {
+      loaded.emplace(it.key(), v.get<int>());
+    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>())) {
+      loaded.emplace(it.key(), static_cast<float>(v.get<double>()));
+    } else if (type == "string" && v.is_string()) {
+      loaded.emplace(it.key(), v.get<std::string>());
+    } else {
+      setAside("malformed entry '" + it.key() + "'");
+      return;
+    }
+  }
+  values_ = std::move(loaded);
+}
+
+void Preferences::setAside(const std::string& reason) {
+  const fs::path file = filePath();
+  const std::string base = file.string() + ".damaged-" + timestampForFileName();
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+
+  fs::rename(file, target, ec);
+  if (ec) {
+    damagedInPlace_ = true;
+    log::error("preferences: " + file.string() + " is damaged (" + reason + ") and could not be moved aside (" +
+               ec.message() + "); starting with defaults and leaving the file untouched");
+    return;
+  }
+  setAside_ = target;
+  log::error("preferences: " + file.string() + " is damaged (" + reason + "); kept as " + target.string() +
+             ", starting with defaults");
+}
+
+bool Preferences::save() {
+  if (folder_.empty()) return true;
+  const fs::path file = filePath();
+  if (damagedInPlace_) {
+    log::error("preferences: not saving over the damaged file " + file.string());
+    return false;
+  }
+
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) {
+    log::error("preferences: cannot create " + folder_.string() + ": " + ec.message());
+    return false;
+  }
+
+  std::string tmpl = (folder_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) {
+    log::error("preferences: cannot write in " + folder_.string() + ": " + errnoText(errno));
+    return false;
+  }
+  const fs::path tmp = tmpl;
+  auto fail = [&](const std::string& what, int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    log::error("preferences: saving " + file.string() + " failed: " + what + " (" + errnoText(err) + ")");
+    return false;
+  };
+
+  const std::string data = serialise();
+  if (fault_ == SaveFault::FailWrite) return fail("write", ENOSPC);
+  if (!writeAll(fd, data)) return fail("write", errno);
+  if (::fsync(fd) != 0) return fail("fsync", errno);
+  int closeResult = ::close(fd);
+  fd = -1;
+  if (closeResult != 0) return fail("close", errno);
+  if (fault_ == SaveFault::FailBeforeRename) return fail("rename", EIO);
+  if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("rename", errno);
+  syncFolder(folder_);
+  return true;
+}
+
+// ---- process-wide store ----
+
+Preferences& prefs() {
+  static Preferences memoryOnly;
+  return gCurrent ? *gCurrent : memoryOnly;
+}
+
+void setPrefs(Preferences* store) { gCurrent = store; }
+
+ScopedPrefs::ScopedPrefs() : previous_(gCurrent) { gCurrent = &store_; }
+ScopedPrefs::ScopedPrefs(fs::path folder) : store_(std::move(folder)), previous_(gCurrent) { gCurrent = &store_; }
+ScopedPrefs::~ScopedPrefs() { gCurrent = previous_; }
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+// The preference store: the player's persistent key-value data (progress,
+// settings, consent). Typed int / float / string values kept in memory and
+// written to "prefs.json" in the data folder only when save() is called.
+//
+// The file is replaced atomically (temporary file in the same folder, write,
+// fsync, rename), so a crash or a full disk leaves the previous file whole.
+// A damaged file is set aside under a ".damaged-<timestamp>" name, reported
+// once, and the store starts empty: the player's old bytes are never lost
+// and never silently overwritten.
+//
+// Main thread only; nothing here locks.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Preferences {
+ public:
+  // Where the game keeps its data unless told otherwise on the command line:
+  // $XDG_DATA_HOME/mahjong, else ~/.local/share/mahjong.
+  static std::filesystem::path defaultFolder();
+  static constexpr const char* kFileName = "prefs.json";
+
+  // A store that lives only in memory: save() writes nothing and succeeds.
+  // The process-wide default, so code and tests never touch a player's
+  // folder by accident.
+  Preferences() = default;
+  // A store on `folder`, loaded from its file at once (the folder is created
+  // on the first save if missing).
+  explicit Preferences(std::filesystem::path folder);
+
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  // Reading a key that holds another type gives the default, as engine
+  // preference stores usually behave: an int key is not readable as a float.
+  int getInt(std::string_view key, int defaultValue = 0) const;
+  float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string getString(std::string_view key, const std::string& defaultValue = {}) const;
+
+  // Setting replaces whatever the key held, whatever its type.
+  void setInt(std::string_view key, int value);
+  // Non-finite floats cannot be stored in the file; they are refused with a
+  // warning and the key keeps its value.
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string value);
+
+  bool hasKey(std::string_view key) const;
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // Writes every value to the file. False (and an error in the log) when the
+  // file could not be written; the previous file is then left as it was.
+  bool save();
+
+  bool isMemoryOnly() const { return folder_.empty(); }
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path filePath() const;
+  // Where a damaged file found at load time was moved, if one was.
+  const std::optional<std::filesystem::path>& setAsideFile() const { return setAside_; }
+
+  // Test hook: makes the next saves fail at a chosen stage, as a full disk
+  // or a crash between write and rename would.
+  enum class SaveFault { None, FailWrite, FailBeforeRename };
+  void setSaveFaultForTesting(SaveFault fault) { fault_ = fault; }
+
+ private:
+  using Entry = std::variant<int, float, std::string>;
+
+  void load();
+  void setAside(const std::string& reason);
+  std::string serialise() const;
+
+  std::filesystem::path folder_;
+  std::map<std::string, Entry, std::less<>> values_;
+  std::optional<std::filesystem::path> setAside_;
+  // A damaged file that could not be moved away: saving would destroy it.
+  bool damagedInPlace_ = false;
+  SaveFault fault_ = SaveFault::None;
+};
+
+// The process-wide store that game code reads and writes. Until one is set
+// this is an in-memory store.
+Preferences& prefs();
+// Makes `store` the current one (nullptr restores the in-memory default).
+// The caller keeps ownership and must outlive its use.
+void setPrefs(Preferences* store);
+
+// Installs a store for a scope and puts the previous one back afterwards.
+// Tests use it for a fresh, isolated store: in memory, or on a temp folder.
+class ScopedPrefs {
+ public:
+  ScopedPrefs();
+  explicit ScopedPrefs(std::filesystem::path folder);
+  ~ScopedPrefs();
+  ScopedPrefs(const ScopedPrefs&) = delete;
+  ScopedPrefs& operator=(const ScopedPrefs&) = delete;
+  Preferences& store() { return store_; }
+
+ private:
+  Preferences store_;
+  Preferences* previous_;
+};
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+// Preference store: typed values, reloads, damaged files, failed saves.
+#include "engine/prefs.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+using engine::Preferences;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(Preferences, ValuesSurviveAReloadWithTheirTypes) {
+  auto dir = testing_support::freshTempDir("prefs-roundtrip");
+  {
+    Preferences p(dir);
+    p.setInt("Level1Best", 93);
+    p.setInt("Negative", -2147483647 - 1);
+    p.setFloat("SoundVolume", 0.3f);
+    p.setString("SoundOn", "true");
+    p.setString("Unicode", "麻将 \"quoted\"\n");
+    p.setString("Empty", "");
+    p.setInt("Doomed", 1);
+    p.deleteKey("Doomed");
+    ASSERT_TRUE(p.save());
+  }
+  Preferences q(dir);
+  EXPECT_EQ(q.getInt("Level1Best"), 93);
+  EXPECT_EQ(q.getInt("Negative"), -2147483647 - 1);
+  EXPECT_EQ(q.getFloat("SoundVolume"), 0.3f);
+  EXPECT_EQ(q.getString("SoundOn"), "true");
+  EXPECT_EQ(q.getString("Unicode"), "麻将 \"quoted\"\n");
+  EXPECT_TRUE(q.hasKey("Empty"));
+  EXPECT_EQ(q.getString("Empty", "x"), "");
+  EXPECT_FALSE(q.hasKey("Doomed"));
+  EXPECT_FALSE(q.setAsideFile().has_value());
+  // Nothing but the file itself is left behind (no temporary files).
+  EXPECT_EQ(filesIn(dir), std::vector<fs::path>{"prefs.json"});
+}
+
+TEST(Preferences, ReadingAnotherTypeGivesTheDefault) {
+  Preferences p;
+  p.setInt("i", 5);
+  p.setFloat("f", 2.5f);
+  p.setString("s", "7");
+  EXPECT_EQ(p.getFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(p.getString("i", "d"), "d");
+  EXPECT_EQ(p.getInt("f", -1), -1);
+  EXPECT_EQ(p.getInt("s", -1), -1);
+  EXPECT_EQ(p.getInt("missing", 42), 42);
+  // A set of another type replaces the value and its type.
+  p.setString("i", "now text");
+  EXPECT_EQ(p.getInt("i", -1), -1);
+  EXPECT_EQ(p.getString("i"), "now text");
+  // A value the file cannot hold is refused, not stored.
+  p.setFloat("f", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(p.getFloat("f"), 2.5f);
+  p.deleteAll();
+  EXPECT_FALSE(p.hasKey("s"));
+}
+
+TEST(Preferences, DeleteAllIsSavedToo) {
+  auto dir = testing_support::freshTempDir("prefs-deleteall");
+  {
+    Preferences p(dir);
+    p.setInt("a", 1);
+    ASSERT_TRUE(p.save());
+    p.deleteAll();
+    ASSERT_TRUE(p.save());
+  }
+  EXPECT_FALSE(Preferences(dir).hasKey("a"));
+}
+
+TEST(Preferences, DamagedFilesAreSetAsideAndKept) {
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"truncated", "{\"format\": 1, \"entries\": {\"a\": {\"type\": \"int\", \"val"},
+      {"not json", "\x01\x02garbage"},
+      {"empty", ""},
+      {"array", "[1, 2]"},
+      {"unknown format", R"({"format": 99, "entries": {}})"},
+      {"wrong type", R"({"format": 1, "entries": {"a": {"type": "int", "value": "x"}}})"},
+      {"int too large", R"({"format": 1, "entries": {"a": {"type": "int", "value": 99999999999}}})"},
+      {"unknown type", R"({"format": 1, "entries": {"a": {"type": "bool", "value": true}}})"},
+  };
+  for (const auto& [label, content] : damaged) {
+    SCOPED_TRACE(label);
+    auto dir = testing_support::freshTempDir("prefs-damaged");
+    writeFile(dir / "prefs.json", content);
+
+    Preferences p(dir);
+    EXPECT_FALSE(p.hasKey("a"));
+    ASSERT_TRUE(p.setAsideFile().has_value());
+    EXPECT_EQ(readFile(*p.setAsideFile()), content);
+    EXPECT_NE(p.setAsideFile()->filename().string().find("prefs.json.damaged-"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+
+    p.setInt("fresh", 1);
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(Preferences(dir).getInt("fresh"), 1);
+    EXPECT_EQ(readFile(*p.setAsideFile()), content) << "the damaged copy must remain";
+  }
+}
+
+TEST(Preferences, ASecondDamagedFileDoesNotReplaceTheFirstCopy) {
+  auto dir = testing_support::freshTempDir("prefs-damaged-twice");
+  writeFile(dir / "prefs.json", "first");
+  Preferences first(dir);
+  writeFile(dir / "prefs.json", "second");
+  Preferences second(dir);
+  ASSERT_TRUE(first.setAsideFile() && second.setAsideFile());
+  EXPECT_NE(*first.setAsideFile(), *second.setAsideFile());
+  EXPECT_EQ(readFile(*first.setAsideFile()), "first");
+  EXPECT_EQ(readFile(*second.setAsideFile()), "second");
+}
+
+TEST(Preferences, AFailedSaveLeavesThePreviousFileWhole) {
+  for (auto fault : {Preferences::SaveFault::FailWrite, Preferences::SaveFault::FailBeforeRename}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    auto dir = testing_support::freshTempDir("prefs-fault");
+    Preferences p(dir);
+    p.setInt("Wins", 3);
+    ASSERT_TRUE(p.save());
+    const std::string before = readFile(dir / "prefs.json");
+
+    p.setInt("Wins", 4);
+    p.setSaveFaultForTesting(fault);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(readFile(dir / "prefs.json"), before);
+    EXPECT_EQ(filesIn(dir), std::vector<fs::path>{"prefs.json"}) << "no temporary file left behind";
+    EXPECT_EQ(Preferences(dir).getInt("Wins"), 3);
+
+    // The values stay in memory, so a later save that works writes them.
+    p.setSaveFaultForTesting(Preferences::SaveFault::None);
+    EXPECT_TRUE(p.save());
+    EXPECT_EQ(Preferences(dir).getInt("Wins"), 4);
+  }
+}
+
+TEST(Preferences, SavingWhereNothingCanBeWrittenFails) {
+  auto base = testing_support::freshTempDir("prefs-unwritable");
+  // A folder path that runs through a plain file cannot be created, even by root.
+  writeFile(base / "blocker", "x");
+  Preferences blocked(base / "blocker" / "mahjong");
+  blocked.setInt("a", 1);
+  EXPECT_FALSE(blocked.save());
+
+  // A read-only folder (only meaningful when not running as root).
+  auto dir = base / "readonly";
+  fs::create_directories(dir);
+  Preferences p(dir);
+  p.setInt("a", 1);
+  ASSERT_TRUE(p.save());
+  const std::string before = readFile(dir / "prefs.json");
+  ::chmod(dir.c_str(), 0555);
+  bool writable = ::access(dir.c_str(), W_OK) == 0;
+  p.setInt("a", 2);
+  if (!writable) {
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(readFile(dir / "prefs.json"), before);
+  }
+  ::chmod(dir.c_str(), 0755);
+}
+
+TEST(Preferences, MemoryOnlyStoreWritesNothing) {
+  Preferences p;
+  p.setInt("a", 1);
+  EXPECT_TRUE(p.isMemoryOnly());
+  EXPECT_TRUE(p.save());
+  EXPECT_EQ(p.getInt("a"), 1);
+}
+
+TEST(Preferences, ScopedStoreReplacesAndRestoresTheCurrentOne) {
+  engine::Preferences& before = engine::prefs();
+  {
+    auto dir = testing_support::freshTempDir("prefs-scoped");
+    engine::ScopedPrefs scoped(dir);
+    EXPECT_EQ(&engine::prefs(), &scoped.store());
+    engine::prefs().setInt("x", 9);
+    {
+      engine::ScopedPrefs inner;
+      EXPECT_FALSE(engine::prefs().hasKey("x"));
+    }
+    EXPECT_EQ(engine::prefs().getInt("x"), 9);
+  }
+  EXPECT_EQ(&engine::prefs(), &before);
+}
+
+TEST(Preferences, DefaultFolderFollowsXdgDataHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+
+  ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(Preferences::defaultFolder(), fs::path("/data/xdg/mahjong"));
+  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(Preferences::defaultFolder(), fs::path("/home/player/.local/share/mahjong"));
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(Preferences::defaultFolder(), fs::path("/home/player/.local/share/mahjong"));
+
+  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}

@@ -1,0 +1,42 @@
+// The one helper every scene-level test uses: a fresh World with a headless
+// runner, a fixed screen and frame rate, its own in-memory preference store,
+// a fixed random seed, and shortcuts to build a scene, step it, inject input
+// and read it back.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/headless.h"
+#include "engine/prefs.h"
+#include "engine/world.h"
+
+namespace testing_support {
+
+class TestWorld {
+ public:
+  // 100 frames per second by default, so 0.01 s steps make timings exact.
+  explicit TestWorld(int frameRate = 100, int screenWidth = 1400, int screenHeight = 1000);
+  ~TestWorld();
+
+  engine::World& world() { return *world_; }
+  engine::HeadlessRunner& run() { return runner_; }
+  engine::Clock& clock() { return world_->clock(); }
+  engine::Preferences& prefs() { return prefs_.store(); }
+
+  // Builds objects inside a build scope (hooks run when the builder returns).
+  void build(const std::function<void(engine::World&)>& builder);
+  bool load(const std::string& scene) { return world_->loadSceneNow(scene); }
+
+  void frames(int n) { runner_.frames(n); }
+  void advance(float seconds) { runner_.advance(seconds); }
+  engine::SceneObject* find(const std::string& nameOrPath) { return world_->find(nameOrPath); }
+
+ private:
+  engine::ScopedPrefs prefs_;
+  std::unique_ptr<engine::World> world_;
+  engine::HeadlessRunner runner_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,168 @@
+"""Effect sprites: the highlight marker around a tile and the particle sprites.
+
+Particle sprites are white or nearly so, so that an effect tints them with its own
+start colour; only the petal carries its colour, since a petal is always pink.
+"""
+import math
+
+from .common import (blur_alpha_surface, new_surface, radial, rgb, rounded_rect, save, set_color,
+                     star_path)
+from .styles import SPRITE
+
+HIGHLIGHT_MARGIN = 18
+
+
+def highlight_marker():
+    """A soft glow frame around the whole body (top face and depth edge)."""
+    g, m = SPRITE, HIGHLIGHT_MARGIN
+    w, h, e, r = g["top_w"], g["top_h"], g["edge"], g["radius"]
+    surf, ctx = new_surface(g["body_w"] + 2 * m, g["body_h"] + 2 * m)
+
+    def outline(c, grow):
+        for s in range(e + 1):
+            rounded_rect(c, m + s - grow, m + s - grow, w + 2 * grow, h + 2 * grow, r + grow)
+
+    glow, gctx = new_surface(surf.get_width(), surf.get_height())
+    outline(gctx, 9)
+    set_color(gctx, rgb("#4fd2ff", 1.0))
+    gctx.fill()
+    blur_alpha_surface(glow, 5)
+    ctx.set_source_surface(glow, 0, 0)
+    ctx.paint()
+    ctx.set_source_surface(glow, 0, 0)
+    ctx.paint()
+    import cairo
+    # Leave the tile itself unobscured: cut the body's footprint out of the glow.
+    ctx.set_operator(cairo.OPERATOR_DEST_OUT)
+    outline(ctx, 0)
+    set_color(ctx, (0, 0, 0, 1))
+    ctx.fill()
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    # A crisp bright line hugging the body, and one just inside the top face, so the
+    # frame reads even where neighbours leave no room for the glow.
+    outline_ring = new_surface(surf.get_width(), surf.get_height())
+    ring, rctx = outline_ring
+    outline(rctx, 2.5)
+    set_color(rctx, rgb("#dff7ff", 1.0))
+    rctx.fill()
+    rctx.set_operator(cairo.OPERATOR_DEST_OUT)
+    outline(rctx, 0)
+    set_color(rctx, (0, 0, 0, 1))
+    rctx.fill()
+    ctx.set_source_surface(ring, 0, 0)
+    ctx.paint()
+    rounded_rect(ctx, m + 2.5, m + 2.5, w - 5, h - 5, r - 2)
+    set_color(ctx, rgb("#27b6ef", 0.95))
+    ctx.set_line_width(4)
+    ctx.stroke()
+    return surf
+
+
+def soft_dot(size=64):
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    ctx.arc(c, c, c, 0, 2 * math.pi)
+    ctx.set_source(radial(c, c, 0, c, [(0.0, (1, 1, 1, 1)), (0.25, (1, 1, 1, 0.8)),
+                                       (0.6, (1, 1, 1, 0.25)), (1.0, (1, 1, 1, 0))]))
+    ctx.fill()
+    return surf
+
+
+def sparkle(size=64):
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    ctx.arc(c, c, c * 0.5, 0, 2 * math.pi)
+    ctx.set_source(radial(c, c, 0, c * 0.5, [(0.0, (1, 1, 1, 0.7)), (1.0, (1, 1, 1, 0))]))
+    ctx.fill()
+    for rot, r_out, r_in in ((-math.pi / 2, c * 0.98, c * 0.12), (-math.pi / 4, c * 0.55, c * 0.1)):
+        star_path(ctx, c, c, r_out, r_in, 4, rot)
+        ctx.set_source(radial(c, c, 0, r_out, [(0.0, (1, 1, 1, 1)), (0.5, (1, 1, 1, 0.85)),
+                                               (1.0, (1, 1, 1, 0.2))]))
+        ctx.fill()
+    return surf
+
+
+def star_particle(size=48):
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    star_path(ctx, c, c, c * 0.92, c * 0.4, 5)
+    set_color(ctx, (1, 1, 1, 1))
+    ctx.fill_preserve()
+    set_color(ctx, (0.85, 0.85, 0.85, 1))
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    return surf
+
+
+def petal(size=48):
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    ctx.move_to(c, size * 0.08)
+    ctx.curve_to(size * 0.95, size * 0.25, size * 0.8, size * 0.85, c, size * 0.94)
+    ctx.curve_to(size * 0.2, size * 0.85, size * 0.05, size * 0.25, c, size * 0.08)
+    ctx.close_path()
+    ctx.set_source(radial(c, size * 0.75, 0, size * 0.7, [(0.0, rgb("#fff0f4")), (0.6, rgb("#f8b4c6")),
+                                                          (1.0, rgb("#e77f9c"))]))
+    ctx.fill()
+    ctx.move_to(c, size * 0.2)
+    ctx.curve_to(c + 2, size * 0.45, c - 2, size * 0.65, c, size * 0.86)
+    set_color(ctx, rgb("#ffffff", 0.55))
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    return surf
+
+
+def confetti(w=24, h=14):
+    surf, ctx = new_surface(w, h)
+    rounded_rect(ctx, 0.5, 0.5, w - 1, h - 1, 2.5)
+    set_color(ctx, (1, 1, 1, 1))
+    ctx.fill()
+    rounded_rect(ctx, 0.5, h * 0.55, w - 1, h * 0.45 - 0.5, 2.5)
+    set_color(ctx, (0.82, 0.82, 0.82, 1))  # a shaded half, so tumbling reads as turning
+    ctx.fill()
+    return surf
+
+
+def ring(size=128):
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    ctx.arc(c, c, c * 0.78, 0, 2 * math.pi)
+    set_color(ctx, (1, 1, 1, 1))
+    ctx.set_line_width(size * 0.07)
+    ctx.stroke()
+    blur_alpha_surface(surf, 3)
+    ctx.arc(c, c, c * 0.78, 0, 2 * math.pi)
+    set_color(ctx, (1, 1, 1, 0.9))
+    ctx.set_line_width(size * 0.025)
+    ctx.stroke()
+    return surf
+
+
+def flare(size=128):
+    """Soft rays for the win burst."""
+    surf, ctx = new_surface(size, size)
+    c = size / 2
+    for k in range(12):
+        a = k * math.pi / 6
+        w = 0.09 if k % 2 == 0 else 0.05
+        ctx.move_to(c, c)
+        ctx.arc(c, c, c * (0.98 if k % 2 == 0 else 0.7), a - w, a + w)
+        ctx.close_path()
+    ctx.set_source(radial(c, c, 0, c, [(0.0, (1, 1, 1, 0.9)), (1.0, (1, 1, 1, 0))]))
+    ctx.fill()
+    ctx.arc(c, c, c * 0.3, 0, 2 * math.pi)
+    ctx.set_source(radial(c, c, 0, c * 0.3, [(0.0, (1, 1, 1, 1)), (1.0, (1, 1, 1, 0))]))
+    ctx.fill()
+    return surf
+
+
+def generate(out_root):
+    d = f"{out_root}/effects"
+    save(highlight_marker(), f"{d}/highlight_marker.png")
+    save(soft_dot(), f"{d}/particle_soft_dot.png")
+    save(sparkle(), f"{d}/particle_sparkle.png")
+    save(star_particle(), f"{d}/particle_star.png")
+    save(petal(), f"{d}/particle_petal.png")
+    save(confetti(), f"{d}/particle_confetti.png")
+    save(ring(), f"{d}/particle_ring.png")
+    save(flare(), f"{d}/particle_flare.png")
