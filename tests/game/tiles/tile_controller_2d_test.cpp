@@ -139,6 +139,7 @@ TEST_F(SpriteTile, SelectionPulsesBodyAndOverlayButSparesTheFace) {
     tw.advance(1.0f);
     expectColorNear(tile->bodyColor(), tile->target2PulsationColor, 0.01f, "after one leg");
     expectColorNear(tile->mSelectedOverlaySpriteRenderer->color, tile->bodyColor(), 1e-6f, "overlay follows the body");
+    expectColorNear(image->color, faceBefore, 0, "face untouched mid-cycle");
     tw.advance(1.0f);
     expectColorNear(tile->bodyColor(), tile->targetPulsationColor, 0.01f, "after two legs");
     expectColorNear(image->color, faceBefore, 0, "face untouched");
