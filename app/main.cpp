@@ -1,23 +1,33 @@
 // The `mahjong` executable: reads the command line, sets up the world and
 // runs it in a window or headless.
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "engine/audio/mixer.h"
 #include "engine/headless.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/draw_world.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/board/layout_checker.h"
 
 namespace {
 const char* kDefaultScene = "PlaceholderScene";
+// Enough for a scene to build, fit and settle when no --frames is given.
+constexpr int kDefaultHeadlessFrames = 300;
 }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The layout checker takes the rest of the line as its own (its --seed is not the game's).
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "mahjong: %s\n%s", parsed.error.c_str(), usageText().c_str());
@@ -45,9 +55,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: no scene named '%s'\n", scene.c_str());
     return 2;
   }
-  engine::HeadlessRunner runner(world);
-  int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 1 : 1);
-  runner.frames(frames);
+  int status = 0;
+  if (opt.headless) {
+    // Fixed steps, no window, no sound; --frames bounds the run.
+    engine::HeadlessRunner runner(world);
+    runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);
+    if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
+  } else {
+    engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
+    engine::WindowOptions window;
+    window.maxFrames = opt.frames;
+    status = engine::runWindowed(world, window);
+    if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
+    engine::Mixer::shared().closeDevice();
+  }
+  // The game saves at its own moments; anything changed since is kept too.
+  if (engine::prefs().hasUnsavedChanges()) engine::prefs().save();
   engine::setPrefs(nullptr);
-  return 0;
+  return status;
 }

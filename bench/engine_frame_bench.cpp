@@ -1,10 +1,11 @@
 // Per-frame cost of the engine core for a scene the size of a busy board:
-// 2,000 objects, 1,000 behaviours with a per-frame hook, 100 frame tasks,
-// 100 pending delayed calls.
+// 2,000 objects, 1,000 behaviours with a per-frame hook, 200 running tweens,
+// 100 frame tasks, 100 pending delayed calls.
 #include <benchmark/benchmark.h>
 
 #include "engine/behaviour.h"
 #include "engine/headless.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace {
@@ -46,6 +47,11 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     spinners[i]->startTask("pulse");
     spinners[i + 100]->tick();
+  }
+  for (int i = 0; i < 200; ++i) {
+    engine::SceneObject* face = spinners[i]->object().child(0);
+    engine::tween::moveLocalTo(*face, {0.5f, 0.5f, 0},
+                               engine::TweenOptions{.duration = 2, .loop = engine::Loop::PingPong});
   }
   engine::HeadlessRunner runner(world);
   for (auto _ : state) runner.frame();

@@ -22,6 +22,8 @@ class Component : public Object {
   void setEnabled(bool on);
   // Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // True once the component or its object was destroyed; it goes at the end of the frame.
+  bool destroyRequested() const;
 
   template <class T>
   T* getComponent() const;

@@ -174,4 +174,6 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
 }
 
+bool Component::destroyRequested() const { return destroyRequested_ || (object_ && object_->destroyRequested()); }
+
 }  // namespace engine

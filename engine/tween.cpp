@@ -75,6 +75,7 @@ class TweenSystem final : public FrameSystem {
     TweenId id = 0;
     Kind kind = Kind::Float;
     Weak<SceneObject> object;
+    const SceneObject* owner = nullptr;  // for cheap lookups; compared, never followed
     TweenOptions options;
     long createdFrame = 0;
     double waited = 0;  // time spent in the delay
@@ -98,6 +99,7 @@ class TweenSystem final : public FrameSystem {
     t->id = ++lastId_;
     t->kind = kind;
     t->object = object.handle();
+    t->owner = &object;
     if (!(options.duration >= 0) || !std::isfinite(options.duration)) options.duration = 0;
     if (!(options.delay >= 0) || !std::isfinite(options.delay)) options.delay = 0;
     t->options = std::move(options);
@@ -117,7 +119,6 @@ class TweenSystem final : public FrameSystem {
     const Clock& clock = world.clock();
     const float scaled = clock.deltaTime();
     const float real = std::min(clock.unscaledDeltaTime(), Clock::kMaxDelta);
-    ticking_ = true;
     const size_t count = tweens_.size();  // tweens made by callbacks wait for the next frame
     for (size_t i = 0; i < count; ++i) {
       Tween& t = *tweens_[i];
@@ -136,25 +137,22 @@ class TweenSystem final : public FrameSystem {
       }
       advance(t, dt);
     }
-    ticking_ = false;
     prune();
   }
 
   void stop(TweenId id) {
     for (auto& t : tweens_)
       if (t->id == id) t->done = true;
-    prune();
   }
 
   void stopAll(const SceneObject& object) {
     for (auto& t : tweens_)
-      if (t->object.get() == &object) t->done = true;
-    prune();
+      if (t->owner == &object) t->done = true;
   }
 
   bool isTweening(const SceneObject& object) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](auto& t) { return !t->done && t->object.get() == &object; });
+                       [&](auto& t) { return t->owner == &object && !t->done && t->object; });
   }
 
   bool isRunning(TweenId id) const {
@@ -215,7 +213,7 @@ class TweenSystem final : public FrameSystem {
     Channel channel = channelOf(t.kind);
     if (channel == Channel::None) return;
     for (auto& other : tweens_)
-      if (other.get() != &t && other->started && !other->done && other->object.get() == o &&
+      if (other.get() != &t && other->owner == o && other->started && !other->done &&
           channelOf(other->kind) == channel)
         other->done = true;
   }
@@ -321,14 +319,14 @@ class TweenSystem final : public FrameSystem {
     }
   }
 
+  // Stopped tweens are dropped here only, so stopping many objects one by
+  // one stays linear and a callback may stop tweens while the list is walked.
   void prune() {
-    if (ticking_) return;
     std::erase_if(tweens_, [](auto& t) { return t->done; });
   }
 
   std::vector<std::unique_ptr<Tween>> tweens_;
   TweenId lastId_ = 0;
-  bool ticking_ = false;
   Value currentValue_;
 };
 

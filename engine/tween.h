@@ -101,8 +101,8 @@ struct TweenOptions {
   bool ignoreTimeScale = false;
   // Named update callbacks of number tweens receive the current number as
   // their argument (Value(float) / Value(int)); all others get their own param.
-  TweenCallback onUpdate;
-  TweenCallback onComplete;
+  TweenCallback onUpdate{};
+  TweenCallback onComplete{};
 
   TweenOptions& over(float seconds) { duration = seconds; return *this; }
   TweenOptions& after(float seconds) { delay = seconds; return *this; }

@@ -7,20 +7,22 @@ import math
 
 from .common import (blur_alpha_surface, new_surface, radial, rgb, rounded_rect, save, set_color,
                      star_path)
-from .styles import SPRITE
+from .styles import PLAIN, SPRITE
 
 HIGHLIGHT_MARGIN = 18
 
 
-def highlight_marker():
-    """A soft glow frame around the whole body (top face and depth edge)."""
-    g, m = SPRITE, HIGHLIGHT_MARGIN
-    w, h, e, r = g["top_w"], g["top_h"], g["edge"], g["radius"]
-    surf, ctx = new_surface(g["body_w"] + 2 * m, g["body_h"] + 2 * m)
+def highlight_marker(w, h, ex, ey, r):
+    """A glow frame around a whole body: the top face (w x h, corner radius r) swept
+    along its depth edge (ex, ey)."""
+    m = HIGHLIGHT_MARGIN
+    surf, ctx = new_surface(w + ex + 2 * m, h + ey + 2 * m)
+    steps = max(ex, ey)
 
     def outline(c, grow):
-        for s in range(e + 1):
-            rounded_rect(c, m + s - grow, m + s - grow, w + 2 * grow, h + 2 * grow, r + grow)
+        for s in range(steps + 1):
+            f = s / steps
+            rounded_rect(c, m + ex * f - grow, m + ey * f - grow, w + 2 * grow, h + 2 * grow, r + grow)
 
     glow, gctx = new_surface(surf.get_width(), surf.get_height())
     outline(gctx, 9)
@@ -158,7 +160,11 @@ def flare(size=128):
 
 def generate(out_root):
     d = f"{out_root}/effects"
-    save(highlight_marker(), f"{d}/highlight_marker.png")
+    g = SPRITE
+    save(highlight_marker(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"]), f"{d}/highlight_marker.png")
+    p = PLAIN
+    save(highlight_marker(p["top_w"], p["top_h"], p["edge_x"], p["edge_y"], p["radius"]),
+         f"{d}/highlight_marker_flat.png")
     save(soft_dot(), f"{d}/particle_soft_dot.png")
     save(sparkle(), f"{d}/particle_sparkle.png")
     save(star_particle(), f"{d}/particle_star.png")

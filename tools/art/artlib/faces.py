@@ -105,6 +105,13 @@ def big_dot(ctx, t):
     """The single dot: a large rosette coin."""
     cx, cy, r = 60, 80, 44
     c1, c2, c3 = t["green"], t["red"], t["blue"]
+    if t["pip_style"] == "flat":
+        for k, (rr, c) in enumerate(((1.0, c1), (0.84, shade(c1, 1.6)), (0.7, c3), (0.5, shade(c3, 1.5)),
+                                     (0.36, c2), (0.16, shade(c2, 1.6)))):
+            ctx.arc(cx, cy, r * rr, 0, 2 * math.pi)
+            set_color(ctx, c)
+            ctx.fill()
+        return
     ctx.arc(cx, cy, r, 0, 2 * math.pi)
     set_color(ctx, c1)
     ctx.fill()
@@ -154,7 +161,7 @@ def dots(ctx, n, t):
 
 
 # ----------------------------------------------------------------------------- sticks
-def stick(ctx, x, y, length, color, t, angle=0.0, width=11.0):
+def stick(ctx, x, y, length, color, t, angle=0.0, width=13.0):
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(math.radians(angle))

@@ -152,7 +152,8 @@ def mock_board(style, art, background, out_path, plain=False):
             ctx.restore()
     if not plain:
         from . import effects
-        marker = effects.highlight_marker()
+        g = styles.SPRITE
+        marker = effects.highlight_marker(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
         m = effects.HIGHLIGHT_MARGIN
         for layer, c, r in hinted:
             x = c * (tile_w / 2 + gap / 2) - layer * off_x
@@ -189,6 +190,8 @@ def generate(assets_root, out_dir):
     mock_board("flat", "clear", "slate", f"{out_dir}/mock_flat_clear_slate.png", plain=True)
     mock_board("ivory", "clear", "silk_blue", f"{out_dir}/mock_ivory_clear_silk.png")
     ui_preview(assets_root, f"{out_dir}/ui_preview.png")
+    for art, style in (("classic", "ivory"), ("clear", "ivory"), ("jade", "bamboo")):
+        faces_at_board_size(art, style, f"{out_dir}/faces_small_{art}.png")
     for sub in ("tiles/classic", "tiles/clear", "tiles/jade", "styles/ivory", "styles/bamboo",
                 "styles/flat", "backgrounds", "effects", "ui"):
         d = os.path.join(assets_root, sub)
@@ -254,4 +257,26 @@ def ui_preview(assets_root, out_path):
         ctx.paint()
     ctx.set_source_surface(load("logo.png"), 640, 720 - 60)
     ctx.paint()
+    surf.write_to_png(out_path)
+
+
+def faces_at_board_size(art, style, out_path):
+    """All 42 faces on their bodies at the on-screen size of a full board."""
+    g = styles.SPRITE
+    body = styles.sprite_body(style)
+    scale = SCREEN_TILE_W / g["body_w"]
+    cols = 14
+    cw, ch = g["body_w"] + 10, g["body_h"] + 10
+    surf, ctx = new_surface(int(cols * cw * scale) + 4, int(3 * ch * scale) + 4)
+    set_color(ctx, rgb("#24503a"))
+    ctx.paint()
+    ctx.scale(scale, scale)
+    mx, my, mw, mh, _ = g["mask"]
+    for i in range(42):
+        x, y = (i % cols) * cw + 5, (i // cols) * ch + 5
+        ctx.set_source_surface(body, x, y)
+        ctx.paint()
+        pic = faces.render_face(i, art)
+        ctx.set_source_surface(pic, x + mx + 2, y + my + 2)
+        ctx.paint()
     surf.write_to_png(out_path)
