@@ -238,6 +238,22 @@ engine::Template tileHighlighterTemplate() {
             }};
 }
 
+engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Template& tileTemplate,
+                                         engine::SceneObject* parent) {
+    if (!tileTemplate) return nullptr;
+    SceneObject* donor = world.instantiate(tileTemplate);
+    SceneObject* marker = donor->find("Highlighter");
+    if (marker && !marker->getComponent<TileHighlighter>()) marker = nullptr;
+    if (marker) {
+        marker->setParent(parent, false);
+        marker->setLocalPosition({});
+        marker->setLocalEulerAngles(donor->localEulerAngles());
+        marker->setActive(false);
+    }
+    donor->destroy();
+    return marker;
+}
+
 std::vector<std::string> tileArtSetNames() { return {"classic", "clear", "jade"}; }
 
 engine::Template tileArtSetTemplate(const std::string& setName) {
