@@ -1,0 +1,150 @@
+// The layout checker; see layout_checker.h.
+#include "game/board/layout_checker.h"
+
+#include <charconv>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+BoardRandomRange seededBoardRandom(std::uint32_t seed) {
+    auto engine = std::make_shared<std::mt19937>(seed);
+    return [engine](int a, int b) {
+        if (b <= a) return a;
+        return std::uniform_int_distribution<int>(a, b - 1)(*engine);
+    };
+}
+
+std::vector<std::string> checkerTileNames() {
+    std::vector<std::string> names;
+    for (const char* suit : {"dot", "bamboo", "character"}) {
+        for (int i = 1; i <= 9; ++i) names.push_back(suit + std::to_string(i));
+    }
+    for (const char* n : {"windEast", "windSouth", "windWest", "windNorth", "dragonRed", "dragonGreen", "dragonWhite"}) {
+        names.push_back(n);
+    }
+    names.insert(names.end(), 4, "season");
+    names.insert(names.end(), 4, "plant");
+    return names;
+}
+
+LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
+    LayoutCheckReport report;
+    if (!layout.ok()) {
+        report.error = layout.error;
+        return report;
+    }
+    report.width = layout.width;
+    report.height = layout.height;
+    report.tileCount = layout.tileCount();
+    report.layers = layout.layerCount();
+    if (report.tileCount % 2 != 0) {
+        report.error = "the tile count " + std::to_string(report.tileCount) + " is odd, so no deal can pair every tile";
+        return report;
+    }
+    if (auto overlap = findAnyOverlap(layout)) {
+        report.error = overlap->message;
+        return report;
+    }
+    const std::vector<std::string> names = checkerTileNames();
+    for (int k = 0; k < deals; ++k) {
+        PlainBoard board = buildPlainBoard(layout);
+        BoardDealer dealer(board.grid, names, seededBoardRandom(seed + static_cast<std::uint32_t>(k)),
+                           [](BoardTile& tile, const std::string& name, int frame, FaceSource) {
+                               static_cast<PlainBoardTile&>(tile).setFaceValue(name, frame);
+                           });
+        dealer.mIsInitialShuffle = true;
+        dealer.addUnmatchedTilesToShuffleArray();
+        dealer.addShuffleArrayToUnmatchedTilesArray();
+        ++report.deals;
+        const bool completed = runDealToEnd(dealer);
+        report.failedAttempts += dealer.mNumberOfFailedReshuffleAttempts;
+        if (!completed) {
+            ++report.giveUps;
+            continue;
+        }
+        ++report.completedDeals;
+        std::string problem = replayPairs(board.grid, dealer.mPairsArray, board.allTiles());
+        if (!problem.empty()) {
+            if (report.replayFailures++ == 0) report.firstReplayProblem = "deal " + std::to_string(k + 1) + ": " + problem;
+        }
+    }
+    return report;
+}
+
+void writeLayoutCheckLine(std::ostream& out, const std::string& name, const LayoutCheckReport& report) {
+    out << name << ": ";
+    if (!report.error.empty()) {
+        out << "ERROR " << report.error << "\n";
+        return;
+    }
+    std::ostringstream mean;
+    mean << std::fixed << std::setprecision(2) << report.meanFailedAttempts();
+    out << report.tileCount << " tiles, " << report.layers << " layers, " << report.width << "x" << report.height
+        << " grid, " << report.completedDeals << "/" << report.deals << " deals, " << report.giveUps << " give-ups, "
+        << mean.str() << " failed attempts per deal, ";
+    if (report.replayFailures == 0) {
+        out << "replays clear\n";
+    } else {
+        out << report.replayFailures << " replays FAILED (" << report.firstReplayProblem << ")\n";
+    }
+}
+
+namespace {
+
+bool parseCount(const std::string& text, long long low, long long high, long long& out) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
+    std::vector<std::string> files;
+    long long deals = 200;
+    long long seed = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--deals" || arg == "--seed") {
+            long long& target = arg == "--deals" ? deals : seed;
+            const long long high = arg == "--deals" ? 1000000 : 4294967295LL;
+            if (i + 1 >= args.size() || !parseCount(args[i + 1], arg == "--deals" ? 1 : 0, high, target)) {
+                out << "usage: --check-layout FILE... [--deals N] [--seed S]: " << arg
+                    << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
+                return 1;
+            }
+            ++i;
+            continue;
+        }
+        files.push_back(arg);
+    }
+    if (files.empty()) {
+        out << "usage: --check-layout FILE... [--deals N] [--seed S]\n";
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            out << file << ": ERROR cannot open the file\n";
+            status = 1;
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        LayoutCheckReport report =
+            checkLayout(readLayout(text.str()), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+        writeLayoutCheckLine(out, file, report);
+        if (!report.error.empty()) {
+            status = 1;
+        } else if (!report.ok() && status == 0) {
+            status = 2;
+        }
+    }
+    return status;
+}

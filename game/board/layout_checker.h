@@ -1,0 +1,51 @@
+// The layout checker: reads layouts, deals each one many times with the real
+// deal code (waits skipped) and verifies every completed deal by replaying its
+// pairs. Behind the command line
+//   mahjong --check-layout FILE... [--deals N] [--seed S]
+// and the test that keeps the shipped levels dealable.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "game/board/board_dealer.h"
+#include "game/board/layout_document.h"
+
+// A seeded uniform generator for [a, b), for the checker, tests and benchmarks.
+BoardRandomRange seededBoardRandom(std::uint32_t seed);
+
+// The names list that checked deals give faces from: the game's 42 positions.
+std::vector<std::string> checkerTileNames();
+
+struct LayoutCheckReport {
+    std::string error;  // unreadable, odd tile count or overlapping tiles; nothing dealt then
+    int width = 0;
+    int height = 0;
+    int tileCount = 0;
+    int layers = 0;
+    int deals = 0;           // deals started
+    int completedDeals = 0;
+    int giveUps = 0;
+    long long failedAttempts = 0;  // over all deals, completed or not
+    int replayFailures = 0;        // completed deals whose pairs did not clear the board
+    std::string firstReplayProblem;
+
+    double meanFailedAttempts() const { return deals > 0 ? static_cast<double>(failedAttempts) / deals : 0.0; }
+    bool ok() const { return error.empty() && giveUps == 0 && replayFailures == 0; }
+};
+
+// Deals a read layout `deals` times, deal k with the generator seeded seed + k.
+LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed);
+
+// One line per layout, e.g.
+//   level01.xml: 32 tiles, 2 layers, 200/200 deals, 0 give-ups, 0.12 failed attempts per deal, replays clear
+void writeLayoutCheckLine(std::ostream& out, const std::string& name, const LayoutCheckReport& report);
+
+// The command line, given the arguments after "--check-layout":
+// FILE... [--deals N] [--seed S] (defaults 200 deals, seed 1).
+// Returns 0 when every layout reads and every deal completed and cleared;
+// 1 for a usage error, an unreadable file or layout, an odd tile count or
+// overlapping tiles; 2 when a deal gave up or a replay failed.
+int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out);
