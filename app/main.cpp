@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/audio/mixer.h"
 #include "engine/headless.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/draw_world.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -14,6 +17,8 @@
 
 namespace {
 const char* kDefaultScene = "PlaceholderScene";
+// Enough for a scene to build, fit and settle when no --frames is given.
+constexpr int kDefaultHeadlessFrames = 300;
 }
 
 int main(int argc, char** argv) {
@@ -45,9 +50,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: no scene named '%s'\n", scene.c_str());
     return 2;
   }
-  engine::HeadlessRunner runner(world);
-  int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 1 : 1);
-  runner.frames(frames);
+  int status = 0;
+  if (opt.headless) {
+    // Fixed steps, no window, no sound; --frames bounds the run.
+    engine::HeadlessRunner runner(world);
+    runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);
+    if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
+  } else {
+    engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
+    engine::WindowOptions window;
+    window.maxFrames = opt.frames;
+    status = engine::runWindowed(world, window);
+    if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
+    engine::Mixer::shared().closeDevice();
+  }
   engine::setPrefs(nullptr);
-  return 0;
+  return status;
 }

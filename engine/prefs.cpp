@@ -106,7 +106,10 @@ std::string Preferences::getString(std::string_view key, const std::string& defa
   return defaultValue;
 }
 
-void Preferences::setInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+void Preferences::setInt(std::string_view key, int value) {
+  values_.insert_or_assign(std::string(key), value);
+  unsaved_ = true;
+}
 
 void Preferences::setFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
@@ -114,20 +117,28 @@ void Preferences::setFloat(std::string_view key, float value) {
     return;
   }
   values_.insert_or_assign(std::string(key), value);
+  unsaved_ = true;
 }
 
 void Preferences::setString(std::string_view key, std::string value) {
   values_.insert_or_assign(std::string(key), std::move(value));
+  unsaved_ = true;
 }
 
 bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Preferences::deleteKey(std::string_view key) {
   auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  unsaved_ = true;
 }
 
-void Preferences::deleteAll() { values_.clear(); }
+void Preferences::deleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  unsaved_ = true;
+}
 
 // ---- file ----
 
@@ -227,7 +238,10 @@ void Preferences::setAside(const std::string& reason) {
 }
 
 bool Preferences::save() {
-  if (folder_.empty()) return true;
+  if (folder_.empty()) {
+    unsaved_ = false;
+    return true;
+  }
   const fs::path file = filePath();
   if (damagedInPlace_) {
     log::error("preferences: not saving over the damaged file " + file.string());
@@ -265,6 +279,7 @@ bool Preferences::save() {
   if (fault_ == SaveFault::FailBeforeRename) return fail("rename", EIO);
   if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("rename", errno);
   syncFolder(folder_);
+  unsaved_ = false;
   return true;
 }
 

@@ -58,6 +58,10 @@ class Preferences {
   // Writes every value to the file. False (and an error in the log) when the
   // file could not be written; the previous file is then left as it was.
   bool save();
+  // True when a value changed since the last successful save (or the load),
+  // so the application can save once more on quit without rewriting an
+  // unchanged file.
+  bool hasUnsavedChanges() const { return unsaved_; }
 
   bool isMemoryOnly() const { return folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }
@@ -83,6 +87,7 @@ class Preferences {
   // A damaged file that could not be moved away: saving would destroy it.
   bool damagedInPlace_ = false;
   SaveFault fault_ = SaveFault::None;
+  bool unsaved_ = false;
 };
 
 // The process-wide store that game code reads and writes. Until one is set

@@ -150,6 +150,7 @@ TEST(Preferences, AFailedSaveLeavesThePreviousFileWhole) {
     p.setInt("Wins", 4);
     p.setSaveFaultForTesting(fault);
     EXPECT_FALSE(p.save());
+    EXPECT_TRUE(p.hasUnsavedChanges());
     EXPECT_EQ(readFile(dir / "prefs.json"), before);
     EXPECT_EQ(filesIn(dir), std::vector<fs::path>{"prefs.json"}) << "no temporary file left behind";
     EXPECT_EQ(Preferences(dir).getInt("Wins"), 3);
@@ -157,6 +158,7 @@ TEST(Preferences, AFailedSaveLeavesThePreviousFileWhole) {
     // The values stay in memory, so a later save that works writes them.
     p.setSaveFaultForTesting(Preferences::SaveFault::None);
     EXPECT_TRUE(p.save());
+    EXPECT_FALSE(p.hasUnsavedChanges());
     EXPECT_EQ(Preferences(dir).getInt("Wins"), 4);
   }
 }

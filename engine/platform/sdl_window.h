@@ -1,0 +1,60 @@
+// The SDL2 window backend: a resizable (HiDPI-aware) window with the
+// accelerated renderer or, failing that, the software one; the event pump that
+// turns mouse, touch, keyboard, game controller, text and window events into
+// engine input, screen facts, focus notices and quitting; and the frame loop.
+#pragma once
+
+#include <string>
+
+#include "engine/input.h"
+#include "engine/math.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+  std::string title = "Mahjong";
+  int width = 1400;   // window points
+  int height = 1000;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool forceSoftwareRenderer = false;
+  // Stop after this many frames (smoke runs); negative runs until quit.
+  long maxFrames = -1;
+};
+
+// Runs frames until the world asks to quit or the window is closed: events ->
+// input and screen facts, world.step(real frame time), draw, present, with the
+// clock's target frame rate honoured. Returns the process exit status: 0, or 1
+// when no window or renderer could be made (reported on the error log).
+int runWindowed(World& world, const WindowOptions& options = {});
+
+// The key an SDL key code stands for (Key::None if the game has no use for it).
+Key keyFromSdl(int sdlKeycode);
+
+// Turns SDL events into input for one world. Kept apart from the loop so that
+// the mapping can be driven with made-up events.
+class SdlEventPump {
+ public:
+  explicit SdlEventPump(World& world) : world_(world) {}
+  // Window points to drawing pixels (HiDPI) and the drawing height (for the
+  // flip to a bottom-left origin).
+  void setPixelScale(Vec2 scale, int drawingHeight) { scale_ = scale; drawingHeight_ = drawingHeight; }
+  // Returns true when the event asks for fullscreen to be toggled (F11).
+  bool handle(const SDL_Event& event);
+  // Feeds the "Horizontal" and "Vertical" axes from the open controllers.
+  void updateAxes();
+  void closeControllers();
+
+ private:
+  Vec2 toPixels(float x, float y) const;
+  World& world_;
+  Vec2 scale_{1, 1};
+  int drawingHeight_ = 0;
+};
+
+}  // namespace engine

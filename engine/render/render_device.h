@@ -1,0 +1,79 @@
+// What drawing needs from a backend: clear an area, draw a sorted draw list
+// inside a viewport, read the pixels back, present. The SDL implementation
+// serves both the window and headless rendering onto a software surface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/image.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace engine {
+
+struct RenderStats {
+  int quads = 0;
+  int batches = 0;  // geometry calls
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  // Drawing size in pixels (HiDPI: real pixels, not window points).
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Fills `area` (screen pixels, origin bottom-left) or everything with `color`.
+  virtual void clear(Color color, const Rect* area = nullptr) = 0;
+  // Draws the (already sorted) list, clipped to `viewport` (screen pixels).
+  virtual void draw(const DrawList& list, const Rect& viewport) = 0;
+  // The current picture, top row first. Empty if the device cannot read back.
+  virtual Image readPixels() = 0;
+  virtual void present() = 0;
+  virtual std::string describe() const = 0;
+  RenderStats& stats() { return stats_; }
+
+ protected:
+  RenderStats stats_;
+};
+
+class SdlRenderDevice : public RenderDevice {
+ public:
+  enum class Kind { Accelerated, Software };
+
+  // A renderer on a window: accelerated first, then software. Null (with the
+  // reason in `error`) when neither can be created.
+  static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, bool vsync, bool forceSoftware,
+                                                    std::string* error);
+  // Headless: SDL's software renderer on a surface of its own. The software
+  // renderer gives the same pixels on every run, which the tests rely on.
+  static std::unique_ptr<SdlRenderDevice> headless(int width, int height);
+  ~SdlRenderDevice() override;
+
+  int width() const override;
+  int height() const override;
+  void clear(Color color, const Rect* area = nullptr) override;
+  void draw(const DrawList& list, const Rect& viewport) override;
+  Image readPixels() override;
+  void present() override;
+  std::string describe() const override;
+
+  // Headless only: a new surface of that size (contents cleared).
+  bool resize(int width, int height);
+  Kind kind() const { return kind_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+ private:
+  SdlRenderDevice() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // headless target
+  Kind kind_ = Kind::Software;
+};
+
+}  // namespace engine

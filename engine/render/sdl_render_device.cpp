@@ -1,0 +1,254 @@
+// The SDL_Renderer implementation of RenderDevice: uploads textures on first
+// use (keyed by texture id and version), batches quads that share a texture
+// and blend mode into one SDL_RenderGeometry call, clips masked quads on the
+// CPU so that batching survives masks.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+struct Upload {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t version = 0;
+  std::uint64_t lastUsedFrame = 0;
+};
+
+// Textures not drawn for this many frames are released; a later draw uploads
+// them again.
+constexpr std::uint64_t kUnusedFramesBeforeRelease = 1800;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+struct SdlRenderDevice::Impl {
+  std::unordered_map<std::uint64_t, Upload> uploads;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::uint64_t frame = 1;
+  std::string description;
+
+  ~Impl() {
+    for (auto& [id, u] : uploads)
+      if (u.texture) SDL_DestroyTexture(u.texture);
+  }
+
+  SDL_Texture* textureFor(SDL_Renderer* r, const Texture& t) {
+    Upload& u = uploads[t.id()];
+    u.lastUsedFrame = frame;
+    if (u.texture && u.version == t.version()) return u.texture;
+    if (u.texture) {
+      SDL_DestroyTexture(u.texture);
+      u.texture = nullptr;
+    }
+    const Image& px = t.pixels();
+    u.version = t.version();
+    if (px.empty()) return nullptr;
+    u.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+    if (!u.texture) {
+      log::error("cannot upload texture " + t.name() + ": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_UpdateTexture(u.texture, nullptr, px.rgba.data(), px.width * 4);
+    SDL_SetTextureScaleMode(u.texture, t.filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest
+                                                                            : SDL_ScaleModeLinear);
+    return u.texture;
+  }
+
+  void releaseUnused() {
+    for (auto it = uploads.begin(); it != uploads.end();) {
+      if (frame - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = uploads.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, bool vsync, bool forceSoftware,
+                                                            std::string* error) {
+  std::unique_ptr<SdlRenderDevice> dev(new SdlRenderDevice);
+  dev->impl_ = std::make_unique<Impl>();
+  Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!forceSoftware) {
+    dev->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (dev->renderer_) dev->kind_ = Kind::Accelerated;
+    else log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "), trying the software renderer");
+  }
+  if (!dev->renderer_) {
+    dev->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    dev->kind_ = Kind::Software;
+  }
+  if (!dev->renderer_) {
+    if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(dev->renderer_, &info);
+  dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
+  SDL_SetRenderDrawBlendMode(dev->renderer_, SDL_BLENDMODE_NONE);
+  return dev;
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::headless(int width, int height) {
+  std::unique_ptr<SdlRenderDevice> dev(new SdlRenderDevice);
+  dev->impl_ = std::make_unique<Impl>();
+  dev->impl_->description = "SDL software renderer (headless)";
+  dev->kind_ = Kind::Software;
+  if (!dev->resize(width, height)) return nullptr;
+  return dev;
+}
+
+bool SdlRenderDevice::resize(int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  if (!surface_ && renderer_) return false;  // a window renderer follows its window
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    log::error(std::string("cannot create a drawing surface: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    log::error(std::string("cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  // Uploads belong to the old renderer.
+  impl_->uploads.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = renderer;
+  surface_ = surface;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  impl_.reset();  // textures before their renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderDevice::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderDevice::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+static SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
+  // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
+  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
+  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SdlRenderDevice::clear(Color c, const Rect* area) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
+  if (!area) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_Rect r = toSdlRect(*area, height());
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
+  const int outH = height();
+  SDL_Rect clip = toSdlRect(viewport, outH);
+  if (clip.w <= 0 || clip.h <= 0) return;
+  SDL_RenderSetClipRect(renderer_, &clip);
+
+  auto& verts = impl_->vertices;
+  auto& idx = impl_->indices;
+  verts.clear();
+  idx.clear();
+  SDL_Texture* batchTexture = nullptr;
+  BlendMode batchBlend = BlendMode::Alpha;
+  const Texture* white = whiteTexture().get();
+
+  auto flush = [&] {
+    if (!idx.empty() && batchTexture) {
+      SDL_SetTextureBlendMode(batchTexture, batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, batchTexture, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+      ++stats_.batches;
+    }
+    verts.clear();
+    idx.clear();
+  };
+
+  for (const DrawQuad& q : list.quads()) {
+    if (q.color.a <= 0.0f && q.blend == BlendMode::Alpha) continue;
+    const Texture* tex = q.texture ? q.texture : white;
+    SDL_Texture* sdlTex = impl_->textureFor(renderer_, *tex);
+    if (!sdlTex) continue;
+    if (sdlTex != batchTexture || q.blend != batchBlend) {
+      flush();
+      batchTexture = sdlTex;
+      batchBlend = q.blend;
+    }
+    SDL_Color col{toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
+    ClipVertex poly[8];
+    int n = 4;
+    for (int i = 0; i < 4; ++i) poly[i] = {q.corners[i], q.uvs[i]};
+    if (q.hasMask) {
+      ClipVertex in[4];
+      std::copy(poly, poly + 4, in);
+      n = clipToRect(in, 4, q.mask, poly);
+      if (n == 0) continue;
+    }
+    const int base = static_cast<int>(verts.size());
+    for (int i = 0; i < n; ++i)
+      verts.push_back({{poly[i].position.x, static_cast<float>(outH) - poly[i].position.y}, col,
+                       {poly[i].uv.x, poly[i].uv.y}});
+    for (int i = 1; i + 1 < n; ++i) {
+      idx.push_back(base);
+      idx.push_back(base + i);
+      idx.push_back(base + i + 1);
+    }
+    ++stats_.quads;
+  }
+  flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+Image SdlRenderDevice::readPixels() {
+  Image out(width(), height());
+  if (out.empty()) return {};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), out.width * 4) != 0) {
+    log::error(std::string("cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  return out;
+}
+
+void SdlRenderDevice::present() {
+  SDL_RenderPresent(renderer_);
+  ++impl_->frame;
+  if (impl_->frame % 600 == 0) impl_->releaseUnused();
+}
+
+std::string SdlRenderDevice::describe() const { return impl_->description; }
+
+}  // namespace engine

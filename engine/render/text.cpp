@@ -1,0 +1,219 @@
+// Font lookup and the rasterised-text cache.
+#include "engine/render/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMinPixelSize = 2;
+constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxCachedRuns = 1024;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool isFontFile(const fs::path& p) {
+  std::string ext = lower(p.extension().string());
+  return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
+}
+
+std::string searchFont(const std::string& name) {
+  const std::string wanted = lower(name);
+  const fs::path roots[] = {fs::path(MAHJONG_ASSETS_DIR) / "fonts", "/usr/share/fonts", "/usr/local/share/fonts"};
+  for (const auto& root : roots) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (!isFontFile(p)) continue;
+      if (lower(p.stem().string()) == wanted || lower(p.filename().string()) == wanted) return p.string();
+    }
+  }
+  return {};
+}
+
+std::string anyFont() {
+  for (const char* root : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec))
+      if (isFontFile(it->path())) return it->path().string();
+  }
+  return {};
+}
+
+bool ttfReady() {
+  static bool ok = [] {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    log::error(std::string("cannot start the font library: ") + TTF_GetError());
+    return false;
+  }();
+  return ok;
+}
+
+struct FontKey {
+  std::string path;
+  int size;
+  bool operator<(const FontKey& o) const { return size != o.size ? size < o.size : path < o.path; }
+};
+
+struct RunKey {
+  std::string text, font;
+  int size;
+  TextAlign align;
+  bool operator==(const RunKey&) const = default;
+};
+struct RunKeyHash {
+  size_t operator()(const RunKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    h ^= std::hash<std::string>()(k.font) + 0x9e3779b9 + (h << 6) + (h >> 2);
+    return h ^ (static_cast<size_t>(k.size) * 31 + static_cast<size_t>(k.align));
+  }
+};
+struct CachedRun {
+  TextRaster raster;
+  std::uint64_t lastUse = 0;
+};
+
+struct TextState {
+  std::map<FontKey, TTF_Font*> fonts;
+  std::unordered_map<std::string, std::string> resolved;
+  std::unordered_set<std::string> reported;
+  std::unordered_map<RunKey, CachedRun, RunKeyHash> runs;
+  std::uint64_t useCounter = 0;
+  ~TextState() {
+    // The font library may already be shut down at exit; fonts are left to the OS then.
+    if (TTF_WasInit())
+      for (auto& [k, f] : fonts) TTF_CloseFont(f);
+  }
+};
+TextState& state() {
+  static TextState s;
+  return s;
+}
+
+TTF_Font* openFont(const std::string& path, int size) {
+  if (path.empty() || !ttfReady()) return nullptr;
+  auto& s = state();
+  FontKey key{path, size};
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+  if (!f && s.reported.insert("open:" + path).second)
+    log::error("cannot open font " + path + ": " + TTF_GetError());
+  s.fonts[key] = f;
+  return f;
+}
+
+// Keeps the cache bounded: drops the least recently used half.
+void trimRuns() {
+  auto& runs = state().runs;
+  if (runs.size() <= kMaxCachedRuns) return;
+  std::vector<std::uint64_t> uses;
+  uses.reserve(runs.size());
+  for (auto& [k, r] : runs) uses.push_back(r.lastUse);
+  std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+  std::uint64_t cut = uses[uses.size() / 2];
+  for (auto it = runs.begin(); it != runs.end();) it = it->second.lastUse < cut ? runs.erase(it) : std::next(it);
+}
+
+}  // namespace
+
+std::string defaultFontPath() {
+  static std::string path = [] {
+    const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code ec;
+    if (fs::exists(known, ec)) return std::string(known);
+    std::string found = searchFont("DejaVuSans");
+    if (found.empty()) found = anyFont();
+    if (found.empty()) log::error("no font found under /usr/share/fonts: text will not be drawn");
+    else log::warning("DejaVu Sans not found; using " + found);
+    return found;
+  }();
+  return path;
+}
+
+std::string resolveFontPath(const std::string& nameOrPath) {
+  if (nameOrPath.empty()) return defaultFontPath();
+  auto& s = state();
+  if (auto it = s.resolved.find(nameOrPath); it != s.resolved.end()) return it->second;
+  std::string path;
+  std::error_code ec;
+  if (fs::is_regular_file(nameOrPath, ec)) path = nameOrPath;
+  else if (nameOrPath.find('/') == std::string::npos) path = searchFont(nameOrPath);
+  if (path.empty()) {
+    log::error("font not found: " + nameOrPath + " (using the default font)");
+    path = defaultFontPath();
+  }
+  s.resolved[nameOrPath] = path;
+  return path;
+}
+
+TextRaster rasterizeText(const std::string& text, const std::string& font, int pixelSize, TextAlign align) {
+  if (text.empty()) return {};
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  auto& s = state();
+  RunKey key{text, font, pixelSize, align};
+  if (auto it = s.runs.find(key); it != s.runs.end()) {
+    it->second.lastUse = ++s.useCounter;
+    return it->second.raster;
+  }
+  std::string path = resolveFontPath(font);
+  TTF_Font* f = openFont(path, pixelSize);
+  TextRaster raster;
+  if (!f && path != defaultFontPath()) f = openFont(defaultFontPath(), pixelSize);
+  if (f) {
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (surf) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
+      SDL_FreeSurface(surf);
+      if (rgba) {
+        Image img(rgba->w, rgba->h);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+          std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                      static_cast<size_t>(rgba->w) * 4, img.at(0, y));
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        raster.width = img.width;
+        raster.height = img.height;
+        raster.texture = std::make_shared<Texture>(std::move(img), "text:" + text.substr(0, 32));
+      }
+    } else if (s.reported.insert("render:" + path).second) {
+      log::error("cannot draw text with " + path + ": " + TTF_GetError());
+    }
+  }
+  trimRuns();
+  s.runs[key] = {raster, ++s.useCounter};
+  return raster;
+}
+
+int lineHeight(const std::string& font, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  TTF_Font* f = openFont(resolveFontPath(font), pixelSize);
+  return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+void clearTextCache() { state().runs.clear(); }
+size_t textCacheSize() { return state().runs.size(); }
+
+}  // namespace engine

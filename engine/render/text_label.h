@@ -1,0 +1,44 @@
+// Text labels in the world: the plain label and the mesh text label share one
+// implementation. A label's text is rasterised at the size it has on screen,
+// so it stays sharp under zoom; runs are cached, so an unchanged label costs a
+// lookup per frame.
+#pragma once
+
+#include <string>
+
+#include "engine/render/renderer.h"
+#include "engine/render/text.h"
+
+namespace engine {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+class TextLabel : public Renderer {
+ public:
+  std::string text;
+  std::string font;        // name or path; empty is the interface font
+  int fontSize = 32;       // raster size at which characterSize applies
+  // World units per raster pixel are characterSize / 10: a 32-pixel font with
+  // characterSize 1 is about 3.7 units tall (line height included).
+  float characterSize = 1;
+  Color color = Color::white();
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlign alignment = TextAlign::Center;
+
+  void draw(RenderContext& context) override;
+  Bounds bounds() const override;
+  // Local-space size of the text (before the object's scale).
+  Vec2 localSize() const;
+
+ private:
+  Vec2 localOrigin(Vec2 size) const;  // bottom-left corner for the anchor
+};
+
+// The second kind of text renderer some panels carry; draws the same way.
+class MeshTextLabel : public TextLabel {};
+
+}  // namespace engine

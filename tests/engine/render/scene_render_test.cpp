@@ -1,0 +1,345 @@
+// Tiny scenes drawn headless on the software renderer, checked pixel by pixel:
+// sprites through an orthographic camera, ordering, masks, transforms,
+// viewports, culling, text, meshes, particles and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/draw_world.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_label.h"
+#include "render_test_util.h"
+#include "support/test_paths.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+// 64 x 48 pixels, 10 pixels per world unit, world origin at pixel (32, 24).
+struct Scene {
+  testing_support::TestWorld tw{60, 64, 48};
+  Camera* camera = nullptr;
+  std::unique_ptr<SdlRenderDevice> device = SdlRenderDevice::headless(64, 48);
+
+  Scene() {
+    tw.build([&](World& w) {
+      SceneObject* cam = w.createObject("Main Camera");
+      cam->setTag("MainCamera");
+      cam->setLocalPosition({0, 0, -10});
+      camera = cam->addComponent<Camera>();
+      camera->orthographicSize = 2.4f;
+      camera->backgroundColor = Color::black();
+    });
+  }
+
+  // A square sprite of plain colour, `units` world units wide.
+  SpriteRenderer* square(const std::string& name, Vec3 pos, float units, Color c, SceneObject* parent = nullptr) {
+    SpriteRenderer* r = nullptr;
+    tw.build([&](World& w) {
+      SceneObject* o = w.createObject(name, parent);
+      o->setLocalPosition(pos);
+      r = o->addComponent<SpriteRenderer>();
+      r->sprite = Sprite::whole(whiteTexture(), 4.0f / units);
+      r->color = c;
+    });
+    return r;
+  }
+
+  Image frame() {
+    tw.frames(1);
+    drawWorld(tw.world(), *device);
+    return device->readPixels();
+  }
+};
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+}  // namespace
+
+TEST(SceneRender, SpriteColourAndPlaceThroughOrthographicCamera) {
+  Scene s;
+  s.square("A", {1, 0.5f, 0}, 1, kRed);  // covers x 0.5..1.5, y 0..1 -> pixels 37..46, 24..33
+  Image img = s.frame();
+  expectColor(pixel(img, 37, 24), kRed);
+  expectColor(pixel(img, 46, 33), kRed);
+  for (auto [x, y] : {std::pair{36, 28}, {47, 28}, {40, 23}, {40, 34}}) expectColor(pixel(img, x, y), Color::black());
+}
+
+TEST(SceneRender, SortingLayerAndOrderBeatDepthAndDepthDecidesTies) {
+  Scene s;
+  // Near red first, then a far green with a higher order: green is drawn on top.
+  auto* near = s.square("Near", {-1, 0, -1}, 1, kRed);
+  auto* far = s.square("Far", {-1, 0, 5}, 1, kGreen);
+  far->sortingOrder = 1;
+  // Same order: the nearer (blue) wins whatever the submission order.
+  s.square("NearTie", {1, 0, -1}, 1, kBlue);
+  s.square("FarTie", {1, 0, 5}, 1, kRed);
+  // A higher sorting layer beats a higher order.
+  auto* top = s.square("Top", {0, 1.5f, 3}, 1, kBlue);
+  auto* under = s.square("Under", {0, 1.5f, -3}, 1, kGreen);
+  top->setSortingLayerName("SceneRenderFront");
+  under->sortingOrder = 50;
+  (void)near;
+  Image img = s.frame();
+  expectColor(pixel(img, 22, 24), kGreen);
+  expectColor(pixel(img, 42, 24), kBlue);
+  expectColor(pixel(img, 32, 39), kBlue);
+}
+
+TEST(SceneRender, MaskClipsOnlyRenderersThatOptInAndInItsRange) {
+  Scene s;
+  auto* face = s.square("Face", {0, 0, 0}, 3, kRed);  // 30 x 30 pixels
+  face->maskInteraction = MaskInteraction::VisibleInsideMask;
+  face->sortingOrder = 10;
+  auto* other = s.square("Other", {0, 0, 1}, 4, kGreen);  // behind, not masked
+  other->sortingOrder = 0;
+  s.tw.build([&](World& w) {
+    SceneObject* m = w.createObject("Mask");
+    auto* mask = m->addComponent<SpriteMask>();
+    mask->size = {1, 1};  // 10 x 10 pixels around the centre
+    mask->isCustomRangeActive = true;
+    mask->backSortingOrder = 10;
+    mask->frontSortingOrder = 11;
+  });
+  Image img = s.frame();
+  expectColor(pixel(img, 32, 24), kRed);      // inside the mask
+  expectColor(pixel(img, 28, 20), kRed);
+  expectColor(pixel(img, 40, 24), kGreen);    // face clipped away, green shows
+  expectColor(pixel(img, 32, 32), kGreen);
+  // Out of the mask's range: the face is under no mask and not drawn at all.
+  face->sortingOrder = 12;
+  img = s.frame();
+  expectColor(pixel(img, 32, 24), kGreen);
+}
+
+TEST(SceneRender, RotatedAndScaledParentCarriesChildren) {
+  Scene s;
+  SceneObject* parent = nullptr;
+  s.tw.build([&](World& w) { parent = w.createObject("Parent"); });
+  s.square("Child", {1.5f, 0, 0}, 1, kRed, parent);
+  parent->setLocalEulerAngles({0, 0, 90});  // child swings from +x to +y
+  parent->setLocalScale({1, 1, 1});
+  Image img = s.frame();
+  expectColor(pixel(img, 32, 39), kRed);
+  expectColor(pixel(img, 47, 24), Color::black());
+  // Tilted about y by 60 degrees: the square shows half as wide.
+  parent->setLocalEulerAngles({0, 60, 0});
+  img = s.frame();
+  expectColor(pixel(img, 39, 24), kRed);
+  expectColor(pixel(img, 40 + 1, 24), kRed);
+  expectColor(pixel(img, 45, 24), Color::black());  // unrotated it would reach 51
+}
+
+TEST(SceneRender, ViewportCullingMaskDepthOrderAndClearFlags) {
+  Scene s;
+  s.camera->viewport = {0, 0, 0.5f, 1};  // left half; aspect changes, scale stays
+  s.camera->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
+  s.square("Wide", {0, 0, 0}, 20, kRed);  // fills whatever sees it
+  int uiLayer = drawingLayerId("UI");
+  auto* overlay = s.square("Overlay", {0, 0, 0}, 20, kBlue);
+  overlay->object().setLayer(uiLayer);
+  s.camera->cullingMask = ~layerBit(uiLayer);
+  Camera* second = nullptr;
+  s.tw.build([&](World& w) {
+    SceneObject* o = w.createObject("Overlay Camera");
+    o->setLocalPosition({0, 0, -10});
+    second = o->addComponent<Camera>();
+    second->depth = 1;
+    second->viewport = {0.5f, 0, 0.5f, 0.5f};
+    second->cullingMask = layerBit(uiLayer);
+    second->clearFlags = Camera::ClearFlags::DepthOnly;
+  });
+  s.device->clear({0, 1, 0, 1});  // what lies outside both viewports stays
+  Image img = s.frame();
+  expectColor(pixel(img, 10, 10), kRed);          // first camera: red only
+  expectColor(pixel(img, 50, 10), kBlue);         // second camera: blue only
+  expectColor(pixel(img, 50, 40), {0, 1, 0, 1});  // outside both
+}
+
+TEST(SceneRender, TextLabelDrawsInkInsideItsBox) {
+  Scene s;
+  TextLabel* label = nullptr;
+  s.tw.build([&](World& w) {
+    SceneObject* o = w.createObject("Label");
+    label = o->addComponent<TextLabel>();
+    label->text = "Hi";
+    label->fontSize = 12;
+    label->characterSize = 1;
+    label->color = kGreen;
+  });
+  Image img = s.frame();
+  Bounds b = label->bounds();
+  int ink = 0, outside = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      Color c = pixel(img, x, y);
+      if (c.g < 0.3f) continue;
+      float wx = (x + 0.5f - 32) / 10, wy = (y + 0.5f - 24) / 10;
+      bool in = wx >= b.min().x - 0.1f && wx <= b.max().x + 0.1f && wy >= b.min().y - 0.1f && wy <= b.max().y + 0.1f;
+      (in ? ink : outside)++;
+    }
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(b.size().x, 0.5f);
+}
+
+TEST(SceneRender, PlaneTilingRepeatsTheTextureAndBoxShowsItsFront) {
+  Scene s;
+  // Left half red, right half blue.
+  Image pic(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint8_t* p = pic.at(x, y);
+      p[x < 8 ? 0 : 2] = 255;
+      p[3] = 255;
+    }
+  auto tex = textureFromImage(pic, "halves");
+  tex->setFilter(TextureFilter::Nearest);
+  MeshRenderer* plane = nullptr;
+  s.tw.build([&](World& w) {
+    SceneObject* o = w.createObject("Background");
+    plane = o->addComponent<MeshRenderer>();
+    plane->size = {4, 2, 0};
+    auto mat = std::make_shared<Material>();
+    mat->mainTexture = tex;
+    mat->tiling = {2, 1};
+    plane->setSharedMaterial(mat);
+  });
+  Image img = s.frame();
+  // Two repeats across x -2..2 (pixels 12..51): red, blue, red, blue.
+  expectColor(pixel(img, 14, 24), kRed);
+  expectColor(pixel(img, 24, 24), kBlue);
+  expectColor(pixel(img, 34, 24), kRed);
+  expectColor(pixel(img, 44, 24), kBlue);
+
+  // A box turned a little about y shows its front in full colour and one side shaded.
+  plane->shape = MeshShape::Box;
+  plane->size = {2, 2, 2};
+  plane->material().mainTexture = nullptr;
+  plane->material().color = Color::white();
+  plane->object().setLocalEulerAngles({0, 20, 0});
+  img = s.frame();
+  expectColor(pixel(img, 32, 24), Color::white());
+  int shaded = 0;
+  for (int x = 0; x < 64; ++x) {
+    Color c = pixel(img, x, 24);
+    if (c.r > 0.6f && c.r < 0.9f) ++shaded;
+  }
+  EXPECT_GT(shaded, 0);
+}
+
+TEST(SceneRender, MaterialCopyOnWriteLeavesSharedMaterialAlone) {
+  Scene s;
+  auto shared = std::make_shared<Material>();
+  shared->color = kRed;
+  MeshRenderer *a = nullptr, *b = nullptr;
+  s.tw.build([&](World& w) {
+    a = w.createObject("A")->addComponent<MeshRenderer>();
+    b = w.createObject("B")->addComponent<MeshRenderer>();
+  });
+  a->setSharedMaterial(shared);
+  b->setSharedMaterial(shared);
+  a->material().color = kBlue;
+  EXPECT_EQ(shared->color, kRed);
+  EXPECT_EQ(b->sharedMaterial()->color, kRed);
+  EXPECT_EQ(a->material().color, kBlue);
+}
+
+TEST(SceneRender, ParticleEffectDrawsWhilePlayingAndNothingWhenCleared) {
+  Scene s;
+  ParticleEffect* fx = nullptr;
+  s.tw.build([&](World& w) {
+    fx = w.createObject("Sparks")->addComponent<ParticleEffect>();
+    fx->settings().startSpeed = 0;
+    fx->settings().startSize = 1;
+    fx->settings().rateOverTime = 0;
+    fx->settings().bursts = {{0, 5}};
+    fx->settings().startColor = kGreen;
+  });
+  EXPECT_TRUE(fx->isPlaying());  // plays on awake
+  Image img = s.frame();
+  EXPECT_GT(pixel(img, 32, 24).g, 0.5f);
+  fx->clear();
+  fx->stop();
+  img = s.frame();
+  expectColor(pixel(img, 32, 24), Color::black());
+}
+
+TEST(SceneRender, PlayOnAwakeYieldsToAStopBeforeCreation) {
+  Scene s;
+  ParticleEffect* fx = nullptr;
+  s.tw.build([&](World& w) {
+    fx = w.createObject("Pickup")->addComponent<ParticleEffect>();
+    fx->stop();
+    fx->setEmissionEnabled(false);
+  });
+  s.tw.frames(2);
+  EXPECT_FALSE(fx->isPlaying());
+  EXPECT_EQ(fx->emitter.particleCount(), 0u);
+}
+
+TEST(SceneRender, CanvasImageFillAmountAndSliderValue) {
+  Scene s;
+  CanvasImage* bar = nullptr;
+  CanvasSlider* slider = nullptr;
+  s.tw.build([&](World& w) {
+    bar = w.createObject("Progress")->addComponent<CanvasImage>();
+    bar->size = {4, 1};
+    bar->color = kRed;
+    bar->fillAmount = 0.25f;  // x -2..-1 -> pixels 12..21
+    SceneObject* so = w.createObject("Slider");
+    so->setLocalPosition({0, 1.5f, 0});
+    slider = so->addComponent<CanvasSlider>();
+    slider->minValue = 0;
+    slider->maxValue = 100;
+    slider->wholeNumbers = true;
+  });
+  std::vector<float> seen;
+  slider->onValueChanged.push_back([&](float v) { seen.push_back(v); });
+  Image img = s.frame();
+  expectColor(pixel(img, 13, 24), kRed);
+  expectColor(pixel(img, 24, 24), Color::black());
+  slider->setValue(42.4f);
+  slider->setValue(42.2f);  // rounds to the same value: no second notice
+  slider->setValue(250);
+  EXPECT_EQ(seen, (std::vector<float>{42, 100}));
+  // Dragging the pointer to the track's quarter point sets a quarter of the range.
+  Vec2 quarter = s.tw.run().toScreen({-1, 1.5f, 0});
+  s.tw.run().press(quarter);
+  s.tw.frames(1);
+  EXPECT_EQ(slider->value(), 25);
+}
+
+TEST(Screenshots, WorldScreenshotAndTransparentCameraCapture) {
+  Scene s;
+  s.square("Opaque", {-1, 0, 0}, 1, kRed);
+  s.square("Half", {1, 0, 0}, 1, {0, 0, 1, 0.5f});
+  s.tw.frames(1);
+  auto dir = testing_support::freshTempDir("shots");
+  std::string shot = (dir / "frame.png").string();
+  ASSERT_TRUE(saveScreenshot(s.tw.world(), shot));
+  Image back = loadImage(shot);
+  ASSERT_EQ(back.width, 64);
+  expectColor(pixel(back, 22, 24), kRed);
+
+  ScreenshotRecorder* rec = nullptr;
+  s.tw.build([&](World& w) { rec = w.createObject("Recorder")->addComponent<ScreenshotRecorder>(); });
+  rec->folderName = (dir / "BoardScreenshots").string();
+  rec->mainCamera = s.camera;
+  ASSERT_TRUE(rec->createFolder());
+  Image pic = rec->captureTransparent();
+  ASSERT_EQ(pic.width, 64);
+  expectColor(pixel(pic, 22, 24), kRed, 2.5f / 255);
+  EXPECT_NEAR(pixel(pic, 42, 24).a, 0.5f, 2.5f / 255);
+  EXPECT_NEAR(pixel(pic, 42, 24).b, 1.0f, 3.0f / 255);
+  EXPECT_EQ(pixel(pic, 2, 2).a, 0.0f);
+  ASSERT_TRUE(rec->savePng("layout1"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "BoardScreenshots" / "layout1.png"));
+  EXPECT_FALSE(rec->savePng("../escape"));
+}

@@ -1,0 +1,48 @@
+// Text rasterising: fonts found at run time, the run cache, line breaks and
+// the fallback for an unknown font.
+#include <gtest/gtest.h>
+
+#include "engine/render/text.h"
+
+using namespace engine;
+
+static int inkPixels(const TextRaster& t) {
+  int n = 0;
+  const auto& px = t.texture->pixels().rgba;
+  for (size_t i = 3; i < px.size(); i += 4) n += px[i] > 0;
+  return n;
+}
+
+TEST(Text, RasterisesWithInkAndCachesRuns) {
+  ASSERT_FALSE(defaultFontPath().empty());
+  TextRaster a = rasterizeText("Hello", "", 24);
+  ASSERT_FALSE(a.empty());
+  EXPECT_GT(a.width, a.height);
+  EXPECT_GT(inkPixels(a), 20);
+  EXPECT_EQ(rasterizeText("Hello", "", 24).texture, a.texture);   // cached
+  EXPECT_NE(rasterizeText("Hello", "", 30).texture, a.texture);   // size is part of the key
+  EXPECT_TRUE(rasterizeText("", "", 24).empty());
+}
+
+TEST(Text, LineBreaksStackLinesAndAlignmentMovesShortOnes) {
+  TextRaster one = rasterizeText("Wide line", "", 20);
+  TextRaster two = rasterizeText("Wide line\nab", "", 20, TextAlign::Left);
+  TextRaster right = rasterizeText("Wide line\nab", "", 20, TextAlign::Right);
+  EXPECT_GE(two.height, 2 * one.height - 2);
+  EXPECT_EQ(two.width, right.width);
+  // The short second line's first inked column lies further right when right-aligned.
+  auto firstInkColumn = [](const TextRaster& t) {
+    const Image& img = t.texture->pixels();
+    for (int x = 0; x < img.width; ++x)
+      for (int y = img.height / 2 + 2; y < img.height; ++y)
+        if (img.at(x, y)[3] > 0) return x;
+    return -1;
+  };
+  EXPECT_GT(firstInkColumn(right), firstInkColumn(two) + 20);
+}
+
+TEST(Text, UnknownFontFallsBackToDefault) {
+  EXPECT_EQ(resolveFontPath("NoSuchFontAnywhere"), defaultFontPath());
+  EXPECT_FALSE(rasterizeText("x", "NoSuchFontAnywhere", 16).empty());
+  EXPECT_NE(resolveFontPath("DejaVuSans-Bold"), defaultFontPath());
+}
