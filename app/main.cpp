@@ -1,6 +1,7 @@
 // The `mahjong` executable: reads the command line, sets up the world and
 // runs it in a window or headless.
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/board/layout_checker.h"
 
 namespace {
 const char* kDefaultScene = "PlaceholderScene";
@@ -23,6 +25,9 @@ constexpr int kDefaultHeadlessFrames = 300;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The layout checker takes the rest of the line as its own (its --seed is not the game's).
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "mahjong: %s\n%s", parsed.error.c_str(), usageText().c_str());

@@ -20,7 +20,9 @@ std::string usageText() {
          "  --screenshot FILE    write the last frame as PNG\n"
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
-         "  --scene NAME         start in the named scene\n";
+         "  --scene NAME         start in the named scene\n"
+         "  --check-layout FILE... [--deals N] [--seed S]\n"
+         "                       deal each layout N times headless and report\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
