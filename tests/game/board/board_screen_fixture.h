@@ -27,6 +27,7 @@
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_controller.h"
+#include "game/tiles/tile_highlighter.h"
 #include "support/test_world.h"
 #include "board_fixture.h"
 
@@ -37,6 +38,8 @@ struct TestTileShape {
     float height = 3;
     float depth = 1;
     bool is3D = false;
+    bool withHighlighter = false;
+    engine::Vec3 rotation{};
 };
 
 // A plain tile: its renderer gives the size, its 3-D box the depth.
@@ -49,6 +52,11 @@ inline engine::Template testTileTemplate(TestTileShape shape) {
                 renderer->sprite = engine::Sprite::whole(engine::textureFromImage(std::move(pixels), "test-tile"), 10);
                 auto* box = o.addComponent<engine::BoxCollider>();
                 box->size = {shape.width, shape.height, shape.depth};
+                if (shape.withHighlighter) {
+                    engine::SceneObject* marker = o.world().createObject("Highlighter", &o);
+                    marker->addComponent<TileHighlighter>();
+                }
+                o.setLocalEulerAngles(shape.rotation);
                 auto* tile = o.addComponent<TileController>();
                 tile->is3D = shape.is3D;
             }};
@@ -108,6 +116,15 @@ struct BoardScreenScene : ::testing::Test {
             if (extra) extra(w);
             board = w.createObject("BoardScreen")->addComponent<BoardScreenController>();
         });
+    }
+
+    // Removes every object (the settings too), so the next buildScene starts afresh.
+    void clearScene() {
+        for (engine::SceneObject* o : tw.world().rootObjects()) o->destroy();
+        tw.frames(1);
+        board = nullptr;
+        settings = nullptr;
+        container = nullptr;
     }
 
     // Steps until the board is dealt and play could start, or gives up.
