@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "engine/render/mesh.h"
@@ -129,12 +130,11 @@ void BoardScreenController::onFirstFrame() {
     if (settings->backgroundTexture) {
         if (engine::SceneObject* plane = world().find("BackgroundPlane")) {
             if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) {
-                if (engine::Material* material = renderer->material()) {
-                    material->mainTexture = settings->backgroundTexture;
-                    material->color = settings->backgroundTintColor;
-                    material->tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
-                                        static_cast<float>(settings->backgroundTilingRepeatY)};
-                }
+                engine::Material& material = renderer->material();
+                material.mainTexture = settings->backgroundTexture;
+                material.color = settings->backgroundTintColor;
+                material.tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
+                                   static_cast<float>(settings->backgroundTilingRepeatY)};
             }
         }
     }
