@@ -107,7 +107,7 @@ void buildUiTestScene(engine::World& w) {
 
   // A growing yes/no dialog with its own navigator; the answer goes to the screen.
   auto* question = ui_builders::makeDialog<YesNoDialogController>(
-      w, {.name = "QuestionDialog", .parkedPosition = {0, -20, 0}, .size = {8, 4.5f}}, false);
+      w, {.name = "QuestionDialog", .parkedPosition = {0, -20, 0}, .size = {8, 4.5f}, .dimBackground = true}, false);
   auto* yes = ui_builders::makeDialogButton<RubberButton>(
       w, *question, {.name = "YesButton", .position = {-1.6f, -1.1f, 0}, .label = "Yes", .width = 2.4f});
   auto* no = ui_builders::makeDialogButton<RubberButton>(

@@ -74,8 +74,10 @@ struct DialogOptions {
   std::string text{};  // the "Text" child
   // Drawing order of the panel; the dialog's buttons should draw above it.
   int sortingOrder = 100;
-  // A dark veil over everything behind the dialog.
-  bool dimBackground = true;
+  // A dark veil over everything behind the dialog. Meant for dialogs that
+  // hide by switching off (not sliding): a parked sliding dialog, still
+  // active just outside the view, would lay its veil over the view.
+  bool dimBackground = false;
 };
 
 // A dialog's scene object: a nine-slice panel (over a "Backdrop" veil) and a
