@@ -18,7 +18,7 @@
 #include "game/board/layout_checker.h"
 
 namespace {
-const char* kDefaultScene = "PlaceholderScene";
+const char* kDefaultScene = "StartScene";
 // Enough for a scene to build, fit and settle when no --frames is given.
 constexpr int kDefaultHeadlessFrames = 300;
 }
