@@ -223,7 +223,7 @@ void buildFader(engine::World& w) {
 
 void buildContinueDialog(engine::World& w) {
   auto* dialog = ui_builders::makeDialog<YesNoDialogController>(
-      w, {.name = "ContinueGameDialog", .parkedPosition = {0, -20, 0}, .size = {8, 5.2f}, .dimBackground = true},
+      w, {.name = "ContinueGameDialog", .parkedPosition = {0, 0, -2}, .size = {8, 5.2f}, .dimBackground = true},
       false);
   if (auto* text = dialog->object().find("Text")) text->setLocalPosition({0, 0.65f, 0});
   auto* yes = ui_builders::makeDialogButton<RubberButton>(
