@@ -47,7 +47,7 @@ void buildTitleBoard(engine::World& w) {
   auto* controller = board->addComponent<TitleBoardController>();
 
   menu_scenery::makePicture(w, "Logo", "logo.png", {0, 2.45f, 0}, board, 5, 100);
-  label(w, "Subtitle", "Solitaire", {0.95f, 1.05f, 0}, 0.36f, board, 5, kSoftWhite);
+  label(w, "Subtitle", "Solitaire", {0.95f, 1.2f, 0}, 0.36f, board, 5, kSoftWhite);
 
   auto* play = ui_builders::makeButton<RubberButton>(
       w, {.name = "PlayButton", .position = {0, -0.15f, 0}, .parent = board, .label = "Play", .width = 4.4f});
@@ -87,7 +87,7 @@ engine::CanvasSlider* volumeSlider(engine::World& w, const std::string& name, co
   slider->minValue = 0;
   slider->maxValue = 100;
   slider->wholeNumbers = true;
-  slider->size = {3.6f, 0.16f};
+  slider->size = {5.1f, 0.14f};
   slider->trackColor = {0x2b / 255.0f, 0x6f / 255.0f, 0x78 / 255.0f, 0.25f};
   slider->fillColor = ui_builders::TEAL;
   slider->handleColor = ui_builders::DARK_TEAL;
@@ -106,22 +106,29 @@ void buildOptionsBoard(engine::World& w) {
   }
   auto* section = board->addComponent<SectionController>();
 
-  label(w, "SoundLabel", "Sound effects", {-2.2f, 1.15f, 0}, 0.34f, board, 212, ui_builders::DARK_TEAL);
-  label(w, "MusicLabel", "Music", {-2.2f, -0.35f, 0}, 0.34f, board, 212, ui_builders::DARK_TEAL);
-
-  auto* soundObject = ui_builders::makeButtonObject(
-      w, {.name = "SoundToggle", .position = {-2.9f, 0.35f, 0}, .parent = board, .look = ButtonLook::Round,
-          .width = 1.0f, .sortingOrder = 210});
-  ui_builders::addToggleIcons(*soundObject, "icon_sound_on.png", "icon_sound_off.png", 214);
-  auto* sound = soundObject->addComponent<SoundToggleButton>();
-  volumeSlider(w, "SoundVolume", "OnSoundVolumeChanged", {0.55f, 0.35f, 0}, board);
-
-  auto* musicObject = ui_builders::makeButtonObject(
-      w, {.name = "MusicToggle", .position = {-2.9f, -1.15f, 0}, .parent = board, .look = ButtonLook::Round,
-          .width = 1.0f, .sortingOrder = 210});
-  ui_builders::addToggleIcons(*musicObject, "icon_music_on.png", "icon_music_off.png", 214);
-  auto* music = musicObject->addComponent<MusicToggleButton>();
-  volumeSlider(w, "MusicVolume", "OnMusicVolumeChanged", {0.55f, -1.15f, 0}, board);
+  // One row per sound: the switch, its name above a volume slider.
+  auto row = [&](const std::string& toggleName, const std::string& caption, const std::string& sliderName,
+                 const std::string& message, float y, const char* onIcon, const char* offIcon) {
+    auto* caption_ = label(w, caption + "Label", caption, {-2.05f, y + 0.3f, 0}, 0.32f, board, 212,
+                           ui_builders::DARK_TEAL);
+    caption_->anchor = engine::TextAnchor::MiddleLeft;
+    caption_->alignment = engine::TextAlign::Left;
+    auto* toggle = ui_builders::makeButtonObject(w, {.name = toggleName,
+                                                     .position = {-3.0f, y, 0},
+                                                     .parent = board,
+                                                     .look = ButtonLook::Round,
+                                                     .width = 1.1f,
+                                                     .sortingOrder = 210});
+    ui_builders::addToggleIcons(*toggle, onIcon, offIcon, 214);
+    volumeSlider(w, sliderName, message, {0.5f, y - 0.22f, 0}, board);
+    return toggle;
+  };
+  auto* sound = row("SoundToggle", "Sound effects", "SoundVolume", "OnSoundVolumeChanged", 0.95f,
+                    "icon_sound_on.png", "icon_sound_off.png")
+                    ->addComponent<SoundToggleButton>();
+  auto* music = row("MusicToggle", "Music", "MusicVolume", "OnMusicVolumeChanged", -0.65f, "icon_music_on.png",
+                    "icon_music_off.png")
+                    ->addComponent<MusicToggleButton>();
 
   auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseOptionsDialogButton",
                                                          .position = {0, -2.45f, 0},
@@ -147,18 +154,19 @@ void buildHelpBoard(engine::World& w) {
   auto* section = board->addComponent<SectionController>();
 
   const char* lines[] = {
-      "Clear the board by taking tiles away in matching pairs.",
-      "A tile is free when nothing lies on it and its left",
-      "or right side is open. Tap two free tiles with the same face.",
+      "Clear the board by taking matching tiles away in pairs.",
+      "A tile is free when nothing lies on it",
+      "and its left or right side is open.",
+      "Tap two free tiles with the same face to take them.",
       "",
-      "Stuck? A hint shows a pair, a shuffle deals the rest anew.",
-      "Each aid adds time to the clock. Every board can be cleared.",
+      "Stuck? A hint shows a pair; a shuffle deals the rest anew.",
+      "Every aid adds time to the clock, and every board can be cleared.",
   };
-  float y = 1.7f;
+  float y = 1.85f;
   for (const char* line : lines) {
     auto* l = label(w, "HelpLine", line, {0, y, 0}, 0.3f, board, 212, {0.2f, 0.27f, 0.3f, 1});
     l->alignment = engine::TextAlign::Center;
-    y -= 0.55f;
+    y -= 0.58f;
   }
 
   auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseHelpDialogButton",
@@ -176,7 +184,7 @@ void buildHelpBoard(engine::World& w) {
 engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, const std::string& name,
                                  const std::string& text, engine::Vec3 at, const std::string& eventName) {
   auto* o = ui_builders::makeButtonObject(
-      w, {.name = name, .position = at, .parent = &panel, .label = text, .width = 2.6f, .sortingOrder = 310});
+      w, {.name = name, .position = at, .parent = &panel, .label = text, .width = 2.8f, .sortingOrder = 310});
   o->addComponent<ConfirmationPanelButton>()->eventName = eventName;
   return o;
 }
@@ -185,11 +193,11 @@ engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, c
 void buildConfirmationPanel(engine::World& w, const std::string& name, const std::string& question,
                             const std::string& yesText, const std::string& noText, const std::string& eventName) {
   auto* panel = ui_builders::makeDialogObject(
-      w, {.name = name, .parkedPosition = {0, 0, -1}, .size = {7.6f, 4.2f}, .text = question, .sortingOrder = 300,
+      w, {.name = name, .parkedPosition = {0, 0, -1}, .size = {7.2f, 3.7f}, .text = question, .sortingOrder = 300,
           .dimBackground = true});
-  if (auto* text = panel->find("Text")) text->setLocalPosition({0, 0.75f, 0});
-  auto* yes = panelButton(w, *panel, "YesButton", yesText, {-1.5f, -0.8f, 0}, eventName);
-  auto* no = panelButton(w, *panel, "NoButton", noText, {1.5f, -0.8f, 0}, eventName);
+  if (auto* text = panel->find("Text")) text->setLocalPosition({0, 0.6f, 0});
+  auto* yes = panelButton(w, *panel, "YesButton", yesText, {-1.55f, -0.65f, 0}, eventName);
+  auto* no = panelButton(w, *panel, "NoButton", noText, {1.55f, -0.65f, 0}, eventName);
 
   auto* confirmation = panel->addComponent<ConfirmationPanel>();
   confirmation->buttons = {yes, no};
