@@ -16,6 +16,7 @@ struct AppOptions {
   std::string screenshot;
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
+  bool autoplay = false;  // --autoplay: the board plays itself
 };
 
 struct ParseResult {

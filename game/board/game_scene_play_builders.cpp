@@ -105,11 +105,11 @@ engine::ParticleSettings pickupBurst() {
   s.bursts = {{0, 14}};
   s.startLifetime = {0.35f, 0.55f};
   s.startSpeed = {18, 36};
-  s.startSize = {3, 5};
+  s.startSize = {2, 3.5f};
   s.sizeAtDeath = 0;
   s.shape = engine::ParticleShape::Sphere;
   s.radius = 4;
-  s.startColor = {1.0f, 0.93f, 0.7f, 0.9f};
+  s.startColor = {1.0f, 0.9f, 0.6f, 0.55f};
   s.colorAtDeath = {1, 1, 1, 0};
   return s;
 }
@@ -120,7 +120,7 @@ engine::ParticleSettings lastTilesBurst() {
   s.bursts = {{0, 28}, {0.25f, 16}};
   s.startLifetime = {0.8f, 1.4f};
   s.startSpeed = {25, 60};
-  s.startSize = {5, 8};
+  s.startSize = {3, 5};
   s.sizeAtDeath = 0.4f;
   s.startRotation = {0, 360};
   s.startColor = {1.0f, 0.85f, 0.9f, 1};
@@ -244,6 +244,7 @@ void buildPlayEffectsAndSounds(engine::World& w, BoardScreenController& board) {
         effectUnder(w, container, "PickupParticleSystem" + n, "particle_soft_dot.png", pickupBurst());
     board.lastTileParticleSystems[i] =
         effectUnder(w, container, "LastTilesParticleSystem" + n, "particle_petal.png", lastTilesBurst());
+    board.lastTileParticleSystems[i]->blend = engine::BlendMode::Alpha;
     board.hintParticleSystems[i] =
         effectUnder(w, container, "HintParticleSystem" + n, "particle_sparkle.png", hintSparkle());
   }
