@@ -115,7 +115,12 @@ Vec3 BoardScreenController::GetHitPoint() const {
   return object().inverseTransformPoint(hit->point);
 }
 
-Vec3 BoardScreenController::GetScreenHitPoint() const { return engine::input().mousePosition(); }
+// With two fingers down the second one is the pointer, as for the hit point.
+Vec3 BoardScreenController::GetScreenHitPoint() const {
+  engine::Input& in = engine::input();
+  if (in.touchCount() >= 2) return {in.getTouch(1).position.x, in.getTouch(1).position.y, 0};
+  return in.mousePosition();
+}
 
 void BoardScreenController::delegateMouseUp() {
   if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
