@@ -41,7 +41,7 @@ TEST_F(ButtonTest, PlainButtonDeliversJustAfterReleaseAndAtOnceWhenPaused) {
   tw.frames(2);
   EXPECT_EQ(handler->log, Log{"click:PlainButton"});
   EXPECT_TRUE(b->mIsClicked);
-  EXPECT_TRUE(ui_hooks::isTouchDetected());
+  EXPECT_TRUE(Util::IsTouchDetected());
   EXPECT_FALSE(b->downStateLayer->activeSelf());
 
   // Paused: the click arrives in the release frame and the pressed look goes with it.
