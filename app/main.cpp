@@ -1,6 +1,7 @@
 // The `mahjong` executable: reads the command line, sets up the world and
 // runs it in a window or headless.
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "game/board/layout_checker.h"
 
 namespace {
 const char* kDefaultScene = "PlaceholderScene";
@@ -23,12 +25,15 @@ constexpr int kDefaultHeadlessFrames = 300;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The layout checker takes the rest of the line as its own (its --seed is not the game's).
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "mahjong: %s\n%s", parsed.error.c_str(), usageText().c_str());
     return 2;
   }
-  const AppOptions& opt = parsed.options;
+  AppOptions& opt = parsed.options;
   if (opt.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
@@ -45,6 +50,11 @@ int main(int argc, char** argv) {
   else engine::rng().seedFromTime();
 
   engine::World world;
+  if (std::string error; !applyBoardChoice(world, opt, error)) {
+    std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+    engine::setPrefs(nullptr);
+    return 2;
+  }
   std::string scene = opt.scene.empty() ? kDefaultScene : opt.scene;
   if (!world.loadSceneNow(scene)) {
     std::fprintf(stderr, "mahjong: no scene named '%s'\n", scene.c_str());
@@ -64,6 +74,8 @@ int main(int argc, char** argv) {
     if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
     engine::Mixer::shared().closeDevice();
   }
+  // The game saves at its own moments; anything changed since is kept too.
+  if (engine::prefs().hasUnsavedChanges()) engine::prefs().save();
   engine::setPrefs(nullptr);
   return status;
 }

@@ -5,10 +5,24 @@
 #include <set>
 
 #include "engine/log.h"
+#include "engine/random.h"
+
+namespace {
+
+BoardRandomRange engineRandom() {
+    return [](int a, int b) { return engine::rng().range(a, b); };
+}
+
+}  // namespace
+
+BoardDealer::BoardDealer(BoardGrid& grid) : mGrid(grid), mRandom(engineRandom()) {}
 
 BoardDealer::BoardDealer(BoardGrid& grid, std::vector<std::string> tileNames, BoardRandomRange random,
                          BoardFaceSetter setFace)
-    : mGrid(grid), mTileNames(std::move(tileNames)), mRandom(std::move(random)), mSetFace(std::move(setFace)) {}
+    : mGrid(grid), mTileNames(std::move(tileNames)), mRandom(random ? std::move(random) : engineRandom()),
+      mSetFace(std::move(setFace)) {}
+
+void BoardDealer::setRandom(BoardRandomRange random) { mRandom = random ? std::move(random) : engineRandom(); }
 
 void BoardDealer::addUnmatchedTilesToShuffleArray() {
     mToBeShuffledTileControllesArray.clear();
@@ -94,14 +108,16 @@ void BoardDealer::takeOutOfUnmatched(BoardTile* tile) {
 }
 
 void BoardDealer::giveFaces(BoardTile& tile1, BoardTile& tile2) {
-    if (mTileNames.empty()) {
-        engine::log::error("the deal has no face names; tiles keep their faces");
+    if (!mSetFace) {
+        engine::log::error("the deal has no way to set faces; tiles keep their faces");
         return;
     }
-    if (mIsInitialShuffle) {
-        giveFacesFromNamesList(tile1, tile2);
-    } else {
+    if (!mIsInitialShuffle) {
         exchangeFaces(tile1, tile2);
+    } else if (mTileNames.empty()) {
+        engine::log::error("the deal has no face names; tiles keep their faces");
+    } else {
+        giveFacesFromNamesList(tile1, tile2);
     }
 }
 

@@ -6,15 +6,13 @@
 #include <iomanip>
 #include <memory>
 #include <ostream>
-#include <random>
 #include <sstream>
 
+#include "engine/random.h"
+
 BoardRandomRange seededBoardRandom(std::uint32_t seed) {
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine](int a, int b) {
-        if (b <= a) return a;
-        return std::uniform_int_distribution<int>(a, b - 1)(*engine);
-    };
+    auto random = std::make_shared<engine::Random>(seed);
+    return [random](int a, int b) { return random->range(a, b); };
 }
 
 std::vector<std::string> checkerTileNames() {

@@ -13,7 +13,8 @@
 #include "game/board/board_dealer.h"
 #include "game/board/layout_document.h"
 
-// A seeded uniform generator for [a, b), for the checker, tests and benchmarks.
+// A seeded engine::Random behind the deal's draw [a, b), for the checker, tests and
+// benchmarks. The game itself passes [](int a, int b) { return engine::rng().range(a, b); }.
 BoardRandomRange seededBoardRandom(std::uint32_t seed);
 
 // The names list that checked deals give faces from: the game's 42 positions.

@@ -31,6 +31,11 @@ std::optional<std::string> readSize(const engine::XmlElement& board, const char*
     std::optional<std::int32_t> value = parseInt32(text);
     if (!value) return std::string("the board ") + name + " \"" + text + "\" is not an integer";
     if (*value < 0) return std::string("the board ") + name + " " + std::to_string(*value) + " is negative";
+    // The slot grid doubles both sizes; no real board comes near this.
+    if (*value > MAX_LAYOUT_SIZE) {
+        return std::string("the board ") + name + " " + std::to_string(*value) + " is larger than " +
+               std::to_string(MAX_LAYOUT_SIZE);
+    }
     out = *value;
     return std::nullopt;
 }

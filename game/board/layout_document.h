@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+// The largest width or height a layout may give (in half tiles).
+constexpr int MAX_LAYOUT_SIZE = 1 << 20;
+
 struct LayoutAnchor {
     int row = 0;
     int column = 0;

@@ -4,12 +4,15 @@
 Each level is a list of layers; a layer is a set of tile anchors (row, column)
 on the half-tile grid: a tile anchored at (r, c) covers rows r..r+1 and
 columns c..c+1, so neighbours in a row are two columns apart and odd offsets
-make half-tile staggers. Run from anywhere; it writes next to itself.
+make half-tile staggers. The levels are numbered from the smallest board to
+the largest. Run from anywhere; it writes next to itself (or into the folder
+given as its argument). Check the result with
+    mahjong --check-layout assets/layouts/level*.xml
 """
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "layouts")
 
 
 def block(r, c, rows, cols):
@@ -32,15 +35,6 @@ def diamond(r, c, radius):
         n = radius + 1 - abs(radius - i)
         out |= row(r + 2 * i, c - (n - 1), n)
     return out
-
-
-def pyramid_layers(r, c, rows, cols):
-    """Stacked blocks, each one tile smaller each way and centred on the one below."""
-    layers = []
-    while rows > 0 and cols > 0:
-        layers.append(block(r, c, rows, cols))
-        r, c, rows, cols = r + 1, c + 1, rows - 1, cols - 1
-    return layers
 
 
 def union(*sets):
@@ -86,7 +80,7 @@ def _():
 
 @level("Staircase")
 def _():
-    return [block(0, 0, 3, 8), block(1, 8, 2, 4), block(1, 11, 2, 2)]
+    return [block(0, 0, 2, 8), block(0, 6, 2, 5), block(0, 10, 2, 3), block(0, 12, 2, 2)]
 
 
 @level("Crossroads")
@@ -179,8 +173,7 @@ def _():
     left = [block(0, 0, 6, 5), block(1, 1, 5, 4), block(2, 2, 4, 3)]
     right = [mirror_cols(l, 26) for l in left]
     layers = [union(l, r) for l, r in zip(left, right)]
-    layers[0] |= row(5, 11, 1)
-    layers[0] |= row(7, 11, 1)
+    layers[0] |= row(5, 10, 3) | row(7, 10, 3)
     return layers
 
 
@@ -224,7 +217,7 @@ def _():
 def _():
     body = union(row(6, 0, 16), row(8, 2, 14), row(4, 6, 10), row(10, 10, 8))
     head = block(0, 26, 3, 3)
-    tail = union(col(10, 0, 3), {(14, 2)})
+    tail = union(col(8, 0, 3), {(12, 2)})
     l1 = union(row(7, 3, 13), row(5, 9, 8), block(1, 27, 2, 2))
     l2 = union(row(6, 8, 8), {(2, 28)})
     return [union(body, head, tail), l1, l2, row(6, 12, 3)]
@@ -237,7 +230,11 @@ def _():
 
 @level("Emperor")
 def _():
-    return [block(0, 0, 6, 10), block(1, 1, 5, 9), block(2, 4, 4, 6), block(3, 5, 3, 5)]
+    hall = [block(0, 6, 7, 6), block(1, 7, 6, 5), block(2, 8, 5, 4)]
+    wing = [block(2, 0, 5, 3), block(3, 1, 4, 2), block(4, 2, 3, 1)]
+    return [union(h, w, mirror_cols(w, 24)) for h, w in zip(hall, wing)]
+
+
 def normalised(layers):
     """Moves the layout to the grid's top-left corner, so the grid is as large as the board."""
     anchors = [a for layer in layers for a in layer]
