@@ -44,6 +44,7 @@ const engine::OperationTable& EndLevelDialogController::operations() const {
           .op("OnCountingCompleted", &EndLevelDialogController::OnCountingCompleted)
           .op("ShowBestScore", &EndLevelDialogController::ShowBestScore)
           .op("ShowButtons", &EndLevelDialogController::ShowButtons)
+          .op("PopInNewBest", &EndLevelDialogController::PopInNewBest)
           .task(STARS_TASK, &EndLevelDialogController::ShowStarsTask);
   return table;
 }
@@ -78,6 +79,9 @@ void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) 
   const bool newBest = IsNewBestTime();
   setActiveIfPresent(newHighScoreMessage, newBest);
   if (auto* bestLine = previousBestTimeTMP.get()) bestLine->object().setActive(newBest);
+  // The new-best moment comes once the dialog has slid in.
+  cancelCall("PopInNewBest");
+  if (newBest) callLater("PopInNewBest", NEW_BEST_POP_DELAY);
 
   for (const auto& star : starsArrayList)
     if (auto* s = star.get())
@@ -87,6 +91,12 @@ void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) 
   setActiveIfPresent(quitButton, false);
   setActiveIfPresent(restartButton, false);
   setActiveIfPresent(failedText, false);
+}
+
+void EndLevelDialogController::PopInNewBest() {
+  if (!IsVisible() || !IsNewBestTime()) return;
+  popIn(newHighScoreMessage.get());
+  playEffect(newHighScoreSound);
 }
 
 void EndLevelDialogController::ShowButtons() {

@@ -63,6 +63,7 @@ class EndLevelDialogController : public GenericDialogController {
 
   static constexpr float STAR_INTERVAL_SECONDS = 0.5f;
   static constexpr float BEST_SCORE_DELAY = 0.25f;
+  static constexpr float NEW_BEST_POP_DELAY = 0.35f;
   static constexpr const char* STARS_TASK = "ShowStarsTask";
 
   void onCreate() override;
@@ -86,6 +87,7 @@ class EndLevelDialogController : public GenericDialogController {
 
  private:
   engine::Task ShowStarsTask();
+  void PopInNewBest();
   void OnScoreCountingDone();
   bool IsRelayedToBoard(const GenericButton& button) const;
 };
