@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
     if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
     engine::Mixer::shared().closeDevice();
   }
+  // The game saves at its own moments; anything changed since is kept too.
+  if (engine::prefs().hasUnsavedChanges()) engine::prefs().save();
   engine::setPrefs(nullptr);
   return status;
 }

@@ -9,19 +9,13 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/strings.h"
 
 extern char** environ;
 
 namespace engine {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 UrlOpener* gOpener = nullptr;
 

@@ -23,6 +23,7 @@
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
+#include "game/board/game_scene_play_builders.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
 #include "game/progression/level_manager.h"
@@ -93,25 +94,7 @@ engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board)
     strip->sprite = engine::Sprite::whole(white, static_cast<float>(white->width()));
     strip->color = {0.08f, 0.16f, 0.18f, 0.82f};
 
-    struct BarButton {
-        const char* name;
-        const char* icon;
-        float y;
-        bool active;
-    };
-    const BarButton buttons[] = {
-        {"ZoomInButton", "icon_zoom_in.png", 3.6f, true},   {"ZoomOutButton", "icon_zoom_out.png", 3.6f, false},
-        {"HintButton", "icon_hint.png", 2.0f, true},        {"ShuffleButton", "icon_shuffle.png", 0.4f, true},
-        {"ShowMovableButton", "icon_eye_on.png", -1.2f, true}, {"HideMovableButton", "icon_eye_off.png", -1.2f, false},
-        {"OptionsButton", "icon_options.png", -3.6f, true},
-    };
-    for (const BarButton& spec : buttons) {
-        auto* button = ui_builders::makeButton<RubberButton>(
-            w, {.name = spec.name, .position = {0, spec.y, -1}, .parent = bar, .look = ui_builders::ButtonLook::Round,
-                .icon = spec.icon, .width = 1.25f, .sortingOrder = 10});
-        button->mButtonHandler = &board;
-        button->object().setActive(spec.active);
-    }
+    play_builders::buildSideBarButtons(w, *bar, board);
     return bar;
 }
 
@@ -142,20 +125,9 @@ void makeLoader(engine::World& w) {
     putOnGuiLayer(*loader);
 }
 
-void makeDialogs(engine::World& w) {
-    auto* noMoreMoves = ui_builders::makeDialog<GenericDialogController>(
-        w, {.name = "NoMoreMovesPopupDialog", .parkedPosition = {0, 12, -5}, .size = {8, 4.5f},
-            .text = "No more moves.\nShuffle the tiles?"}, true);
-    auto* message = ui_builders::makeDialog<MessageDialogController>(
-        w, {.name = "MessagePopupDialog", .parkedPosition = {0, -12, -5}, .size = {8, 4}}, true);
-    auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
-        w, {.name = "ShufflingDialog", .parkedPosition = {0, 14, -5}, .size = {6, 2.5f}, .text = "Shuffling..."}, true);
-    auto* zoomHint = ui_builders::makeDialog<GenericDialogController>(
-        w, {.name = "ZoomPopupDialog", .parkedPosition = {0, -14, -5}, .size = {8, 3},
-            .text = "Drag the board to look around.\nDouble-tap to zoom back out."}, true);
-    for (GenericDialogController* dialog : {noMoreMoves, static_cast<GenericDialogController*>(message),
-                                            static_cast<GenericDialogController*>(shuffling), zoomHint})
-        putOnGuiLayer(dialog->object());
+void makeDialogs(engine::World& w, BoardScreenController& board) {
+    play_builders::buildPlayDialogs(w, board);
+    play_builders::buildPlayEffectsAndSounds(w, board);
 }
 
 void buildGameScene(engine::World& w) {
@@ -196,11 +168,11 @@ void buildGameScene(engine::World& w) {
 
     makeLoader(w);
     makeLabels(w);
-    makeDialogs(w);
 
     engine::SceneObject* screen = w.createObject("BoardScreen");
     auto* board = screen->addComponent<BoardScreenController>();
     board->startGameSound = sounds::boardSounds().startGameSound;
+    makeDialogs(w, *board);
     engine::SceneObject* bar = makeSideBar(w, *board);
     putOnGuiLayer(*bar);
 }

@@ -217,6 +217,14 @@ bool Mixer::mixVoice(Voice& v, float* out, int frames) {
   const bool stereo = clip->channels == 2;
   double pos = v.position;
   bool alive = true;
+  // A position set to the very end (setTime with the clip's length) is past the last frame.
+  if (pos >= static_cast<double>(n)) {
+    if (!v.loop) {
+      v.position = 0.0;
+      return false;
+    }
+    pos = std::fmod(pos, static_cast<double>(n));
+  }
   for (int f = 0; f < frames; ++f) {
     gain = f < rampFrames ? gain + gainStep : target;
     const int64_t i = static_cast<int64_t>(pos);

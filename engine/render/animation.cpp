@@ -50,4 +50,30 @@ void AnimationController::lateUpdate() {
     if (r) r(*this);
 }
 
+namespace animation {
+
+AnimationController::Reaction slideTo(Vec3 to, TweenOptions o) {
+  return [to, o](AnimationController& a) { tween::moveLocalTo(a.object(), to, o); };
+}
+
+AnimationController::Reaction scaleTo(Vec3 to, TweenOptions o) {
+  return [to, o](AnimationController& a) { tween::scaleTo(a.object(), to, o); };
+}
+
+AnimationController::Reaction fadeTo(float alpha, TweenOptions o) {
+  return [alpha, o](AnimationController& a) {
+    ColorTarget* target = a.object().getComponent<ColorTarget>();
+    if (!target) return;
+    Color c = target->tweenColor();
+    c.a = alpha;
+    tween::colorTo(a.object(), c, o);
+  };
+}
+
+AnimationController::Reaction setActive(bool active) {
+  return [active](AnimationController& a) { a.object().setActive(active); };
+}
+
+}  // namespace animation
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/tween.h"
 
 namespace engine {
 
@@ -44,5 +45,15 @@ class AnimationController : public Behaviour {
   std::multimap<std::string, Reaction, std::less<>> triggerReactions_;
   std::vector<BoolReaction> boolReactions_;
 };
+
+// Ready-made reactions for scene data, acting on the controller's own object.
+// Interface animations ignore the time scale unless the options say otherwise.
+namespace animation {
+AnimationController::Reaction slideTo(Vec3 localPosition, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
+AnimationController::Reaction scaleTo(Vec3 localScale, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
+// Tweens the alpha of the object's colour (its first colour-carrying renderer).
+AnimationController::Reaction fadeTo(float alpha, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
+AnimationController::Reaction setActive(bool active);
+}  // namespace animation
 
 }  // namespace engine

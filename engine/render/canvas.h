@@ -15,7 +15,7 @@ namespace engine {
 
 enum class FillMethod { Horizontal, Vertical };
 
-class CanvasImage : public Renderer {
+class CanvasImage : public Renderer, public ColorTarget {
  public:
   Sprite sprite;                  // none: a plain coloured rectangle
   Color color = Color::white();
@@ -26,6 +26,8 @@ class CanvasImage : public Renderer {
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;
+  Color tweenColor() const override { return color; }
+  void setTweenColor(Color c) override { color = c; }
 };
 
 class CanvasText : public TextLabel {};

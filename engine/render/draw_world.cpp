@@ -66,6 +66,13 @@ void buildList(World& world, Camera& camera, DrawList& list, std::vector<MaskAre
 
 Gui& gui() { return world().system<GuiLayer>().gui; }
 
+Gui& runGuiPass(World& world, int screenWidth, int screenHeight) {
+  Gui& g = world.system<GuiLayer>().gui;
+  g.beginFrame(world.input(), screenWidth, screenHeight);
+  world.runGuiPass();
+  return g;
+}
+
 CameraRenderListener::CameraRenderListener() { listeners().items.push_back(this); }
 CameraRenderListener::~CameraRenderListener() { std::erase(listeners().items, this); }
 
@@ -119,9 +126,7 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
         l->onCameraRendered(*cam);
   }
   // The GUI pass: controls read this frame's input and draw above every camera.
-  Gui& g = world.system<GuiLayer>().gui;
-  g.beginFrame(world.input(), device.width(), device.height());
-  world.runGuiPass();
+  Gui& g = runGuiPass(world, device.width(), device.height());
   if (!g.drawList().empty()) {
     DrawList guiList = g.drawList();
     guiList.sort();
@@ -132,7 +137,8 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
 }
 
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background) {
-  Scratch& s = scratch();
+  // Its own lists: a camera listener may call this while drawWorld is drawing.
+  Scratch s;
   collectDrawables(world, s.visible);
   clearFor(camera, device, background);
   buildList(world, camera, s.list, s.masks, s.visible);

@@ -35,6 +35,10 @@ Image renderCameraImage(World& world, Camera& camera, Color background);
 
 // The world's immediate-mode GUI, for behaviours' onGui().
 Gui& gui();
+// Runs the GUI pass (every behaviour's onGui) for a screen of that size and
+// returns the GUI with what it drew. drawWorld calls it; a headless run that
+// draws nothing can call it after each step so GUI buttons still work.
+Gui& runGuiPass(World& world, int screenWidth, int screenHeight);
 
 // Listens for cameras having drawn (in drawWorld); the screenshot recorder
 // counts its frames with it.

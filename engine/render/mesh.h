@@ -8,6 +8,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/tween.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ using MaterialRef = std::shared_ptr<Material>;
 
 enum class MeshShape { Plane, Box };
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public ColorTarget {
  public:
   MeshShape shape = MeshShape::Plane;
   Vec3 size{1, 1, 1};  // local size, centred on the object (a plane lies in x-y)
@@ -40,6 +41,9 @@ class MeshRenderer : public Renderer {
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;
+  // Colour tweens drive this renderer's own material colour.
+  Color tweenColor() const override { return material_ ? material_->color : Color::white(); }
+  void setTweenColor(Color c) override { material().color = c; }
 
  private:
   MaterialRef material_;

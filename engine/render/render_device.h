@@ -13,8 +13,12 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
+
+class Texture;
 
 struct RenderStats {
   int quads = 0;
@@ -69,6 +73,8 @@ class SdlRenderDevice : public RenderDevice {
 
  private:
   SdlRenderDevice() = default;
+  void blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* corners, SDL_Color color, BlendMode blend,
+            int outputHeight);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   SDL_Renderer* renderer_ = nullptr;

@@ -29,6 +29,16 @@ constexpr std::uint64_t kUnusedFramesBeforeRelease = 1800;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// An unrotated quad whose texture runs along its edges: the software renderer
+// can blit it instead of rasterising two triangles, which is many times faster.
+bool isAxisAligned(const ClipVertex* p, int n) {
+  if (n != 4) return false;
+  const Vec2 &c0 = p[0].position, &c1 = p[1].position, &c2 = p[2].position, &c3 = p[3].position;
+  const Vec2 &t0 = p[0].uv, &t1 = p[1].uv, &t2 = p[2].uv, &t3 = p[3].uv;
+  return c0.y == c1.y && c2.y == c3.y && c0.x == c3.x && c1.x == c2.x && c1.x > c0.x && c3.y > c0.y &&
+         t0.x == t3.x && t1.x == t2.x && t0.y == t1.y && t2.y == t3.y;
+}
+
 }  // namespace
 
 struct SdlRenderDevice::Impl {
@@ -217,6 +227,12 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
       n = clipToRect(in, 4, q.mask, poly);
       if (n == 0) continue;
     }
+    if (kind_ == Kind::Software && isAxisAligned(poly, n)) {
+      flush();
+      blit(sdlTex, *tex, poly, col, q.blend, outH);
+      ++stats_.quads;
+      continue;
+    }
     const int base = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i)
       verts.push_back({{poly[i].position.x, static_cast<float>(outH) - poly[i].position.y}, col,
@@ -230,6 +246,33 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
   }
   flush();
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* p, SDL_Color col,
+                          BlendMode blend, int outH) {
+  const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
+  float u0 = std::min(p[0].uv.x, p[1].uv.x), u1 = std::max(p[0].uv.x, p[1].uv.x);
+  float vTop = std::min(p[3].uv.y, p[0].uv.y), vBottom = std::max(p[3].uv.y, p[0].uv.y);
+  int flip = SDL_FLIP_NONE;
+  if (p[0].uv.x > p[1].uv.x) flip |= SDL_FLIP_HORIZONTAL;
+  if (p[3].uv.y > p[0].uv.y) flip |= SDL_FLIP_VERTICAL;  // the quad's top shows the picture's bottom
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(vTop * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return;
+  // Edges rounded on their own, so that quads sharing an edge meet without a gap.
+  float left = std::round(p[0].position.x), right = std::round(p[1].position.x);
+  float top = std::round(static_cast<float>(outH) - p[3].position.y);
+  float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
+  if (right <= left || bottom <= top) return;
+  SDL_FRect dst{left, top, right - left, bottom - top};
+  SDL_SetTextureColorMod(sdlTex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(sdlTex, col.a);
+  SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyExF(renderer_, sdlTex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(sdlTex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sdlTex, 255);
+  ++stats_.batches;
 }
 
 Image SdlRenderDevice::readPixels() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/renderer.h"
+#include "engine/tween.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -24,11 +25,14 @@ struct Sprite {
   std::array<Vec2, 4> uvs(bool flipX = false, bool flipY = false) const;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public ColorTarget {
  public:
   Sprite sprite;
   Color color = Color::white();
   bool flipX = false, flipY = false;
+
+  Color tweenColor() const override { return color; }
+  void setTweenColor(Color c) override { color = c; }
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;

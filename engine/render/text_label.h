@@ -8,6 +8,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
+#include "engine/tween.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ enum class TextAnchor {
   LowerLeft, LowerCenter, LowerRight,
 };
 
-class TextLabel : public Renderer {
+class TextLabel : public Renderer, public ColorTarget {
  public:
   std::string text;
   std::string font;        // name or path; empty is the interface font
@@ -31,6 +32,8 @@ class TextLabel : public Renderer {
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;
+  Color tweenColor() const override { return color; }
+  void setTweenColor(Color c) override { color = c; }
   // Local-space size of the text (before the object's scale).
   Vec2 localSize() const;
 

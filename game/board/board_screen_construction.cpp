@@ -160,8 +160,7 @@ void BoardScreenController::restart() {
     if (engine::SceneObject* cheat = mCheatButton.get()) cheat->setActive(LevelManager::DEBUG_MODE);
     onHideMovableButtonClicked();
     mIsGeneratingBoard = true;
-    // The shuffle buttons' allowance (DEFAULT_NUMBER_OF_SHUFFLES) is set by
-    // the shuffle buttons' own code when the aids join the board.
+    resetShuffleAllowance();
     if (engine::TextLabel* label = mTileStatText.get()) label->text.clear();
     if (engine::SceneObject* loader = mLoaderMovieClip.get()) loader->setActive(true);
     onZoomOutButtonClicked();

@@ -241,6 +241,84 @@ public:
 
     const engine::OperationTable& operations() const override;
 
+    // ==== play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ====
+    // Taps to tile clicks, selection and matching, the board state check, the
+    // win sequence, the button table, the cheat auto-play; hints, the movable
+    // display, shuffles and the reward for a video.
+
+    // Scene-set debug switch: every board state check and shuffle request acts
+    // as if no move were left.
+    bool DEBUG_NO_MORE_MOVES_F8 = false;
+    engine::Vec3 mClickWorldPosition;
+    engine::Vec2 mClickScreenPosition;
+    bool hasShownGameOverSequence = false;
+    // Scene-set sounds; each may be missing.
+    std::vector<engine::ClipPtr> matchSounds;
+    engine::ClipPtr click1aSound, click1bSound, badClickSound, lastTilesSound, noMoreMovesSound;
+    engine::ClipPtr noMoreHintSound;
+    engine::ClipPtr winJingle, winCheerSound, winCheerSantaSound, endGameMusic;
+    // Scene-set effects: [0] at the first tile of a pair, [1] at the second.
+    engine::Weak<engine::ParticleEffect> pickupParticleSystems[2];
+    // Set in the scene, else the first of the scene (found when first needed).
+    engine::Weak<class EndLevelDialogController> endLevelDialog;
+    engine::Weak<GenericDialogController> optionsDialog;
+
+    // How far (pixels) a release may lie from its press and still be a tap.
+    static constexpr float VALID_CLICK_PIXELS = 100;
+    // Taps this far (world units, either axis) from a tile's centre never reach it.
+    static constexpr float PICK_WINDOW = 300;
+    // A free tile within this many tile widths (at the current zoom) wins the tap.
+    static constexpr float FREE_TILE_PICK_RADIUS = 0.9f;
+    static constexpr int HINT_PENALTY_MILISECONDS = 30000;
+    static constexpr int SHUFFLE_PENALTY_MILISECONDS = 120000;
+    static constexpr float WIN_CHEER_DELAY = 0.5f;
+    static constexpr float WIN_BUTTONS_DELAY = 0.75f;
+    static constexpr float CHEAT_MOVE_INTERVAL = 1.0f;
+    static constexpr const char* NO_MORE_SHUFFLE_MESSAGE = "No more shuffle available.";
+    static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
+
+    void delegateMouseDown();
+    bool IsValidClick() const;
+    engine::Vec3 GetHitPoint() const;
+    engine::Vec3 GetScreenHitPoint() const;
+    void delegateMouseUp();
+    void showGameOverSequence();
+    void PlayWinCheerSound();
+    void ShowEndGameScreenButtons();
+    void HandleButtonClick(GenericButton& button) override;
+    void setGameOver(bool bGameOver) { mIsGameOver = bGameOver; }
+    bool isGameOver();
+    void ShowMessageDialog(const std::string& message);
+    void onCheatMoveButtonClicked();
+    // The tile the board's picking gives a tap at world point (x, y), or null.
+    TileController* pickTileAt(float x, float y);
+
+    void onHintButtonClicked();
+    void animateMovableTiles();
+    void onShowMovableButtonClicked();
+    void onShuffleButtonClicked();
+    void showDeadEndDialog();
+    int GetNumOfRemainingShuffles() const;
+    bool IsUnilimitedShuffles() const;
+    class HintButton* hintButton() const;
+    class ShuffleButton* shuffleButton() const;
+    ShuffleButton* shuffleOnNoMoreMovesButton() const;
+    class NoMoreMovesDialog* noMoreMovesDialog() const;
+    // Tells every reward listener of the scene that a video completed and closed.
+    static void GrantRewardToListeners(engine::World& world);
+    // Both shuffle buttons get DEFAULT_NUMBER_OF_SHUFFLES, total and remaining (every board start).
+    void resetShuffleAllowance();
+
+    // The screen base's advertising hooks until advertising joins the game:
+    // no rewarded video is ever ready and nothing is shown.
+    bool IsRewardAdAvailable() const { return false; }
+    void ShowRewardAd() {}
+    void ShowInterstitial() {}
+
+    // The named operations of the play loop and aids, extended by operations().
+    const engine::OperationTable& playOperations() const;
+    // ==== end of play loop and aids ====
+
     // ---- frame tasks ----
     engine::Task onEnterFrameWhileCreatingBoard();
     engine::Task onEnterFrameWhileArrangingTiles();

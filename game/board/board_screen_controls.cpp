@@ -17,10 +17,6 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
 
-void BoardScreenController::update() {
-    ScreenController::update();  // refits through AdjustPositions when the screen size changed
-}
-
 // ---------------------------------------------------------------- zoom
 
 void BoardScreenController::onZoomInButtonClicked() {
@@ -116,33 +112,6 @@ void BoardScreenController::UpdateTime() {
     callLater("UpdateTime", 1.0f);
 }
 
-// ---------------------------------------------------------------- board state
-
-void BoardScreenController::checkBoardState() {
-    if (mIsGameOver || mIsGeneratingBoard) return;
-    if (YesNoDialogController* dialog = rewardDialog.get(); dialog && dialog->IsVisible()) return;
-    if (GenericDialogController* dialog = noMoreMovesPopup.get(); dialog && dialog->IsVisible()) return;
-    showRemainingTiles();
-    updateVisibility();
-    if (noMoreTiles()) {
-        // Recording the win and its sequence belong to the play loop.
-        mIsGameOver = true;
-        return;
-    }
-    if (!isThereAnyMoreMove()) {
-        const std::vector<TileController*> tiles = unmatchedTiles();
-        const bool deadEnd = tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1]);
-        if (engine::SceneObject* button = mShuffleOnNoMoreMovesButton.get()) button->setActive(!deadEnd);
-        if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
-    }
-}
-
-void BoardScreenController::handleTileClicked(TileController& tile, bool isMovable, bool /*ignoreBarClick*/) {
-    if (mBoardCreationStep != BOARD_CREATION_STEP_DONE) return;
-    // Selection and matching are the play loop's; until it joins, a click only selects.
-    engine::log::debug("tile clicked: " + tile.getFaceValue() + (isMovable ? " (free)" : " (blocked)"));
-}
-
 void BoardScreenController::onTileMatchingAnimationHalfCompleted(TileController& tile) {
     for (int i = 0; i < 2; ++i) {
         if (mHighightedTileControllers[i] == &tile) hideTileHighlights(i);
@@ -155,7 +124,7 @@ void BoardScreenController::onTileMatchingAnimationHalfCompleted(TileController&
 
 const engine::OperationTable& BoardScreenController::operations() const {
     static const engine::OperationTable table =
-        engine::OperationTable::extending(ScreenController::operations())
+        engine::OperationTable::extending(playOperations())
             .op("restart", &BoardScreenController::restart)
             .op("UpdateTime", &BoardScreenController::UpdateTime)
             .op("checkBoardState", &BoardScreenController::checkBoardState)

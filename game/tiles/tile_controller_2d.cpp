@@ -85,24 +85,33 @@ float TileController2D::getOffsetHeight() const {
 void TileController2D::setSpriteSortingIndex(float zPos) {
     TileController::setSpriteSortingIndex(zPos);
     const int base = mSpriteSortingLayerIndex;
+    // Scene builders may order a tile before it wakes: parts not taken yet are found by name.
+    engine::SpriteRenderer* body = mSpriteRenderer ? mSpriteRenderer : spriteOf(object().find("Tile"));
+    engine::SceneObject* selected = mSelectedOverlay ? mSelectedOverlay.get() : object().find("SelectedOverlay");
+    engine::SceneObject* cantBeSelected =
+        mCantBeSelectedOverlay ? mCantBeSelectedOverlay.get() : object().find("CantBeSelectedOverlay");
+    engine::SpriteMask* mask = spriteMask;
+    if (!mask)
+        if (auto* maskObject = object().find("ImageMask")) mask = maskObject->getComponent<engine::SpriteMask>();
+
     // The body's drop shadow falls on the tiles drawn before this one.
     setOrder(object().find("TileShadow"), base);
-    if (mSpriteRenderer) mSpriteRenderer->sortingOrder = base + 1;
+    if (body) body->sortingOrder = base + 1;
     setOrder(object().find("TileInnerArea"), base + 1);
-    setOrder(mSelectedOverlay.get(), base + 2);
-    setOrder(mCantBeSelectedOverlay.get(), base + 2);
+    setOrder(selected, base + 2);
+    setOrder(cantBeSelected, base + 2);
     setOrder(object().find("ImageShadow"), base + 5);
     setOrder(object().find("ImageUnderlay4"), base + 6);
     setOrder(object().find("ImageUnderlay3"), base + 7);
     setOrder(object().find("ImageUnderlay2"), base + 8);
     setOrder(object().find("ImageUnderlay1"), base + 9);
-    if (spriteMask) {
+    if (mask) {
         const int tilesLayer = engine::sortingLayerId(TILES_SORTING_LAYER);
-        spriteMask->isCustomRangeActive = true;
-        spriteMask->backSortingLayer = tilesLayer;
-        spriteMask->frontSortingLayer = tilesLayer;
-        spriteMask->backSortingOrder = base + 10;
-        spriteMask->frontSortingOrder = base + 11;
+        mask->isCustomRangeActive = true;
+        mask->backSortingLayer = tilesLayer;
+        mask->frontSortingLayer = tilesLayer;
+        mask->backSortingOrder = base + 10;
+        mask->frontSortingOrder = base + 11;
     }
     setOrder(object().find("Image"), base + 10);
 }

@@ -149,7 +149,8 @@ void buildSpriteTile(SceneObject& root, const SpriteStyle& style) {
 
     spriteChild(root, "TileShadow", dir + "tile_shadow.png", {0.4f, -0.5f, 0});
     spriteChild(root, "Tile", dir + "tile_body.png", {});
-    spriteChild(root, "TileInnerArea", dir + "tile_inner.png", kTopFaceCentre);
+    // Partly see-through, so a darkened or pulsing body tints the whole top face.
+    spriteChild(root, "TileInnerArea", dir + "tile_inner.png", kTopFaceCentre, {1, 1, 1, 0.55f});
     spriteChild(root, "SelectedOverlay", dir + "selected_overlay.png", {});
     spriteChild(root, "CantBeSelectedOverlay", dir + "cant_select_overlay.png", {});
 
@@ -204,8 +205,8 @@ void buildPlainTile(SceneObject& root) {
 }
 
 const SpriteStyle kSpriteStyles[] = {
-    {"ivory", {0.62f, 0.63f, 0.70f, 1}, {1.0f, 0.86f, 0.45f, 1}, {1, 1, 1, 1}, false},
-    {"bamboo", {0.58f, 0.64f, 0.60f, 1}, {0.75f, 1.0f, 0.65f, 1}, {1, 1, 1, 1}, true},
+    {"ivory", {0.52f, 0.54f, 0.62f, 1}, {1.0f, 0.82f, 0.35f, 1}, {1, 1, 1, 1}, false},
+    {"bamboo", {0.5f, 0.56f, 0.54f, 1}, {1.0f, 0.84f, 0.4f, 1}, {1, 1, 1, 1}, true},
 };
 
 }  // namespace
@@ -235,6 +236,22 @@ engine::Template tileHighlighterTemplate() {
                 sr->sortingOrder = EFFECTS_SORTING_ORDER - 1;
                 root.addComponent<TileHighlighter>();
             }};
+}
+
+engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Template& tileTemplate,
+                                         engine::SceneObject* parent) {
+    if (!tileTemplate) return nullptr;
+    SceneObject* donor = world.instantiate(tileTemplate);
+    SceneObject* marker = donor->find("Highlighter");
+    if (marker && !marker->getComponent<TileHighlighter>()) marker = nullptr;
+    if (marker) {
+        marker->setParent(parent, false);
+        marker->setLocalPosition({});
+        marker->setLocalEulerAngles(donor->localEulerAngles());
+        marker->setActive(false);
+    }
+    donor->destroy();
+    return marker;
 }
 
 std::vector<std::string> tileArtSetNames() { return {"classic", "clear", "jade"}; }

@@ -29,6 +29,11 @@ bool isSpriteStyle(const std::string& style);
 engine::Template tileTemplate(const std::string& style);
 // The highlight marker the board moves onto hinted tiles.
 engine::Template tileHighlighterTemplate();
+// A copy of the "Highlighter" child of a tile template, parented to `parent`
+// with the template's rotation, hidden; null when the template has none. The
+// board makes its two markers this way, so they match the chosen style.
+engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Template& tileTemplate,
+                                         engine::SceneObject* parent);
 
 // "classic", "clear", "jade": the folders under assets/tiles/.
 std::vector<std::string> tileArtSetNames();

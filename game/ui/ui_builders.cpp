@@ -63,8 +63,11 @@ void addNineSlice(engine::World& world, SceneObject& parent, const std::string& 
   const float srcW[3] = {marginPixels, tw - 2 * marginPixels, marginPixels};
   const float srcY[3] = {0, marginPixels, th - marginPixels};  // from the picture's top
   const float srcH[3] = {marginPixels, th - 2 * marginPixels, marginPixels};
-  const float dstW[3] = {m, std::max(size.x - 2 * m, 0.0f), m};
-  const float dstH[3] = {m, std::max(size.y - 2 * m, 0.0f), m};
+  // The stretched pieces reach a little under their neighbours, so no seam
+  // opens between them whatever the rasteriser's rounding.
+  constexpr float OVERLAP = 0.02f;
+  const float dstW[3] = {m, std::max(size.x - 2 * m, 0.0f) + OVERLAP, m};
+  const float dstH[3] = {m, std::max(size.y - 2 * m, 0.0f) + OVERLAP, m};
   const float centreX[3] = {-size.x / 2 + m / 2, 0, size.x / 2 - m / 2};
   const float centreY[3] = {size.y / 2 - m / 2, 0, -size.y / 2 + m / 2};
   for (int row = 0; row < 3; ++row) {
@@ -130,8 +133,8 @@ SceneObject* makeButtonObject(engine::World& world, const ButtonSpec& spec) {
     addPicture(*icon, spec.icon, 96 / (spec.width * 0.47f), spec.sortingOrder + 3);
   }
   if (!spec.label.empty()) {
-    auto* label = makeLabel(world, "Text", spec.label, {0, height * 0.05f, 0}, height * 0.34f, o,
-                            spec.sortingOrder + 3);
+    auto* label =
+        makeLabel(world, "Text", spec.label, {0, height * 0.05f, 0}, height * 0.42f, o, spec.sortingOrder + 3);
     label->color = engine::Color::white();
   }
   return o;
@@ -149,6 +152,16 @@ void addToggleIcons(SceneObject& button, const std::string& onIcon, const std::s
 SceneObject* makeDialogObject(engine::World& world, const DialogSpec& spec) {
   auto* o = world.createObject(spec.name);
   o->setPosition(spec.parkedPosition);
+  if (spec.dimBackground) {
+    auto* veil = world.createObject("Backdrop", o);
+    auto* r = veil->addComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite::whole(engine::whiteTexture());
+    r->color = {0, 0, 0, 0.45f};
+    r->sortingOrder = spec.sortingOrder - 1;
+    // Wider and taller than any view of the 14 : 10 design.
+    Vec2 natural = r->sprite.size();
+    if (natural.x > 0 && natural.y > 0) veil->setLocalScale({60 / natural.x, 40 / natural.y, 1});
+  }
   // 64 of the picture's 192 pixels on each side keep the rounded corners whole.
   addNineSlice(world, *o, "dialog_panel.png", spec.size, 64, spec.sortingOrder);
   auto* text = makeLabel(world, "Text", spec.text, {0, spec.size.y * 0.22f, 0}, 0.42f, o, spec.sortingOrder + 1);

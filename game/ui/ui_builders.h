@@ -74,9 +74,12 @@ struct DialogSpec {
   std::string text{};  // the "Text" child
   // Drawing order of the panel; the dialog's buttons should draw above it.
   int sortingOrder = 100;
+  // A dark veil over everything behind the dialog.
+  bool dimBackground = true;
 };
 
-// A dialog's scene object: a nine-slice panel and a "Text" label.
+// A dialog's scene object: a nine-slice panel (over a "Backdrop" veil) and a
+// "Text" label.
 engine::SceneObject* makeDialogObject(engine::World& world, const DialogSpec& spec);
 
 template <class Dialog>

@@ -45,6 +45,7 @@ TEST(Preferences, ValuesSurviveAReloadWithTheirTypes) {
     p.setString("SoundOn", "true");
     p.setString("Unicode", "麻将 \"quoted\"\n");
     p.setString("Empty", "");
+    p.setString("BadBytes", "ok\xff");  // not UTF-8: must not make the save fail
     p.setInt("Doomed", 1);
     p.deleteKey("Doomed");
     ASSERT_TRUE(p.save());
@@ -56,6 +57,7 @@ TEST(Preferences, ValuesSurviveAReloadWithTheirTypes) {
   EXPECT_EQ(q.getString("SoundOn"), "true");
   EXPECT_EQ(q.getString("Unicode"), "麻将 \"quoted\"\n");
   EXPECT_TRUE(q.hasKey("Empty"));
+  EXPECT_EQ(q.getString("BadBytes").substr(0, 2), "ok");
   EXPECT_EQ(q.getString("Empty", "x"), "");
   EXPECT_FALSE(q.hasKey("Doomed"));
   EXPECT_FALSE(q.setAsideFile().has_value());

@@ -29,7 +29,8 @@ C_PENTA = [0, 2, 4, 7, 9]
 
 
 def stereo_buffer(duration):
-    return np.zeros((frames(duration), 2))
+    # Room for every ring to die out; finish() trims the silence after it.
+    return np.zeros((frames(duration + 2.0), 2))
 
 
 def finish(signal, peak_db, tail_fade=0.05, mono=False):
@@ -292,7 +293,7 @@ def win_cheer_santa():
     bells = sleigh_bells(3.0, seed=9)
     t = seconds(len(bells))
     bells *= (soft_attack(len(bells), 0.1) * np.exp(-np.maximum(t - 1.8, 0) / 0.5))[:, None]
-    buf += bells * 0.35
+    place(buf, bells * 0.35, 0.0)
     return finish(with_reverb(buf, 0.18, ROOM), -4.0, 0.3)
 
 
@@ -370,7 +371,7 @@ def music_garden():
     rng = np.random.default_rng(101)
     chords = [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]]
     scale = scale_notes(60, C_PENTA, 67, 86)
-    line = melody_line(rng, scale, chords, 16, 8, 0.32)
+    line = melody_line(rng, scale, chords, 16, 8, 0.45)
 
     def plucks(buf, beat):
         for step, note in line:

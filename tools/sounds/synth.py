@@ -2,6 +2,8 @@
 band-limited noise, a convolution reverb and loop folding. Everything is numpy
 arrays of float64 at RATE; stereo is an array of shape (n, 2)."""
 
+import sys
+
 import numpy as np
 
 RATE = 44100
@@ -66,7 +68,8 @@ def partials(freq, duration, spec, attack=0.004, phase_seed=None):
             continue
         phase = rng.uniform(0, 2 * np.pi) if phase_seed is not None else 0.0
         out += amp * np.sin(2 * np.pi * f * t + phase) * np.exp(-t / decay)
-    return out * soft_attack(n, attack)
+    # End the note at silence rather than cutting off what still rings.
+    return fade_out(out * soft_attack(n, attack), min(0.3 * duration, 0.25))
 
 
 def marimba(freq, duration=1.2, brightness=1.0):
@@ -198,6 +201,9 @@ def place(buffer, sound, at_seconds, gain=1.0, pan=0.0):
         right = np.sin((pan + 1) * np.pi / 4) * np.sqrt(2)
         sound = np.stack([sound * left, sound * right], axis=1)
     end = min(len(buffer), start + len(sound))
+    if end - start < len(sound):
+        print(f"warning: a sound placed at {at_seconds:.2f} s runs past the buffer; faded at the cut", file=sys.stderr)
+        sound = fade_out(sound[:max(end - start, 0)], 0.01) if end > start else sound[:0]
     if end > start:
         buffer[start:end] += sound[:end - start] * gain
     return buffer

@@ -203,6 +203,22 @@ TEST(Mixer, PlayPositionCanBeSetAndIsClampedToTheClip) {
   EXPECT_DOUBLE_EQ(mixer.time(v), 0.0);
 }
 
+TEST(Mixer, APositionAtTheVeryEndWrapsOrEnds) {
+  Mixer mixer;
+  VoiceId looped = voiceWith(mixer, rampClip(100));
+  VoiceId once = voiceWith(mixer, rampClip(100));
+  mixer.setLoop(looped, true);
+  for (VoiceId v : {looped, once}) {
+    mixer.setTime(v, 100.0 / Mixer::kOutputRate);
+    mixer.play(v);
+  }
+  const auto out = pull(mixer, 2);
+  EXPECT_FLOAT_EQ(out[0], 0.0f) << "the loop starts over; the one-shot has nothing left";
+  EXPECT_FLOAT_EQ(out[2], 0.01f);
+  EXPECT_TRUE(mixer.isPlaying(looped));
+  EXPECT_FALSE(mixer.isPlaying(once));
+}
+
 TEST(Mixer, AdvanceMovesVoicesLikeMixingDoes) {
   Mixer mixer;
   VoiceId once = voiceWith(mixer, constantClip(0.1f, 4800));  // 0.1 s

@@ -343,3 +343,61 @@ TEST(Screenshots, WorldScreenshotAndTransparentCameraCapture) {
   EXPECT_TRUE(std::filesystem::exists(dir / "BoardScreenshots" / "layout1.png"));
   EXPECT_FALSE(rec->savePng("../escape"));
 }
+
+namespace {
+struct GuiButtonProbe : Behaviour {
+  int clicks = 0;
+  void onGui() override {
+    if (gui().button({10, 10, 30, 20}, "Go")) ++clicks;
+  }
+};
+}  // namespace
+
+TEST(SceneRender, GuiPassDrawsOnTopAndDeliversClicks) {
+  Scene s;
+  s.square("Under", {0, 0, 0}, 20, kRed);
+  GuiButtonProbe* probe = nullptr;
+  s.tw.build([&](World& w) { probe = w.createObject("Gui")->addComponent<GuiButtonProbe>(); });
+  gui().style().buttonColor = kBlue;
+  Image img = s.frame();
+  expectColor(pixel(img, 12, 48 - 12), kBlue);  // GUI rects are top-left based
+  expectColor(pixel(img, 50, 5), kRed);
+  // Press and release inside the button, a frame each.
+  s.tw.run().tap({20, 48 - 20});
+  s.frame();
+  s.frame();
+  EXPECT_EQ(probe->clicks, 1);
+  // Without drawing, the pass still runs on request.
+  s.tw.run().tap({20, 48 - 20});
+  for (int i = 0; i < 2; ++i) {
+    s.tw.frames(1);
+    runGuiPass(s.tw.world(), 64, 48);
+  }
+  EXPECT_EQ(probe->clicks, 2);
+}
+
+namespace {
+struct RenderCounter : ScreenshotRecorder {
+  int seen = 0;
+  void onCameraRendered(Camera& c) override {
+    if (mainCamera.get() == &c) ++seen;
+  }
+};
+}  // namespace
+
+TEST(Screenshots, CaptureIsCroppedToTheCameraViewportAndListenersHearEachDraw) {
+  Scene s;
+  s.camera->viewport = {0.5f, 0.5f, 0.5f, 0.5f};  // top-right quarter: 32 x 24 pixels
+  s.square("Fill", {0, 0, 0}, 20, kGreen);
+  RenderCounter* rec = nullptr;
+  s.tw.build([&](World& w) { rec = w.createObject("Capture")->addComponent<RenderCounter>(); });
+  rec->mainCamera = s.camera;
+  s.frame();
+  s.frame();
+  EXPECT_EQ(rec->seen, 2);
+  Image pic = rec->captureTransparent();
+  ASSERT_EQ(pic.width, 32);
+  ASSERT_EQ(pic.height, 24);
+  expectColor(pic.colorAt(0, 0), kGreen);
+  expectColor(pic.colorAt(31, 23), kGreen);
+}

@@ -85,10 +85,20 @@ TEST_F(ButtonTest, PressWhileAConfirmationIsOpenIsIgnoredButTheReleaseStillRuns)
   EXPECT_FALSE(plain->mIsClicked);
 
   handler->log.clear();
+  sounds::createSoundManagers(tw.world());
+  tw.frames(1);
+  auto* fx = SoundFxManager::GetInstance();
   tapOn(*rubber);
+  EXPECT_FALSE(fx->IsPlaying(fx->buttonClickSound)) << "no click sound for an invalid tap";
   tw.advance(0.5f);
   EXPECT_EQ(handler->log, Log{"pre:RubberButton"}) << "judged against the last accepted press: invalid";
   EXPECT_FALSE(rubber->downStateLayer->activeSelf());
+
+  UIEvents::visibleDialogCount = 0;
+  tapOn(*rubber);
+  EXPECT_TRUE(fx->IsPlaying(fx->buttonClickSound));
+  tw.advance(0.5f);
+  EXPECT_EQ(handler->log.back(), "click:RubberButton");
 }
 
 // The two validity tests, judged against recorded press data and the current pointer.
@@ -154,9 +164,8 @@ TEST_F(ButtonTest, LeavingTheButtonEndsThePress) {
 TEST_F(ButtonTest, FirstFrameFindsLabelAndTheScreenControllersHandler) {
   RecordingHandler* screen = makeHandler("ScreenController");
   GenericButton* b = nullptr;
-  tw.build([&](engine::World& w) {
-    b = ui_builders::makeButton<RubberButton>(w, {.name = "OkButton", .label = "Ok"});
-  });
+  tw.build(
+      [&](engine::World& w) { b = ui_builders::makeButton<RubberButton>(w, {.name = "OkButton", .label = "Ok"}); });
   b->mLabel = "Okay";
   tw.frames(1);
   EXPECT_EQ(b->handler(), screen);
