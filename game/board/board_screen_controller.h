@@ -221,8 +221,6 @@ public:
     void onTileMatchingAnimationCompleted() override {}
 
     // ---- controls the board screen drives itself ----
-    // The zoom buttons; the play loop's buttons join here.
-    void HandleButtonClick(GenericButton& button) override;
     void onZoomInButtonClicked();
     void onZoomOutButtonClicked();
     void deanimateMovableTiles();

@@ -13,7 +13,6 @@
 #include "game/board/board_screen_controller.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_controller.h"
-#include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
 
@@ -37,13 +36,6 @@ void BoardScreenController::onZoomOutButtonClicked() {
     if (PinchZoom* zoom = pinchZoom()) zoom->unzoom();
     if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
     if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
-}
-
-void BoardScreenController::HandleButtonClick(GenericButton& button) {
-    if (mIsGeneratingBoard) return;
-    const std::string& name = button.name();
-    if (name == "ZoomInButton") onZoomInButtonClicked();
-    if (name == "ZoomOutButton") onZoomOutButtonClicked();
 }
 
 // ---------------------------------------------------------------- markers and selection
