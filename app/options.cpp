@@ -107,7 +107,9 @@ bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& er
               " is odd, so no deal can pair every tile";
       return false;
     }
-    chooseGameSceneBoard(world, text.str(), 1);
+    // Level 0 is no level of the list: a layout tried out keeps its records
+    // apart from the player's progress on the shipped levels.
+    chooseGameSceneBoard(world, text.str(), 0);
   } else if (!chooseGameSceneLevel(world, options.level, error)) {
     return false;
   }

@@ -15,7 +15,8 @@ class World;
 std::string shippedLevelLayout(int level, std::string& error);
 
 // Makes the game settings (if there are none yet, with the default tile style
-// and art set) and points their board at `layoutDocument` as level `level`.
+// and art set) and points their board at `layoutDocument` as level `level`
+// (0 for a layout that is none of the shipped levels).
 void chooseGameSceneBoard(engine::World& world, const std::string& layoutDocument, int level);
 
 // The same for a level of the shipped list; false with `error` when the level
