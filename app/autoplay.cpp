@@ -16,6 +16,7 @@ namespace {
 
 // A headless run without --frames stops here: far beyond any board's need.
 constexpr int kMaxAutoplayFrames = 2000000;
+constexpr int kSettleFramesForScreenshot = 60;
 
 std::string layoutName(const AppOptions& options) {
   if (!options.layout.empty()) return options.layout;
@@ -43,5 +44,7 @@ int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {
                                         options.frames >= 0 ? options.frames : kMaxAutoplayFrames);
   std::printf("%s\n", autoplay->report().toJson().c_str());
   std::fflush(stdout);
+  // A screenshot shows the end of the run once the win's dialog has come in.
+  if (!options.screenshot.empty()) runner.frames(kSettleFramesForScreenshot);
   return finished ? 0 : 1;
 }

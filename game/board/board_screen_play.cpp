@@ -22,6 +22,7 @@
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/end_level_dialog_controller.h"
+#include "game/progression/game_ui.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
@@ -315,8 +316,7 @@ void BoardScreenController::showGameOverSequence() {
     effect->setEmissionEnabled(true);
     effect->play();
   }
-  // The game screen's interface hides its bar after a win, when it is in the scene.
-  world().broadcast("HideAfterWin");
+  if (GameUI* ui = world().findFirst<GameUI>()) ui->HideAfterWin();
   GameEventManager::TriggerGameOverWin();
   for (TileController* tile : mAllTileControllersArray) tile->makeInvisible();
   play(winJingle);
