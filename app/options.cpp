@@ -28,6 +28,7 @@ std::string usageText() {
          "  --scene NAME         start in the named scene\n"
          "  --level N            play level N (starts in GameScene)\n"
          "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
+         "  --size WxH           window (or headless screen) size, default 1400x1000\n"
          "  --autoplay           the board plays itself; with --headless a fast run that\n"
          "                       prints one JSON line with the outcome\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
@@ -52,6 +53,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--size") {
+      if (!value(v)) return r;
+      const size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384)
+        return r.error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'", r;
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    }
     else if (a == "--frames") {
       long long n;
       if (!value(v)) return r;
