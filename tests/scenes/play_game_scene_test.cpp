@@ -3,6 +3,7 @@
 // aids and their charges, the shuffle allowance, the dead end, the reward and
 // the zoom hint.
 #include <cmath>
+#include <functional>
 
 #include "engine/prefs.h"
 #include "engine/render/particle_effect.h"
@@ -12,6 +13,7 @@
 #include "game/board/reward_ad_listener.h"
 #include "game/board/shuffle_button.h"
 #include "game/tiles/pinch_zoom.h"
+#include "game/ui/loading_screen_controller.h"
 #include "play_fixture.h"
 
 using play_fixture::GameSceneTest;
@@ -220,6 +222,15 @@ TEST_F(RowBoard, WithoutHintsTheRewardQuestionIsAskedAndAcceptingMakesHintsAndSh
   EXPECT_TRUE(visible("MessagePopupDialog"));
   auto* text = tw.world().findAllNamed("MessagePopupDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
   EXPECT_EQ(text->text, "You earned\nunlimited hints\nand shuffles\nfor this session.");
+  hide("MessagePopupDialog");
+
+  // The no-more-moves dialog's own button follows the side bar's when it opens.
+  board->DEBUG_NO_MORE_MOVES_F8 = true;
+  board->checkBoardState();
+  EXPECT_TRUE(visible("NoMoreMovesPopupDialog"));
+  ShuffleButton* inDialog = board->shuffleOnNoMoreMovesButton();
+  EXPECT_TRUE(inDialog->isUnlimited);
+  EXPECT_TRUE(inDialog->object().activeSelf());
 }
 
 TEST_F(RowBoard, TheZoomHintShowsOnTheFirstTwoZoomsOfTheInstallationOnly) {
@@ -301,6 +312,28 @@ TEST_F(StackBoard, TwoStackedTilesLeftOpenTheDeadEndDialogAndAShuffleIsSpentOnIt
   EXPECT_FALSE(board->mIsGeneratingBoard);
   EXPECT_TRUE(visible("NoMoreMovesPopupDialog"));
   EXPECT_FALSE(dialogShuffle->activeSelf());
+}
+
+TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* scene;
+  } cases[] = {
+      {"back while shuffling", [&] { press("ShuffleButton"); tw.run().pressKey(engine::Key::Escape); }, "LevelSelectScene"},
+      {"back after the win", [&] { board->mIsGameOver = true; tw.run().pressKey(engine::Key::Escape); }, "TitleScene"},
+      {"quit", [&] { press("QuitButton"); }, "TitleScene"},
+      {"restart", [&] { press("RestartButton"); }, "GameScene"},
+      {"next board", [&] { press("NextBoardButton"); }, "LevelSelectScene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadBoard(play_fixture::ROW_OF_SIX);  // a fresh board: the last case may have left the scene
+    LoadingScreenController::nextSceneName.clear();
+    c.act();
+    tw.frames(3);
+    EXPECT_EQ(LoadingScreenController::nextSceneName, c.scene);
+  }
 }
 
 using PlayAutoplay = GameSceneTest;
