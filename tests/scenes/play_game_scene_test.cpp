@@ -109,8 +109,11 @@ TEST_F(RowBoard, TheClockCountsGameTimeDoubledByTheMovableDisplayAndStandsStillA
   tw.advance(10);
   const int plain = board->mGameLengthMiliseconds - start;
   EXPECT_NEAR(plain, 10000, 1000);
+  EXPECT_FALSE(board->mHideMovableButton->activeSelf());
   press("ShowMovableButton");
   EXPECT_TRUE(board->mShouldShowMovableTiles);
+  EXPECT_TRUE(board->mHideMovableButton->activeSelf());
+  EXPECT_FALSE(board->mShowMovableButton->activeSelf());
   EXPECT_TRUE(row[1]->isDarkened());
   EXPECT_FALSE(left->isDarkened());
   const int beforeDouble = board->mGameLengthMiliseconds;
@@ -238,6 +241,8 @@ TEST_F(RowBoard, TheZoomHintShowsOnTheFirstTwoZoomsOfTheInstallationOnly) {
     SCOPED_TRACE(zoom);
     press("ZoomInButton");
     EXPECT_EQ(visible("ZoomPopupDialog"), zoom <= 2);
+    EXPECT_TRUE(board->mZoomOutButton->activeSelf());
+    EXPECT_FALSE(board->mZoomInButton->activeSelf());
     hide("ZoomPopupDialog");
     press("ZoomOutButton");
   }
