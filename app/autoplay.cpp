@@ -46,5 +46,5 @@ int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {
   std::fflush(stdout);
   // A screenshot shows the end of the run once the win's dialog has come in.
   if (!options.screenshot.empty()) runner.frames(kSettleFramesForScreenshot);
-  return finished ? 0 : 1;
+  return finished && autoplay->report().outcome != "gave-up" ? 0 : 1;
 }

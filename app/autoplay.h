@@ -11,5 +11,6 @@ class World;
 // Puts the self-playing behaviour into the loaded scene.
 void startAutoplay(engine::World& world, const AppOptions& options);
 // Steps the world without pause until the board is won or stuck (or
-// --frames ran out), then prints the report. 0 on a finished run.
+// --frames ran out), then prints the report. 0 when the board was won or
+// ended without moves, 1 when the run gave up or was cut short.
 int runHeadlessAutoplay(engine::World& world, const AppOptions& options);

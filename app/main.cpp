@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
 
   engine::World world;
   world.screen().setSize(opt.width, opt.height);
+  // Autoplay needs a board: the first level unless one was chosen.
+  if (opt.autoplay && opt.level == 0 && opt.layout.empty() && opt.scene.empty()) opt.level = 1;
   if (std::string error; !applyBoardChoice(world, opt, error)) {
     std::fprintf(stderr, "mahjong: %s\n", error.c_str());
     engine::setPrefs(nullptr);

@@ -27,7 +27,14 @@ void BoardAutoplay::update() {
   if (finished()) return;
   if (firstFrame_ < 0) firstFrame_ = world().clock().frameCount();
   BoardScreenController* b = board();
-  if (!b) return;
+  if (!b) {
+    // A scene without a board has nothing to play.
+    if (world().clock().frameCount() - firstFrame_ > NO_BOARD_FRAMES) {
+      report_ = report();
+      report_.outcome = "gave-up";
+    }
+    return;
+  }
 
   if (b->mIsGameOver) {
     finish(*b, "won");

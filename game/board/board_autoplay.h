@@ -28,6 +28,9 @@ struct AutoplayReport {
 
 class BoardAutoplay : public engine::Behaviour {
  public:
+  // Frames to wait for a board screen before giving up on the scene.
+  static constexpr long NO_BOARD_FRAMES = 10;
+
   // Named in the report: the level's file or the layout given.
   std::string layoutName;
 
