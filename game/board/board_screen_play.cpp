@@ -375,7 +375,6 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   if (name == "HideMovableButton") onHideMovableButtonClicked();
   if (name == "HelpButton") hideOptions();
   if (name == "NextBoardButton") {
-    stopAllTasks();
     engine::prefs().save();
     leaveBoard();
     ShowInterstitial();
