@@ -12,6 +12,8 @@
 #include "game/board/hint_button.h"
 #include "game/board/reward_ad_listener.h"
 #include "game/board/shuffle_button.h"
+#include "game/progression/end_level_dialog_controller.h"
+#include "game/util/util.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/ui/loading_screen_controller.h"
 #include "play_fixture.h"
@@ -286,6 +288,22 @@ TEST_F(OnePairBoard, TheLastPairPlaysItsEffectsAndTheWinFollowsWithCheerAndButto
   const int final = board->mGameLengthMiliseconds;
   tw.advance(3);
   EXPECT_EQ(board->mGameLengthMiliseconds, final);
+}
+
+TEST_F(OnePairBoard, AWinFillsAndOpensTheEndOfLevelDialogWithThePreviousBest) {
+  LevelManager::SaveIfBestTimeMiliseconds(LEVEL, 90500);
+  tw.advance(4.0f);
+  match(tileAt(0, 0), tileAt(0, 2));
+  ASSERT_TRUE(board->mIsGameOver);
+  EndLevelDialogController* dialog = board->endLevelDialog.get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsVisible());
+  EXPECT_EQ(dialog->previousBestTime, 90);
+  EXPECT_EQ(dialog->time_, board->mGameLengthMiliseconds / 1000);
+  EXPECT_EQ(dialog->timeTMP->text, Util::GetTimeTextFromSeconds(board->mGameLengthMiliseconds / 1000));
+  EXPECT_EQ(dialog->previousBestTimeTMP->text, "Your previous best time was 01:30");
+  // The faster win is the new best.
+  EXPECT_EQ(LevelManager::GetBestTimeMiliseconds(LEVEL), board->mGameLengthMiliseconds);
 }
 
 TEST_F(OnePairBoard, InLeaderboardModeTheWinIsNotRecorded) {
