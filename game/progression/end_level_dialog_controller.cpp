@@ -208,8 +208,7 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
     if (LevelManager::levelNo > LevelManager::numberOfLevels) {
       world().loadScene("GameWonScene");
     } else {
-      LoadingScreenController::nextSceneName = "Level" + std::to_string(LevelManager::levelNo);
-      world().loadScene("LoadingScene");
+      LoadingScreenController::LoadThroughLoadingScene(world(), "Level" + std::to_string(LevelManager::levelNo));
       SlideToHide();
     }
   }
@@ -219,8 +218,7 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
   }
   if (name == "QuitButton") {
     MusicManager::StopMusic();
-    LoadingScreenController::nextSceneName = "TitleScene";
-    world().loadScene("LoadingScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   DialogClosedEvent.raise();
 }

@@ -291,8 +291,7 @@ void GameScreenController::ShowOneTimeOnlyTutorial(const std::string& sectionNam
 void GameScreenController::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
   if (name == "BackButton") {
-    LoadingScreenController::nextSceneName = "TitleScene";
-    world().loadScene("LoadingScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   if (name == "ContinueLevelButton") LevelManager::levelNo += 1;
   if (name == "ContinueButton") {
@@ -333,8 +332,7 @@ void GameScreenController::SetBoardHelpDialogVisible(bool visible) {
 }
 
 void GameScreenController::YesNoDialogClosed() {
-  LoadingScreenController::nextSceneName = "TitleScene";
-  world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
 }
 
 void GameScreenController::OnExitButtonClicked() { world().quit(); }
