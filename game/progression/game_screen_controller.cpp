@@ -309,8 +309,10 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
       board = world().instantiate(helpBoard);
       if (auto* camera = guiCamera.get()) camera->object().setActive(false);
     }
-    SetBoardHelpDialogVisible(true);
+    // Without a help board there is nothing to close again, so the board
+    // must not be told to ignore taps.
     if (board) {
+      SetBoardHelpDialogVisible(true);
       if (auto* ack = board->findDeep("AcknowledgementsButton")) ack->setActive(false);
       board->setPosition({0, 0, 0});
     }
