@@ -16,7 +16,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 #include "scenes/game_scene.h"
 #include "support/test_world.h"
 
@@ -31,7 +31,7 @@ TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoar
   GameEventManager::ResetForTesting();
   GenericDialogController::isDialogVisible = false;
   GenericDialogController::currentlyVisibleDialog = nullptr;
-  ui_hooks::setTouchDetected(false);
+  Util::SetTouchDetected(false);
   LoadingScreenController::nextSceneName.clear();
 
   testing_support::TestWorld tw{25};

@@ -21,7 +21,7 @@
 #include "game/ui/loading_screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "game/ui/ui_events.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 #include "support/test_world.h"
 
 class ClickRecorder : public IButtonHandler {
@@ -38,7 +38,7 @@ class ProgressionTest : public ::testing::Test {
     GenericDialogController::isDialogVisible = false;
     GenericDialogController::currentlyVisibleDialog = nullptr;
     UIEvents::visibleDialogCount = 0;
-    ui_hooks::setTouchDetected(false);
+    Util::SetTouchDetected(false);
     LoadingScreenController::nextSceneName.clear();
     LevelManager::levelNo = 5;
     tw.build([this](engine::World& w) {
@@ -49,7 +49,7 @@ class ProgressionTest : public ::testing::Test {
   }
   ~ProgressionTest() override {
     GameEventManager::ResetForTesting();
-    ui_hooks::setTouchDetected(false);
+    Util::SetTouchDetected(false);
   }
 
   // A button object the tests hand to handlers directly.
