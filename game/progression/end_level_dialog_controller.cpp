@@ -114,6 +114,9 @@ void EndLevelDialogController::ShowButtons() {
     if (auto* button = focus->getComponent<GenericButton>()) {
       activeButton = button;
       navigator->SetActiveButton(button);
+      // After a tap the navigator shows no focus; it still starts from this
+      // button once the player turns to the keys.
+      navigator->activeButton = button;
     }
 }
 

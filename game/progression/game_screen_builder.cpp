@@ -7,9 +7,13 @@
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/game_ui.h"
 #include "game/ui/ui_builders.h"
+#include "game/util/util.h"
 
 GameScreenParts buildGameScreenFlow(engine::World& w, const EndLevelDialogOptions& dialog) {
   GameScreenParts parts;
+  // Keys and the gamepad take over from the pointer as soon as they are used;
+  // made first so the flag is clear before the navigators read it.
+  if (!w.findFirst<Util>(true)) w.createObject("Util")->addComponent<Util>();
   parts.endLevelDialog = buildEndLevelDialog(w, dialog);
 
   auto* paused = ui_builders::makeLabel(w, "PausedText", "Paused", {0, 0, -4}, 1.2f, nullptr, 300);

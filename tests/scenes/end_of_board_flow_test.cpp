@@ -1,8 +1,8 @@
 // "GameScene" with the game screen's part, headless, from the last pair to
 // the end-of-level dialog: the board opens the dialog with this win's time
 // and the beaten best, shows its buttons, the game screen completes the win
-// a second later, and the focused "NextBoardButton" reaches the board from
-// the keyboard.
+// a second later, and after the player's taps the keys still reach the
+// board's buttons through the dialog's navigator.
 #include <gtest/gtest.h>
 
 #include "engine/render/text_label.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kOnePairLayout = "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>";
 constexpr int kGuiLayer = 5;
 
-TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoard) {
+TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoardByKeys) {
   if (!engine::sceneExists("LoadingScene")) engine::SceneRegistration("LoadingScene", [](engine::World&) {});
   GameEventManager::ResetForTesting();
   GenericDialogController::isDialogVisible = false;
@@ -52,6 +52,7 @@ TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoar
   EXPECT_EQ(GameEventManager::state, GameEventManager::GameStatePlaying);
   EXPECT_FALSE(dialog->IsVisible());
 
+  Util::SetTouchDetected(true);  // the player has been tapping
   board->onCheatMoveButtonClicked();
   ASSERT_TRUE(tw.run().runUntil([&] { return dialog->IsVisible(); }, 100));
   EXPECT_EQ(GameEventManager::state, GameEventManager::GameStateGameOverWin);
@@ -70,9 +71,14 @@ TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoar
   EXPECT_EQ(GameScreenController::numberOfWins, winsBefore + 1);
   EXPECT_TRUE(LevelManager::IsBeaten(3));
 
+  // The first arrow hands the focus from the pointer to the keys and moves it.
+  tw.run().pressKey(engine::Key::Right);
+  tw.frames(3);
+  EXPECT_FALSE(Util::IsTouchDetected());
+  EXPECT_TRUE(dialog->restartButton->find("Highlighter")->activeSelf());
   tw.run().pressKey(engine::Key::Return);
   tw.frames(3);
-  EXPECT_EQ(LoadingScreenController::nextSceneName, "LevelSelectScene");
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "GameScene");
   EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
   GameEventManager::ResetForTesting();
 }
