@@ -165,6 +165,8 @@ void GameScreenController::onDisable() { UnsubscribeGameEvents(); }
 
 void GameScreenController::onDestroy() {
   GameEventManager::RemoveAllDelegates();
+  // The dialog's event outlives the scene; a played-out screen leaves it.
+  EndLevelDialogController::DialogClosedEvent -= GameEvent(this, &GameScreenController::OnGameWinScreenClosed);
   if (instance == this) instance = nullptr;
 }
 
