@@ -23,6 +23,7 @@ std::string usageText() {
          "  --headless           run without a window or sound (fixed time steps)\n"
          "  --frames N           headless: stop after N frames\n"
          "  --screenshot FILE    write the last frame as PNG\n"
+         "  --size WxH           window size (headless: screen size), default 1400x1000\n"
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
@@ -70,6 +71,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.level = static_cast<int>(n);
     } else if (a == "--layout") {
       if (!value(o.layout)) return r;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384)
+        return r.error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'", r;
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {
