@@ -1,10 +1,6 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include "game/board/layout_document.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -87,26 +83,7 @@ bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& er
     return false;
   }
   if (!options.layout.empty()) {
-    std::ifstream in(options.layout, std::ios::binary);
-    if (!in) {
-      error = options.layout + ": cannot open the file";
-      return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LayoutDocument layout = readLayout(text.str());
-    if (!layout.ok()) {
-      error = options.layout + ": " + layout.error;
-      return false;
-    }
-    if (layout.tileCount() % 2 != 0) {
-      error = options.layout + ": the tile count " + std::to_string(layout.tileCount()) +
-              " is odd, so no deal can pair every tile";
-      return false;
-    }
-    // Level 0 is no level of the list: a layout tried out keeps its records
-    // apart from the player's progress on the shipped levels.
-    chooseGameSceneBoard(world, text.str(), 0);
+    if (!chooseGameSceneLayoutFile(world, options.layout, error)) return false;
   } else if (!chooseGameSceneLevel(world, options.level, error)) {
     return false;
   }
