@@ -1,10 +1,6 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include "game/board/layout_document.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -97,24 +93,7 @@ bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& er
     return false;
   }
   if (!options.layout.empty()) {
-    std::ifstream in(options.layout, std::ios::binary);
-    if (!in) {
-      error = options.layout + ": cannot open the file";
-      return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LayoutDocument layout = readLayout(text.str());
-    if (!layout.ok()) {
-      error = options.layout + ": " + layout.error;
-      return false;
-    }
-    if (layout.tileCount() % 2 != 0) {
-      error = options.layout + ": the tile count " + std::to_string(layout.tileCount()) +
-              " is odd, so no deal can pair every tile";
-      return false;
-    }
-    chooseGameSceneBoard(world, text.str(), 1);
+    if (!chooseGameSceneLayoutFile(world, options.layout, error)) return false;
   } else if (!chooseGameSceneLevel(world, options.level, error)) {
     return false;
   }

@@ -24,6 +24,7 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
 #include "game/board/game_scene_play_builders.h"
+#include "game/board/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
 #include "game/progression/level_manager.h"
@@ -226,5 +227,27 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
     std::string text = shippedLevelLayout(level, error);
     if (text.empty() && !error.empty()) return false;
     chooseGameSceneBoard(w, text, level);
+    return true;
+}
+
+bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
+    bool ok = false;
+    const std::string text = readText(path, ok);
+    if (!ok) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const LayoutDocument layout = readLayout(text);
+    if (!layout.ok()) {
+        error = path + ": " + layout.error;
+        return false;
+    }
+    if (layout.tileCount() % 2 != 0) {
+        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
+        return false;
+    }
+    // Level 0 is no level of the list: a layout tried out keeps its records
+    // apart from the player's progress on the shipped levels.
+    chooseGameSceneBoard(w, text, 0);
     return true;
 }
