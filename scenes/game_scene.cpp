@@ -58,14 +58,15 @@ void putOnGuiLayer(engine::SceneObject& object) {
 engine::SceneObject* makeBackground(engine::World& w) {
     engine::SceneObject* plane = w.createObject("BackgroundPlane");
     plane->setPosition({0, 0, 100});
-    plane->setLocalScale({16, 12, 1});
+    // Wide and tall enough to fill any window shape around the 14 x 10 design view.
+    plane->setLocalScale({40, 40, 1});  // square, so the 15 x 15 repeats stay square
     auto* mesh = plane->addComponent<engine::MeshRenderer>();
     mesh->setSortingLayerName("Background");
     mesh->sortingOrder = -1000;
     auto material = std::make_shared<engine::Material>();
     material->name = "BackgroundMaterial";
     material->mainTexture = engine::loadTexture(tile_art::assetPath("backgrounds/felt_green.png"));
-    material->tiling = {4, 3};
+    material->tiling = {15, 15};
     mesh->setMaterial(material);
     return plane;
 }
