@@ -22,3 +22,8 @@ void chooseGameSceneBoard(engine::World& world, const std::string& layoutDocumen
 // The same for a level of the shipped list; false with `error` when the level
 // does not exist or its file cannot be read.
 bool chooseGameSceneLevel(engine::World& world, int level, std::string& error);
+
+// The same for a layout document in a file, played as level 0. False, with
+// the file name and the reader's message in `error` and nothing chosen, when
+// the file cannot be opened, the layout cannot be read or its tile count is odd.
+bool chooseGameSceneLayoutFile(engine::World& world, const std::string& path, std::string& error);

@@ -71,6 +71,12 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
 
   ui_builders::makeLabel(w, "BestTimeText", "", {0, -1.3f, 0}, 0.34f, root, kContentOrder)->color = kGrey;
 
+  // On a level's first win there is no best to beat: the time is the record.
+  auto* firstWin = ui_builders::makeLabel(w, "FirstWinText", "Your first win on this board", {0, -0.8f, 0}, 0.42f,
+                                          root, kContentOrder);
+  firstWin->color = ui_builders::TEAL;
+  firstWin->object().addComponent<EndStarScript>();
+
   const bool relayed = options.boardButtonHandler != nullptr;
   auto makeDialogButton = [&](const char* name, const char* label, float x) {
     auto* b = ui_builders::makeButton<GenericButton>(

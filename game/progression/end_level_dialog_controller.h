@@ -35,6 +35,9 @@ class EndLevelDialogController : public GenericDialogController {
   engine::Weak<engine::SceneObject> newHighScoreMessage;
   engine::Weak<engine::SceneObject> youWinText;
   engine::Weak<engine::SceneObject> failedText;
+  // Child "FirstWinText", if present: shown on a level's first win, where
+  // there is no best to beat.
+  engine::Weak<engine::SceneObject> firstWinText;
   engine::Weak<engine::SceneObject> text;
   engine::Weak<engine::SceneObject> restartButton;
   engine::Weak<engine::SceneObject> quitButton;

@@ -137,6 +137,9 @@ SceneObject* makeButtonObject(engine::World& world, const ButtonOptions& options
     auto* label =
         makeLabel(world, "Text", options.label, {0, height * 0.05f, 0}, height * 0.42f, o, options.sortingOrder + 3);
     label->color = engine::Color::white();
+    // A long label shrinks to stay on the pill.
+    float room = options.width * 0.82f, wide = label->localSize().x;
+    if (wide > room) label->characterSize *= room / wide;
   }
   return o;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/render/text_label.h"
 #include "game/board/board_screen_controller.h"
@@ -12,6 +14,7 @@
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "scenes/game_scene.h"
+#include "support/test_paths.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -27,6 +30,8 @@ std::string labelText(TestWorld& tw, const char* path) {
 struct GameSceneBoard : ::testing::Test {
     TestWorld tw{25};
     BoardScreenController* board = nullptr;
+    const int savedLevelNo = LevelManager::levelNo;
+    ~GameSceneBoard() override { LevelManager::levelNo = savedLevelNo; }
 
     void load() {
         ASSERT_TRUE(tw.load("GameScene"));
@@ -83,6 +88,42 @@ TEST_F(GameSceneBoard, AnOddLayoutEndsInTheNoMoreMovesDialog) {
     EXPECT_TRUE(dialog->getComponent<GenericDialogController>()->IsVisible());
     EXPECT_FALSE(tw.find("LoaderMovieClip") && tw.find("LoaderMovieClip")->activeSelf());
     GenericDialogController::isDialogVisible = false;
+}
+
+TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
+    const std::filesystem::path dir = testing_support::freshTempDir("layouts");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {(dir / "missing.xml").string(), "cannot open the file"},
+        {write("no-height.xml", "<board><width>4</width></board><layer>1000+0000</layer>"), "height"},
+        {write("odd.xml", "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>"),
+         "tile count 3 is odd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(chooseGameSceneLayoutFile(tw.world(), c.path, error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(CurrentGameSettings::GetInstance(), nullptr);  // nothing was chosen
+
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLayoutFile(
+        tw.world(), write("two.xml", "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>"),
+        error))
+        << error;
+    EXPECT_EQ(LevelManager::levelNo, 0);
+    std::string levelError;
+    EXPECT_FALSE(chooseGameSceneLevel(tw.world(), 999, levelError));
+    EXPECT_NE(levelError.find("no level 999"), std::string::npos);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(EndLevelDialogTest, NewBestMessageAndBestLineOnlyForAStrictlyFasterWholeS
     EXPECT_TRUE(d->IsVisible());
     EXPECT_EQ(shown(d->newHighScoreMessage), c.shownBoth);
     EXPECT_EQ(bestLineShown(*d), c.shownBoth);
+    EXPECT_EQ(shown(d->firstWinText), c.previousBest == 0);
     d->object().destroy();
     tw.frames(1);
   }

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
+#include "game/board/board_screen_controller.h"
 #include "game/progression/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_screen_controller.h"
@@ -154,6 +155,38 @@ TEST_F(GameScreenTest, MenuButtons) {
     EXPECT_EQ(world.world().currentSceneName() == "LoadingScene", c.loadsLoadingScene);
     GameEventManager::ResetForTesting();
   }
+}
+
+TEST_F(GameScreenTest, HelpButtonShowsTheHelpBoardAndKeepsTapsOffTheBoardUntilItCloses) {
+  BoardScreenController::isHelpDialogVisible = false;
+  engine::SceneObject* guiCameraObject = nullptr;
+  tw.build([&](engine::World& w) {
+    guiCameraObject = w.createObject("GUICamera");
+    guiCameraObject->addComponent<engine::Camera>();
+  });
+  Scene s = buildGameScreen();
+  GenericButton* help = makeButton("HelpButton");
+
+  // No help board in the scene and none to make: the board keeps its taps.
+  s.screen->HandleButtonClick(*help);
+  EXPECT_FALSE(BoardScreenController::isHelpDialogVisible);
+  EXPECT_TRUE(guiCameraObject->activeSelf());
+
+  s.screen->helpBoard = {"HelpBoard", [](engine::SceneObject& board) {
+                           board.setLocalPosition({30, 30, 0});
+                           board.world().createObject("AcknowledgementsButton", &board);
+                         }};
+  s.screen->HandleButtonClick(*help);
+  engine::SceneObject* board = tw.find("HelpBoard");
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->position(), (engine::Vec3{0, 0, 0}));
+  EXPECT_FALSE(board->find("AcknowledgementsButton")->activeSelf());
+  EXPECT_TRUE(BoardScreenController::isHelpDialogVisible);
+  EXPECT_FALSE(guiCameraObject->activeSelf());
+
+  s.screen->OnHelpScreenClosed();
+  EXPECT_FALSE(BoardScreenController::isHelpDialogVisible);
+  EXPECT_TRUE(guiCameraObject->activeSelf());
 }
 
 TEST_F(GameScreenTest, WinIsCompletedOneSecondLater) {
