@@ -14,7 +14,6 @@
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/reward_ad_listener.h"
 #include "game/board/shuffle_button.h"
-#include "game/progression/end_level_dialog_builder.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
@@ -226,14 +225,6 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
       true);
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
-
-  // The end-of-level dialog, whose end-of-board buttons the board answers.
-  EndLevelDialogOptions endLevel;
-  endLevel.boardButtonHandler = &board;
-  endLevel.parkedPosition = {0, 18, -5};
-  endLevel.drawingLayer = GUI_LAYER;
-  endLevel.sortingLayerName = "Default";
-  buildEndLevelDialog(w, endLevel);
 
   auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",

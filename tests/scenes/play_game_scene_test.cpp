@@ -12,6 +12,7 @@
 #include "game/board/hint_button.h"
 #include "game/board/reward_ad_listener.h"
 #include "game/board/shuffle_button.h"
+#include "game/progression/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/util/util.h"
 #include "game/tiles/pinch_zoom.h"
@@ -291,6 +292,8 @@ TEST_F(OnePairBoard, TheLastPairPlaysItsEffectsAndTheWinFollowsWithCheerAndButto
 }
 
 TEST_F(OnePairBoard, AWinFillsAndOpensTheEndOfLevelDialogWithThePreviousBest) {
+  // The game screen's part of the scene brings the dialog; here only the dialog.
+  tw.build([&](engine::World& w) { buildEndLevelDialog(w, {.boardButtonHandler = board}); });
   LevelManager::SaveIfBestTimeMiliseconds(LEVEL, 90500);
   tw.advance(4.0f);
   match(tileAt(0, 0), tileAt(0, 2));
@@ -347,7 +350,13 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
       {"back after the win", [&] { board->mIsGameOver = true; tw.run().pressKey(engine::Key::Escape); }, "TitleScene"},
       {"quit", [&] { press("QuitButton"); }, "TitleScene"},
       {"restart", [&] { press("RestartButton"); }, "GameScene"},
-      {"next board", [&] { press("NextBoardButton"); }, "LevelSelectScene"},
+      {"next board",
+       [&] {
+         // The end-of-level dialog's button; the dialog belongs to the game screen's part.
+         tw.build([](engine::World& w) { w.createObject("NextBoardButton")->addComponent<RubberButton>(); });
+         press("NextBoardButton");
+       },
+       "LevelSelectScene"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
