@@ -69,7 +69,7 @@ void addShuffleIndicators(engine::World& w, SceneObject& button, float y, float 
   }
   SceneObject* unlimited = w.createObject("UnlimitedIndicator", &button);
   unlimited->setLocalPosition({0, y, -0.1f});
-  badge(w, *unlimited, "Text", "\u221E", {0, 0, 0}, 0.3f, GOLD, sortingOrder);
+  badge(w, *unlimited, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD, sortingOrder);
 }
 
 GenericButton* dialogButton(engine::World& w, SceneObject& dialog, IButtonHandler& handler, const char* name,
@@ -181,7 +181,7 @@ void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenControll
   badge(w, hint->object(), "CounterText", "", {0.36f, 0.3f, -0.1f}, 0.22f, GOLD);
   SceneObject* unlimitedHints = w.createObject("UnlimitedIndicator", &hint->object());
   unlimitedHints->setLocalPosition({0.36f, 0.3f, -0.1f});
-  badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.3f, GOLD);
+  badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD);
 
   auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 0.55f);
   addShuffleIndicators(w, shuffle->object(), -0.42f, 0.17f, BAR_ORDER + 5);
