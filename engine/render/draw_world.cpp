@@ -26,8 +26,8 @@ struct ListenerRegistry {
   std::vector<CameraRenderListener*> items;
 };
 ListenerRegistry& listeners() {
-  static ListenerRegistry r;
-  return r;
+  static auto* r = new ListenerRegistry;  // never destroyed, like the drawables'
+  return *r;
 }
 
 // Per-frame scratch kept between frames so steady frames allocate nothing.
@@ -49,8 +49,8 @@ void buildList(World& world, Camera& camera, DrawList& list, std::vector<MaskAre
   masks.clear();
   std::vector<MaskArea> none;
   RenderContext probe(camera, list, none);
-  for (SpriteMask* m : world.findAll<SpriteMask>()) {
-    if (!m->isActiveAndEnabled() || !(camera.cullingMask & layerBit(m->object().layer()))) continue;
+  for (SpriteMask* m : SpriteMask::all()) {
+    if (!inWorld(*m, world) || !(camera.cullingMask & layerBit(m->object().layer()))) continue;
     MaskArea a;
     if (m->screenArea(probe, a)) masks.push_back(a);
   }
