@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: %s\n%s", parsed.error.c_str(), usageText().c_str());
     return 2;
   }
-  const AppOptions& opt = parsed.options;
+  AppOptions& opt = parsed.options;
   if (opt.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
@@ -50,6 +50,11 @@ int main(int argc, char** argv) {
   else engine::rng().seedFromTime();
 
   engine::World world;
+  if (std::string error; !applyBoardChoice(world, opt, error)) {
+    std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+    engine::setPrefs(nullptr);
+    return 2;
+  }
   std::string scene = opt.scene.empty() ? kDefaultScene : opt.scene;
   if (!world.loadSceneNow(scene)) {
     std::fprintf(stderr, "mahjong: no scene named '%s'\n", scene.c_str());

@@ -1,6 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "game/board/layout_document.h"
+#include "scenes/game_scene.h"
 
 namespace {
 
@@ -21,6 +26,8 @@ std::string usageText() {
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
+         "  --level N            play level N (starts in GameScene)\n"
+         "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
          "                       deal each layout N times headless and report\n";
 }
@@ -56,6 +63,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) return r;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
+    } else if (a == "--level") {
+      long long n;
+      if (!value(v)) return r;
+      if (!parseInt(v, n) || n < 1 || n > 100000) return r.error = "--level needs a level number >= 1, not '" + v + "'", r;
+      o.level = static_cast<int>(n);
+    } else if (a == "--layout") {
+      if (!value(o.layout)) return r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {
@@ -64,4 +78,36 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   return r;
+}
+
+bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& error) {
+  if (options.level == 0 && options.layout.empty()) return true;
+  if (options.level != 0 && !options.layout.empty()) {
+    error = "--level and --layout choose a board each; give one of them";
+    return false;
+  }
+  if (!options.layout.empty()) {
+    std::ifstream in(options.layout, std::ios::binary);
+    if (!in) {
+      error = options.layout + ": cannot open the file";
+      return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    LayoutDocument layout = readLayout(text.str());
+    if (!layout.ok()) {
+      error = options.layout + ": " + layout.error;
+      return false;
+    }
+    if (layout.tileCount() % 2 != 0) {
+      error = options.layout + ": the tile count " + std::to_string(layout.tileCount()) +
+              " is odd, so no deal can pair every tile";
+      return false;
+    }
+    chooseGameSceneBoard(world, text.str(), 1);
+  } else if (!chooseGameSceneLevel(world, options.level, error)) {
+    return false;
+  }
+  if (options.scene.empty()) options.scene = "GameScene";
+  return true;
 }

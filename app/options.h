@@ -14,6 +14,8 @@ struct AppOptions {
   std::optional<unsigned> seed;
   std::string scene;
   std::string screenshot;
+  int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
+  std::string layout;  // --layout FILE: play this layout document
 };
 
 struct ParseResult {
@@ -23,3 +25,12 @@ struct ParseResult {
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usageText();
+
+namespace engine {
+class World;
+}
+// Makes the board chosen with --level or --layout the one "GameScene" builds,
+// and names "GameScene" as the scene to start in unless --scene was given.
+// False, with the reason in `error`, for a level that does not exist or a
+// layout that cannot be read or has an odd tile count (nothing is chosen then).
+bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& error);

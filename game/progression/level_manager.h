@@ -27,6 +27,8 @@ class LevelManager : public engine::Behaviour {
 
   // ---- class-wide values ----
   static inline int levelNo = -1;
+  // Levels the game ships; continuing past the last one shows the game-won screen.
+  static inline int numberOfLevels = 24;
   static inline std::string cardSetName;
   static inline std::string boardName;
   static inline std::string prefix = "level-";

@@ -1,0 +1,193 @@
+// The board screen's aids: the hint with its choice of pair and its charge,
+// the movable-tile display, the shuffle request with its refusals and the
+// dead-end dialog, the shuffle allowance at a board start and the reward of a
+// video for the scene's listeners; see board_screen_controller.h. Owned by the
+// play loop.
+#include <utility>
+#include <vector>
+
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/render/particle_effect.h"
+#include "engine/world.h"
+#include "game/audio/sound_fx_manager.h"
+#include "game/board/board_screen_controller.h"
+#include "game/board/hint_button.h"
+#include "game/board/no_more_moves_dialog.h"
+#include "game/board/reward_ad_listener.h"
+#include "game/board/shuffle_button.h"
+#include "game/progression/level_manager.h"
+#include "game/tiles/pinch_zoom.h"
+#include "game/tiles/tile_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+
+namespace {
+
+void play(const engine::ClipPtr& clip) {
+  if (!clip) return;
+  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
+}
+
+template <class T>
+T* behaviourOn(const engine::Weak<engine::SceneObject>& o) {
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+using TilePairs = std::vector<std::pair<TileController*, TileController*>>;
+
+}  // namespace
+
+// ---------------------------------------------------------------- buttons and dialogs
+
+HintButton* BoardScreenController::hintButton() const { return behaviourOn<HintButton>(mHintButton); }
+ShuffleButton* BoardScreenController::shuffleButton() const { return behaviourOn<ShuffleButton>(mShuffleButton); }
+ShuffleButton* BoardScreenController::shuffleOnNoMoreMovesButton() const {
+  return behaviourOn<ShuffleButton>(mShuffleOnNoMoreMovesButton);
+}
+NoMoreMovesDialog* BoardScreenController::noMoreMovesDialog() const {
+  return dynamic_cast<NoMoreMovesDialog*>(noMoreMovesPopup.get());
+}
+
+int BoardScreenController::GetNumOfRemainingShuffles() const {
+  ShuffleButton* button = shuffleButton();
+  return button ? button->numOfRemainingShuffles : 0;
+}
+
+bool BoardScreenController::IsUnilimitedShuffles() const {
+  ShuffleButton* button = shuffleButton();
+  return button && button->isUnlimited;
+}
+
+void BoardScreenController::resetShuffleAllowance() {
+  for (ShuffleButton* button : {shuffleButton(), shuffleOnNoMoreMovesButton()}) {
+    if (!button) continue;
+    button->setNumberOfTotalShuffles(DEFAULT_NUMBER_OF_SHUFFLES);
+    button->setNumberOfRemainingShuffles(DEFAULT_NUMBER_OF_SHUFFLES);
+  }
+}
+
+// ---------------------------------------------------------------- hint
+
+void BoardScreenController::onHintButtonClicked() {
+  HintButton* button = hintButton();
+  if (button && !button->canHint()) {
+    play(noMoreHintSound);
+    if (YesNoDialogController* dialog = rewardDialog.get()) dialog->Show(true, false, std::string());
+    return;
+  }
+  if (!isThereAnyMoreMove()) {
+    // Nothing to point at: the hint is neither spent nor charged.
+    play(noMoreHintSound);
+    return;
+  }
+  if (button) button->descrementHint();
+  if (PinchZoom* zoom = pinchZoom()) zoom->unzoomNow();
+  if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
+  if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
+  animateMovableTiles();
+  // The clock adds every tick twice while the movable display is on.
+  mLastTimeMiliseconds -= mShouldShowMovableTiles ? HINT_PENALTY_MILISECONDS / 2 : HINT_PENALTY_MILISECONDS;
+}
+
+void BoardScreenController::animateMovableTiles() {
+  const std::vector<TileController*> tiles = unmatchedTiles();
+  TilePairs pairs;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (!canTileBeMoved(*tiles[i])) continue;
+    for (size_t j = i + 1; j < tiles.size(); ++j) {
+      if (canTileBeMoved(*tiles[j]) && tiles[j]->getFaceValue() == tiles[i]->getFaceValue())
+        pairs.emplace_back(tiles[i], tiles[j]);
+    }
+  }
+  if (pairs.empty()) return;
+
+  const std::pair<TileController*, TileController*>* chosen = nullptr;
+  if (mSelectedTileController) {
+    for (const auto& pair : pairs) {
+      if (pair.first == mSelectedTileController || pair.second == mSelectedTileController) {
+        chosen = &pair;
+        break;
+      }
+    }
+  }
+  if (!chosen) chosen = &pairs[engine::rng().range(0, static_cast<int>(pairs.size()))];
+
+  TileController* targets[2] = {chosen->first, chosen->second};
+  for (int k = 0; k < 2; ++k) {
+    engine::ParticleEffect* effect = hintParticleSystems[k].get();
+    if (!effect) continue;
+    if (engine::SceneObject* container = mTilesContainer.get()) effect->object().setParent(container, true);
+    effect->object().setPosition(targets[k]->object().position());
+    effect->rewind();
+    effect->object().setActive(true);
+    effect->setEmissionEnabled(true);
+    effect->play();
+  }
+}
+
+// ---------------------------------------------------------------- movable display
+
+void BoardScreenController::onShowMovableButtonClicked() {
+  if (mSelectedTileController && !canTileBeMoved(*mSelectedTileController)) unselectAllTiles();
+  if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(false);
+  if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(true);
+  mShouldShowMovableTiles = true;
+  markMovableTiles();
+}
+
+// ---------------------------------------------------------------- shuffle
+
+void BoardScreenController::onShuffleButtonClicked() {
+  if (mIsGeneratingBoard) return;
+  const size_t remaining = mGrid.mUnmatchedTileControllersArray.size();
+  ShuffleButton* sideBar = shuffleButton();
+  if (remaining > 2 && sideBar && !sideBar->canShuffle() && !LevelManager::CHEAT_ENABLED) {
+    play(noMoreHintSound);
+    ShowMessageDialog(NO_MORE_SHUFFLE_MESSAGE);
+    return;
+  }
+
+  if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(false, false);
+  if (sideBar) sideBar->descrementShuffles();
+  if (ShuffleButton* inDialog = shuffleOnNoMoreMovesButton()) inDialog->descrementShuffles();
+
+  if (noMoreTiles()) return;
+  hideTileHighlights(0);
+  hideTileHighlights(1);
+  if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(false);
+  if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(false);
+  if (TileController* selected = mSelectedTileController) selected->setTileAsSelected(false, false);
+  mSelectedTileController = nullptr;
+
+  const std::vector<TileController*> tiles = unmatchedTiles();
+  if ((tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1])) || DEBUG_NO_MORE_MOVES_F8) {
+    // No shuffle can separate one tile lying on the other.
+    showDeadEndDialog();
+    return;
+  }
+
+  mDealer->mNumberOfFailedReshuffleAttempts = 0;
+  addUnmatchedTilesToShuffleArray();
+  addShuffleArrayToUnmatchedTilesArray();
+  mLastTimeMiliseconds -= mShouldShowMovableTiles ? SHUFFLE_PENALTY_MILISECONDS / 2 : SHUFFLE_PENALTY_MILISECONDS;
+  mIsGeneratingBoard = true;
+  if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(true, false);
+  beginShufflingBoard();
+}
+
+void BoardScreenController::showDeadEndDialog() {
+  if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(false, false);
+  if (ShuffleButton* inDialog = shuffleOnNoMoreMovesButton()) inDialog->SetActive(false);
+  if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
+  if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
+  engine::prefs().save();
+}
+
+// ---------------------------------------------------------------- reward
+
+void BoardScreenController::GrantRewardToListeners(engine::World& world) {
+  for (RewardAdListener* listener : world.findAll<RewardAdListener>()) {
+    listener->OnRewardVideoCompleted();
+    listener->OnRewardVideoClosed();
+  }
+}

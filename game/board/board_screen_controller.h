@@ -1,0 +1,345 @@
+// BoardScreenController: the board screen of the game scene. It builds the
+// current level's board from the layout document layer by layer, fits it
+// beside the side bar, deals it in random pairs of free tiles so that it can
+// always be cleared, switches off tiles that cannot show, and starts the
+// clock. The rules themselves live in the engine-free BoardGrid (slot grid and
+// move queries) and BoardDealer (the deal), which the screen owns and
+// forwards to; this class adds the frame tasks, the tiles and the scene.
+//
+// Implementation files by concern: board_screen_queries.cpp (rule
+// forwarding, visibility), board_screen_construction.cpp (lookups, restart,
+// the construction task), board_screen_deal.cpp (deal and caching tasks,
+// finishing generating), board_screen_fitting.cpp (stage fitting),
+// board_screen_controls.cpp (zoom buttons, markers, movable display, clock).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
+#include "game/board/board_dealer.h"
+#include "game/board/board_grid.h"
+#include "game/board/layout_document.h"
+#include "game/tiles/tile_board.h"
+#include "game/ui/screen_controller.h"
+
+namespace engine {
+class Camera;
+class ParticleEffect;
+class TextLabel;
+}  // namespace engine
+
+class GenericDialogController;
+class MessageDialogController;
+class YesNoDialogController;
+class PinchZoom;
+class TileController;
+class TileNames;
+class TileSpritesSet;
+
+// What the fitting needs from the scene, in world units, and what it decides.
+// Kept apart from the scene so the arithmetic tests on its own.
+struct StageFitInput {
+    // World points of the safe area's corners: A (xMin, yMax), B (xMax, yMax),
+    // C (width, yMax), E (width, yMin).
+    engine::Vec3 A, B, C, E;
+    // World y of (0, screen height), (0, safe yMax), (0, safe yMin), (0, 0).
+    float screenTopY = 0, safeTopY = 0, safeBottomY = 0, screenBottomY = 0;
+    bool hasBottomInset = false;  // the safe area starts above the screen's bottom edge
+    float barWidth = 0;
+    float tileLeftMostX = 0, tileRightMostX = 0, tileTopMostY = 0, tileBottomMostY = 0;
+    float tileWidth = 0, tileHeight = 0;
+    bool is3D = false;
+};
+
+struct StageFit {
+    float layerWidth = 0, layerHeight = 0;
+    float targetWidth = 0, targetHeight = 0, availableWidth = 0;
+    float topMouseTileClickPositionToCheck = 0, leftMouseTilePositionToCheck = 0;
+    float scale = 0;
+    float xPos = 0, yPos = 0;
+};
+
+// The largest scale 3 - k * 1e-4 (k whole) at which the board fits both ways,
+// and where its centre goes. A screen too small for any positive scale gets
+// the smallest step rather than a mirrored board.
+StageFit computeStageFit(const StageFitInput& in);
+
+// Whether a tile is so covered and boxed in that no part of it can show: the
+// layer above fills its block and the cells to its right, below and below
+// right, and its own layer fills the cells to its left, right, below and
+// below right.
+bool isTileHiddenByNeighbours(const BoardGrid& grid, const BoardTile& tile, int maxNumberOfLayers);
+
+// Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
+float roundHalfToEven(float value);
+
+class BoardScreenController : public ScreenController, public TileBoard {
+public:
+    // ---- class constants ----
+    static constexpr int MAX_NUMBER_OF_LAYERS = 15;
+    static constexpr int DEFAULT_NUMBER_OF_SHUFFLES = 3;
+    static constexpr bool ZOOM_ENABLED = true;
+    static constexpr const char* BOARD_CREATION_STEP_CLEANING_UP = "BOARD_CREATION_STEP_CLEANING_UP";
+    static constexpr const char* BOARD_CREATION_STEP_MAKING_LAYERS = "BOARD_CREATION_STEP_MAKING_LAYERS";
+    static constexpr const char* BOARD_CREATION_STEP_ALMOST_DONE = "BOARD_CREATION_STEP_ALMOST_DONE";
+    static constexpr const char* BOARD_CREATION_STEP_DONE = "BOARD_CREATION_STEP_DONE";
+    // Where the measuring tile waits, far from the board.
+    static constexpr float TEMP_TILE_PARKING = -9000;
+    static constexpr float BOARD_CREATION_STEP_SECONDS = 0.1f;
+    static constexpr float DEALING_STEP_SECONDS = 0.1f;
+    static constexpr float CACHING_STEP_SECONDS = 0.01f;
+    static constexpr int TILES_CACHED_PER_STEP = 11;
+
+    // Set by the game screen while its help board shows; blocks board input.
+    static inline bool isHelpDialogVisible = false;
+
+    // ---- the board and its rules ----
+    std::string xmlStringData;
+    int mCurrentBoardLevel = 0;
+    bool mIsLeaderboardMode = false;
+    // mSlots, mNumberOfColumns/Rows/Layers and mUnmatchedTileControllersArray.
+    BoardGrid mGrid;
+    // mToBeShuffledTileControllesArray, mPairsArray, mIsInitialShuffle,
+    // mCurrentCreatorTileIndex, mNumberOfFailedReshuffleAttempts. Made on
+    // creation with the scene's names list.
+    std::unique_ptr<BoardDealer> mDealer;
+    std::vector<TileController*> mAllTileControllersArray;
+    bool mIsGeneratingBoard = false;
+    bool mIsGameOver = false;
+    int mCachingCount = 0;
+    bool mAllowScalingOfFaceMovieClip = true;
+
+    // ---- construction ----
+    std::string mBoardCreationStep;
+    int mBoardCreationCurrentLayerIndex = 0;
+    int mBoardCreationCurrentRowIndex = 0;
+    float mBoardCreationTopYPos = 0;
+    float mBoardCreationLeftXPos = 0;
+    std::vector<TileController*> mBoardCreationArrayOfTilesOnThisLayer;
+    float mTileWidth = 0;
+    float mTileHeight = 0;
+    engine::Weak<TileController> mTempTile;
+    int spriteSortingLayerIndex = 0;
+    int spriteSortingLayerIndexInterval = 15;
+    float mTileLeftMostX = 0, mTileRightMostX = 0, mTileTopMostY = 0, mTileBottomMostY = 0;
+    engine::Weak<engine::SceneObject> mTileHighights[2];
+    TileController* mHighightedTileControllers[2] = {nullptr, nullptr};
+    float mBaseScale = 1;
+    TileController* mSelectedTileController = nullptr;
+
+    // ---- fitting ----
+    float topMouseTileClickPositionToCheck = 0;
+    float leftMouseTilePositionToCheck = 0;
+    // Set in the scene: the container's rotation for three-dimensional tiles.
+    float tilesContainerEulerAngles_x = 0;
+    float tilesContainerEulerAngles_y = 0;
+    float tilesContainerEulerAngles_z = 0;
+
+    // ---- clock and play state used by the deal ----
+    int mGameLengthMiliseconds = 0;
+    float mLastTimeMiliseconds = 0;
+    float mStartTimeMiliseconds = 0;
+    std::string mPreviousBestTimeString;
+    bool mShouldShowMovableTiles = false;
+
+    // ---- scene objects, found on creation (empty when missing) ----
+    engine::Weak<engine::Camera> guiCamera;
+    engine::Weak<engine::Camera> targetCamera;
+    engine::Weak<TileNames> tileNames;
+    engine::Weak<TileSpritesSet> tileSpritesSet;
+    engine::Weak<engine::SceneObject> mTilesContainer;
+    engine::Weak<engine::SceneObject> mZoomInButton;
+    engine::Weak<engine::SceneObject> mZoomOutButton;
+    engine::Weak<engine::SceneObject> mShowMovableButton;
+    engine::Weak<engine::SceneObject> mHideMovableButton;
+    engine::Weak<engine::SceneObject> mNewGameButton;
+    engine::Weak<engine::SceneObject> mCheatButton;
+    engine::Weak<engine::SceneObject> mLoaderMovieClip;
+    engine::Weak<engine::SceneObject> mShuffleButton;
+    engine::Weak<engine::SceneObject> mShuffleOnNoMoreMovesButton;
+    engine::Weak<engine::SceneObject> mHintButton;
+    engine::Weak<engine::TextLabel> mTileStatText;
+    engine::Weak<engine::TextLabel> mTimerText;
+    engine::Weak<engine::TextLabel> mBestTimeText;
+    // Dialogs: each may be set in the scene, else found by its object's name.
+    engine::Weak<GenericDialogController> noMoreMovesPopup;
+    engine::Weak<MessageDialogController> messagePopup;
+    engine::Weak<GenericDialogController> zoomPopup;
+    engine::Weak<YesNoDialogController> rewardDialog;
+    engine::Weak<MessageDialogController> shufflingDialog;
+    // Set in the scene; each may be missing.
+    engine::Weak<engine::SceneObject> winObject;
+    engine::Weak<engine::SceneObject> mMessageTitleTextField;
+    engine::Weak<engine::SceneObject> mMessageTextField;
+    engine::Weak<engine::ParticleEffect> winParticleSystem;
+    engine::Weak<engine::ParticleEffect> hintParticleSystems[2];
+    engine::Weak<engine::ParticleEffect> lastTileParticleSystems[2];
+    engine::ClipPtr startGameSound;
+
+    // ---- lifecycle ----
+    void onCreate() override;
+    void onFirstFrame() override;
+    void update() override;
+
+    // ---- starting a board ----
+    void startLevel(const std::string& xmlStringData, int level, bool isLeaderboardMode);
+    void restart();
+    void cleanupAllTiles();
+    bool isStillGenerating() override { return mIsGeneratingBoard; }
+    void unselectAllTiles();
+    void hideTileHighlights(int index);
+
+    // ---- the deal ----
+    void beginShufflingBoard();
+    void addUnmatchedTilesToShuffleArray();
+    void addShuffleArrayToUnmatchedTilesArray();
+    void clearPairsArray();
+
+    // ---- fitting and visibility ----
+    void FitTilesIntoStage(bool shouldUseTween);
+    void AdjustPositions() override;
+    void updateVisibility();
+
+    // ---- move queries, forwarded to the grid ----
+    bool canTileBeMoved(TileController& tile) override;
+    bool isCompletelyCoveredAbove(TileController& tile) override;
+    bool isOverlappingY(TileController& tile1, TileController& tile2);
+    const BoardTileList& getArrayOfMovableTiles();
+    bool isThereAnyMoreMove() const;
+    bool areAllTilesRemoved() const;
+    bool noMoreTiles() const;
+    void removeFromSlot(TileController& tile) override;
+    int getNumberOfTilesTilesAtLayerIndex(int layerIndex) const;
+
+    // ---- the tile's other calls (the play loop answers them) ----
+    void handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) override;
+    void onTileMatchingAnimationHalfCompleted(TileController& tile) override;
+    void onTileMatchingAnimationCompleted() override {}
+
+    // ---- controls the board screen drives itself ----
+    void onZoomInButtonClicked();
+    void onZoomOutButtonClicked();
+    void deanimateMovableTiles();
+    void markMovableTiles();
+    void unmarkMovableTiles();
+    void onHideMovableButtonClicked();
+    void UpdateTime();
+    // Board state after a change: remaining-tile count, and the
+    // no-more-moves dialog when no pair can be taken.
+    virtual void checkBoardState();
+
+    // Tiles still in play, as tiles.
+    std::vector<TileController*> unmatchedTiles() const;
+    // The container's pinch-zoom behaviour, if it carries one.
+    PinchZoom* pinchZoom() const;
+
+    const engine::OperationTable& operations() const override;
+
+    // ==== play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ====
+    // Taps to tile clicks, selection and matching, the board state check, the
+    // win sequence, the button table, the cheat auto-play; hints, the movable
+    // display, shuffles and the reward for a video.
+
+    // Scene-set debug switch: every board state check and shuffle request acts
+    // as if no move were left.
+    bool DEBUG_NO_MORE_MOVES_F8 = false;
+    engine::Vec3 mClickWorldPosition;
+    engine::Vec2 mClickScreenPosition;
+    bool hasShownGameOverSequence = false;
+    // Scene-set sounds; each may be missing.
+    std::vector<engine::ClipPtr> matchSounds;
+    engine::ClipPtr click1aSound, click1bSound, badClickSound, lastTilesSound, noMoreMovesSound;
+    engine::ClipPtr noMoreHintSound;
+    engine::ClipPtr winJingle, winCheerSound, winCheerSantaSound, endGameMusic;
+    // Scene-set effects: [0] at the first tile of a pair, [1] at the second.
+    engine::Weak<engine::ParticleEffect> pickupParticleSystems[2];
+    // Set in the scene, else the first of the scene (found when first needed).
+    engine::Weak<class EndLevelDialogController> endLevelDialog;
+    engine::Weak<GenericDialogController> optionsDialog;
+
+    // How far (pixels) a release may lie from its press and still be a tap.
+    static constexpr float VALID_CLICK_PIXELS = 100;
+    // Taps this far (world units, either axis) from a tile's centre never reach it.
+    static constexpr float PICK_WINDOW = 300;
+    // A free tile within this many tile widths (at the current zoom) wins the tap.
+    static constexpr float FREE_TILE_PICK_RADIUS = 0.9f;
+    static constexpr int HINT_PENALTY_MILISECONDS = 30000;
+    static constexpr int SHUFFLE_PENALTY_MILISECONDS = 120000;
+    static constexpr float WIN_CHEER_DELAY = 0.5f;
+    static constexpr float WIN_BUTTONS_DELAY = 0.75f;
+    static constexpr float CHEAT_MOVE_INTERVAL = 1.0f;
+    static constexpr const char* NO_MORE_SHUFFLE_MESSAGE = "No more shuffle available.";
+    static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
+
+    void delegateMouseDown();
+    bool IsValidClick() const;
+    engine::Vec3 GetHitPoint() const;
+    engine::Vec3 GetScreenHitPoint() const;
+    void delegateMouseUp();
+    void showGameOverSequence();
+    void PlayWinCheerSound();
+    void ShowEndGameScreenButtons();
+    void HandleButtonClick(GenericButton& button) override;
+    void setGameOver(bool bGameOver) { mIsGameOver = bGameOver; }
+    bool isGameOver();
+    void ShowMessageDialog(const std::string& message);
+    void onCheatMoveButtonClicked();
+    // The tile the board's picking gives a tap at world point (x, y), or null.
+    TileController* pickTileAt(float x, float y);
+
+    void onHintButtonClicked();
+    void animateMovableTiles();
+    void onShowMovableButtonClicked();
+    void onShuffleButtonClicked();
+    void showDeadEndDialog();
+    int GetNumOfRemainingShuffles() const;
+    bool IsUnilimitedShuffles() const;
+    class HintButton* hintButton() const;
+    class ShuffleButton* shuffleButton() const;
+    ShuffleButton* shuffleOnNoMoreMovesButton() const;
+    class NoMoreMovesDialog* noMoreMovesDialog() const;
+    // Tells every reward listener of the scene that a video completed and closed.
+    static void GrantRewardToListeners(engine::World& world);
+    // Both shuffle buttons get DEFAULT_NUMBER_OF_SHUFFLES, total and remaining (every board start).
+    void resetShuffleAllowance();
+
+    // The screen base's advertising hooks until advertising joins the game:
+    // no rewarded video is ever ready and nothing is shown.
+    bool IsRewardAdAvailable() const { return false; }
+    void ShowRewardAd() {}
+    void ShowInterstitial() {}
+
+    // The named operations of the play loop and aids, extended by operations().
+    const engine::OperationTable& playOperations() const;
+    // ==== end of play loop and aids ====
+
+    // ---- frame tasks ----
+    engine::Task onEnterFrameWhileCreatingBoard();
+    engine::Task onEnterFrameWhileArrangingTiles();
+    engine::Task onEnterFrameWhileCachingAfterArrangingTiles();
+
+protected:
+    // The steps of the construction task, one block each.
+    void creationCleaningUp(const LayoutDocument& layout);
+    // False when the layer cannot be built (missing layer object, overlap in debug mode).
+    bool creationMakeLayer(const LayoutDocument& layout);
+    void creationAlmostDone();
+    void onDealGivenUp();
+    void onDealCompleted();
+    void finishGenerating();
+    void setFace(BoardTile& tile, const std::string& name, int frameNumber, FaceSource source);
+    void showRemainingTiles();
+    // Shown to the player when a layout cannot be built.
+    void reportBoardProblem(const std::string& message);
+
+private:
+    // Bounds of the tile positions while the layers are made.
+    float creationLeft_ = 0, creationRight_ = 0, creationTop_ = 0, creationBottom_ = 0;
+
+    void findSceneObjects();
+    void stopBoardTasks();
+};

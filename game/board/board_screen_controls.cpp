@@ -1,0 +1,134 @@
+// The board screen's own controls that building and dealing lean on: the
+// zoom buttons, the highlight markers and selection, the movable-tile
+// display, the hint effects, the clock, the board state after a change, the
+// per-frame screen-size check and the table of named operations; see
+// board_screen_controller.h.
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/text_label.h"
+#include "engine/world.h"
+#include "game/board/board_screen_controller.h"
+#include "game/tiles/pinch_zoom.h"
+#include "game/tiles/tile_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/util/util.h"
+
+// ---------------------------------------------------------------- zoom
+
+void BoardScreenController::onZoomInButtonClicked() {
+    deanimateMovableTiles();
+    engine::Preferences& prefs = engine::prefs();
+    const int seen = prefs.getInt("hasSeenZoomPopup", 0);
+    if (seen <= 1) {
+        prefs.setInt("hasSeenZoomPopup", seen + 1);
+        if (GenericDialogController* dialog = zoomPopup.get()) dialog->Show(true, false);
+    }
+    if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(true);
+    if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(false);
+    if (PinchZoom* zoom = pinchZoom()) zoom->zoom(2);
+}
+
+void BoardScreenController::onZoomOutButtonClicked() {
+    deanimateMovableTiles();
+    if (PinchZoom* zoom = pinchZoom()) zoom->unzoom();
+    if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
+    if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
+}
+
+// ---------------------------------------------------------------- markers and selection
+
+void BoardScreenController::unselectAllTiles() {
+    if (mSelectedTileController) mSelectedTileController->setTileAsSelected(false, false);
+    mSelectedTileController = nullptr;
+    if (mTileHighights[0] && mTileHighights[1]) {
+        hideTileHighlights(0);
+        hideTileHighlights(1);
+    }
+}
+
+void BoardScreenController::hideTileHighlights(int index) {
+    if (index < 0 || index > 1) return;
+    if (engine::SceneObject* marker = mTileHighights[index].get()) marker->setActive(false);
+    mHighightedTileControllers[index] = nullptr;
+}
+
+// ---------------------------------------------------------------- movable display and hint effects
+
+void BoardScreenController::deanimateMovableTiles() {
+    for (auto& effect : hintParticleSystems) {
+        if (engine::ParticleEffect* e = effect.get()) {
+            e->setEmissionEnabled(false);
+            e->stop();
+            e->object().setActive(false);
+        }
+    }
+}
+
+void BoardScreenController::markMovableTiles() {
+    const std::vector<TileController*> tiles = unmatchedTiles();
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+        if (canTileBeMoved(**it)) (*it)->undarken();
+        else (*it)->darken();
+    }
+}
+
+void BoardScreenController::unmarkMovableTiles() {
+    for (TileController* tile : unmatchedTiles()) tile->undarken();
+}
+
+void BoardScreenController::onHideMovableButtonClicked() {
+    if (mSelectedTileController && !canTileBeMoved(*mSelectedTileController)) unselectAllTiles();
+    if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(true);
+    if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(false);
+    mShouldShowMovableTiles = false;
+    unmarkMovableTiles();
+}
+
+// ---------------------------------------------------------------- clock
+
+void BoardScreenController::UpdateTime() {
+    if (mIsGeneratingBoard || mIsGameOver) return;
+    const float now = std::round(world().clock().time() * 1000.0f);
+    const int delta = static_cast<int>(std::lround(now - mLastTimeMiliseconds));
+    mGameLengthMiliseconds += delta;
+    if (mShouldShowMovableTiles) mGameLengthMiliseconds += delta;
+    const std::string text = Util::GetTimeTextFromSeconds(mGameLengthMiliseconds / 1000);
+    if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
+    if (engine::TextLabel* label = mTimerText.get()) {
+        if (label->text != text) label->text = text;
+    }
+    mLastTimeMiliseconds = now;
+    callLater("UpdateTime", 1.0f);
+}
+
+void BoardScreenController::onTileMatchingAnimationHalfCompleted(TileController& tile) {
+    for (int i = 0; i < 2; ++i) {
+        if (mHighightedTileControllers[i] == &tile) hideTileHighlights(i);
+    }
+    updateVisibility();
+    checkBoardState();
+}
+
+// ---------------------------------------------------------------- named operations
+
+const engine::OperationTable& BoardScreenController::operations() const {
+    static const engine::OperationTable table =
+        engine::OperationTable::extending(playOperations())
+            .op("restart", &BoardScreenController::restart)
+            .op("UpdateTime", &BoardScreenController::UpdateTime)
+            .op("checkBoardState", &BoardScreenController::checkBoardState)
+            .op("updateVisibility", &BoardScreenController::updateVisibility)
+            .op("onZoomInButtonClicked", &BoardScreenController::onZoomInButtonClicked)
+            .op("onZoomOutButtonClicked", &BoardScreenController::onZoomOutButtonClicked)
+            .op("onHideMovableButtonClicked", &BoardScreenController::onHideMovableButtonClicked)
+            .op("deanimateMovableTiles", &BoardScreenController::deanimateMovableTiles)
+            .op("beginShufflingBoard", &BoardScreenController::beginShufflingBoard)
+            .task("onEnterFrameWhileCreatingBoard", &BoardScreenController::onEnterFrameWhileCreatingBoard)
+            .task("onEnterFrameWhileArrangingTiles", &BoardScreenController::onEnterFrameWhileArrangingTiles)
+            .task("onEnterFrameWhileCachingAfterArrangingTiles",
+                  &BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles);
+    return table;
+}

@@ -1,0 +1,432 @@
+// The board screen's play loop: the per-frame handler (press, release, the
+// two-finger release, screen-size refit, back and menu keys), the board's
+// own picking of the tile under a tap, selection and matching with their
+// sounds, effects and markers, the board state check with the win recorded
+// in the progress store, the win sequence, the button table and the cheat
+// auto-play; see board_screen_controller.h. Owned by the play loop.
+#include <cmath>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/text_label.h"
+#include "engine/world.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/sound_fx_manager.h"
+#include "game/board/board_screen_controller.h"
+#include "game/board/current_game_settings.h"
+#include "game/board/no_more_moves_dialog.h"
+#include "game/board/shuffle_button.h"
+#include "game/progression/end_level_dialog_controller.h"
+#include "game/progression/level_manager.h"
+#include "game/tiles/tile_controller.h"
+#include "game/ui/game_event_manager.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/loading_screen_controller.h"
+#include "game/util/util.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+void play(const engine::ClipPtr& clip) {
+  if (!clip) return;
+  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
+}
+
+// Puts an effect at a world point and plays it from its start.
+void burstAt(engine::ParticleEffect* effect, Vec3 worldPosition) {
+  if (!effect) return;
+  effect->object().setPosition(worldPosition);
+  effect->object().setActive(true);
+  effect->clear();
+  effect->setEmissionEnabled(true);
+  effect->rewind();
+  effect->play();
+}
+
+Vec3 tilePosition(const TileController& tile) { return tile.object().position(); }
+
+bool bothExist(const engine::Weak<engine::ParticleEffect> (&pair)[2]) { return pair[0] && pair[1]; }
+
+// Goes to a scene through the loading scene. Until the loading scene joins
+// the game, the scene is loaded straight away so the buttons still work.
+void goThroughLoadingScene(engine::World& world, const std::string& sceneName) {
+  LoadingScreenController::nextSceneName = sceneName;
+  if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
+  else world.loadScene(sceneName);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- per frame
+
+void BoardScreenController::update() {
+  engine::Input& in = engine::input();
+  if (in.getMouseButtonDown(0)) delegateMouseDown();
+  const bool twoTouches = in.touchCount() == 2;
+  if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
+  trackScreenSize();
+
+  if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
+    if (mIsGeneratingBoard) {
+      goThroughLoadingScene(world(), "LevelSelectScene");
+    } else if (mIsGameOver) {
+      stopAllTasks();
+      if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
+      goThroughLoadingScene(world(), "TitleScene");
+    } else if (GenericDialogController* options = optionsDialog.get()) {
+      options->Show(!options->IsVisible(), false);
+    }
+  }
+  if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
+  }
+}
+
+// ---------------------------------------------------------------- picking
+
+void BoardScreenController::delegateMouseDown() {
+  mClickWorldPosition = GetHitPoint();
+  mClickScreenPosition = GetScreenHitPoint().xy();
+}
+
+bool BoardScreenController::IsValidClick() const {
+  if (YesNoDialogController* dialog = rewardDialog.get(); dialog && dialog->IsVisible()) return false;
+  const Vec2 pointer = GetScreenHitPoint().xy();
+  return engine::distance(pointer, mClickScreenPosition) < VALID_CLICK_PIXELS;
+}
+
+Vec3 BoardScreenController::GetHitPoint() const {
+  engine::Camera* camera = targetCamera.get();
+  if (!camera) {
+    if (engine::SceneObject* o = world().find("Main Camera")) camera = o->getComponent<engine::Camera>();
+  }
+  if (!camera) return {};
+  engine::Input& in = engine::input();
+  const Vec2 screenPoint = in.touchCount() >= 2 ? in.getTouch(1).position : in.mousePosition().xy();
+  auto hit = engine::physics::raycast(world(), camera->screenPointToRay(screenPoint), 1000);
+  if (!hit) return {};
+  return object().inverseTransformPoint(hit->point);
+}
+
+Vec3 BoardScreenController::GetScreenHitPoint() const { return engine::input().mousePosition(); }
+
+void BoardScreenController::delegateMouseUp() {
+  if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
+  if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return;
+
+  engine::Input& in = engine::input();
+  Vec2 screenPoint = in.mousePosition().xy();
+  if (in.touchCount() >= 2) {
+    const engine::Touch& second = in.getTouch(1);
+    if (second.phase != engine::TouchPhase::Ended) return;
+    screenPoint = second.position;
+  }
+  if (!targetCamera) {
+    if (engine::SceneObject* o = world().find("Main Camera")) targetCamera = o->getComponent<engine::Camera>();
+  }
+  engine::Camera* camera = targetCamera.get();
+  if (!camera) return;
+  const engine::Ray ray = camera->screenPointToRay(screenPoint);
+  const Vec3 p = ray.origin + ray.direction;
+  if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
+  if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
+}
+
+TileController* BoardScreenController::pickTileAt(float x, float y) {
+  float nearestDistance = 99999;
+  float nearestFreeDistance = 999999;
+  TileController* nearest = nullptr;
+  TileController* nearestFree = nullptr;
+  const std::vector<TileController*> tiles = unmatchedTiles();
+  for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+    TileController& tile = **it;
+    if (isCompletelyCoveredAbove(tile)) continue;
+    const Vec3 at = tilePosition(tile);
+    if (std::fabs(x - at.x) >= PICK_WINDOW || std::fabs(y - at.y) >= PICK_WINDOW) continue;
+    const float d = std::hypot(x - at.x, y - at.y);
+    if (!(d < nearestDistance)) continue;
+    nearestDistance = d;
+    nearest = &tile;
+    if (canTileBeMoved(tile)) {
+      nearestFree = &tile;
+      nearestFreeDistance = d;
+    }
+  }
+  if (!nearest) return nullptr;
+  // The zoom scales a parent of the container, so the container's scale in
+  // the world (not only its own) is what a tile width measures on screen.
+  float containerScale = 1;
+  if (engine::SceneObject* container = mTilesContainer.get()) containerScale = container->lossyScale().x;
+  if (nearestFree && nearestFreeDistance < mTileWidth * FREE_TILE_PICK_RADIUS * containerScale) return nearestFree;
+  return nearest;
+}
+
+// ---------------------------------------------------------------- selection and matching
+
+void BoardScreenController::handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) {
+  if (mBoardCreationStep != BOARD_CREATION_STEP_DONE) return;
+  if (!ignoreBarClick) {
+    if (engine::Camera* gui = guiCamera.get()) {
+      const auto hits = engine::physics::raycastAll(world(), gui->screenPointToRay(GetScreenHitPoint().xy()), 100);
+      for (const engine::RaycastHit& hit : hits)
+        if (hit.collider && hit.collider->object().name() == "Bar") return;
+    }
+  }
+
+  if (&tile == mSelectedTileController) {
+    tile.setTileAsSelected(false, true);
+    mSelectedTileController = nullptr;
+    hideTileHighlights(0);
+    return;
+  }
+
+  if (TileController* selected = mSelectedTileController) {
+    play(selected->pickupSound ? selected->pickupSound : click1bSound);
+    if (isMovable && canTileBeMoved(*selected) && selected->getFaceValue() == tile.getFaceValue()) {
+      if (bothExist(pickupParticleSystems)) burstAt(pickupParticleSystems[1].get(), tilePosition(tile));
+      tile.setTileAsSelected(true, true);
+      if (engine::SceneObject* marker = mTileHighights[1].get()) marker->setPosition(tilePosition(tile));
+      tile.setMatched(true);
+      mHighightedTileControllers[1] = &tile;
+      selected->setMatched(true);
+      deanimateMovableTiles();
+      if (!matchSounds.empty())
+        play(matchSounds[engine::rng().range(0, static_cast<int>(matchSounds.size()))]);
+      if (mGrid.mUnmatchedTileControllersArray.size() == 2) {
+        if (bothExist(lastTileParticleSystems)) {
+          burstAt(lastTileParticleSystems[0].get(), tilePosition(*selected));
+          burstAt(lastTileParticleSystems[1].get(), tilePosition(tile));
+        }
+        play(lastTilesSound);
+      }
+      // Both tiles still count here; the half-way callbacks settle the board again.
+      checkBoardState();
+      BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
+      std::erase_if(unmatched, [&](BoardTile* t) { return t == selected || t == &tile; });
+      mSelectedTileController = nullptr;
+      return;
+    }
+    hideTileHighlights(0);
+    selected->setTileAsSelected(false, isMovable);
+    mSelectedTileController = nullptr;
+  }
+
+  mSelectedTileController = &tile;
+  if (isMovable) {
+    if (bothExist(pickupParticleSystems)) burstAt(pickupParticleSystems[0].get(), tilePosition(tile));
+    if (engine::SceneObject* marker = mTileHighights[0].get()) {
+      marker->setPosition(tilePosition(tile));
+      mHighightedTileControllers[0] = &tile;
+    }
+    play(click1aSound);
+  } else {
+    play(badClickSound);
+  }
+  tile.setTileAsSelected(true, isMovable);
+  deanimateMovableTiles();
+}
+
+// ---------------------------------------------------------------- board state
+
+void BoardScreenController::checkBoardState() {
+  if (mIsGameOver || mIsGeneratingBoard) return;
+  if (YesNoDialogController* dialog = rewardDialog.get(); dialog && dialog->IsVisible()) return;
+  if (GenericDialogController* dialog = noMoreMovesPopup.get(); dialog && dialog->IsVisible()) return;
+  showRemainingTiles();
+  updateVisibility();
+
+  if (noMoreTiles()) {
+    mIsGameOver = true;
+    const int level = mCurrentBoardLevel;
+    LevelManager::SetNewlyUnlocked(level + 1);
+    if (!mIsLeaderboardMode) LevelManager::AddWinningGame(level);
+    const int previousBestSeconds = LevelManager::GetBestTimeMiliseconds(level) / 1000;
+    if (!mIsLeaderboardMode) LevelManager::SaveIfBestTimeMiliseconds(level, mGameLengthMiliseconds);
+    const int gameSeconds = mGameLengthMiliseconds / 1000;
+
+    if (!endLevelDialog) endLevelDialog = world().findFirst<EndLevelDialogController>(true);
+    EndLevelDialogController* dialog = endLevelDialog.get();
+    if (dialog) {
+      if (engine::TextLabel* label = dialog->timeTMP.get()) label->text = Util::GetTimeTextFromSeconds(gameSeconds);
+      if (previousBestSeconds > 0) {
+        if (engine::TextLabel* label = dialog->previousBestTimeTMP.get())
+          label->text = "Your previous best time was " + Util::GetTimeTextFromSeconds(previousBestSeconds);
+      }
+    }
+    if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(true);
+    if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(true);
+    if (engine::SceneObject* options = world().find("OptionsButton")) options->setActive(false);
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
+    if (dialog) {
+      dialog->previousBestTime = previousBestSeconds;
+      dialog->time_ = gameSeconds;
+      dialog->Show(true, false);
+    }
+    LevelManager::SetBeaten(LevelManager::levelNo);
+    showGameOverSequence();
+    return;
+  }
+
+  if (!isThereAnyMoreMove() || DEBUG_NO_MORE_MOVES_F8) {
+    play(noMoreMovesSound);
+    const std::vector<TileController*> tiles = unmatchedTiles();
+    const bool deadEnd = tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1]);
+    if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
+    if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
+    if (engine::SceneObject* button = mShuffleOnNoMoreMovesButton.get()) {
+      ShuffleButton* sideBar = shuffleButton();
+      button->setActive(sideBar && sideBar->canShuffle() && !deadEnd);
+    }
+  }
+}
+
+bool BoardScreenController::isGameOver() {
+  if (!mIsGameOver && (noMoreTiles() || !isThereAnyMoreMove())) mIsGameOver = true;
+  return mIsGameOver;
+}
+
+// ---------------------------------------------------------------- win sequence
+
+void BoardScreenController::showGameOverSequence() {
+  engine::prefs().save();
+  if (hasShownGameOverSequence) return;
+  hasShownGameOverSequence = true;
+
+  if (CurrentGameSettings* settings = CurrentGameSettings::GetInstance()) {
+    if (engine::ParticleEffect* effect = settings->winParticleSystem.get()) {
+      effect->setEmissionEnabled(true);
+      effect->play();
+    }
+  }
+  if (engine::ParticleEffect* effect = winParticleSystem.get()) {
+    effect->object().setActive(true);
+    effect->setEmissionEnabled(true);
+    effect->play();
+  }
+  // The game screen's interface hides its bar after a win, when it is in the scene.
+  world().broadcast("HideAfterWin");
+  GameEventManager::TriggerGameOverWin();
+  for (TileController* tile : mAllTileControllersArray) tile->makeInvisible();
+  play(winJingle);
+  play(winCheerSantaSound);
+  callLater("PlayWinCheerSound", WIN_CHEER_DELAY);
+  callLater("ShowEndGameScreenButtons", WIN_BUTTONS_DELAY);
+}
+
+void BoardScreenController::PlayWinCheerSound() {
+  play(winCheerSound);
+  MusicManager::StopFading();
+  if (endGameMusic) MusicManager::SwapMusic(endGameMusic, 0);
+}
+
+void BoardScreenController::ShowEndGameScreenButtons() {
+  if (!endLevelDialog) endLevelDialog = world().findFirst<EndLevelDialogController>(true);
+  if (EndLevelDialogController* dialog = endLevelDialog.get()) dialog->ShowButtons();
+}
+
+void BoardScreenController::ShowMessageDialog(const std::string& message) {
+  if (MessageDialogController* dialog = messagePopup.get()) dialog->Show(true, false, message);
+  else engine::log::debug("message (no message dialog): " + message);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void BoardScreenController::HandleButtonClick(GenericButton& button) {
+  if (mIsGeneratingBoard) return;
+  const std::string& name = button.name();
+  auto hideOptions = [this] {
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
+  };
+  auto leaveBoard = [this] {
+    stopAllTasks();
+    MusicManager::StopMusic();
+    if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
+  };
+
+  if (name == "ZoomInButton") onZoomInButtonClicked();
+  if (name == "ZoomOutButton") onZoomOutButtonClicked();
+  if (name == "CloseOptionsDialogButton") hideOptions();
+  if (name == "HintButton") onHintButtonClicked();
+  if (name == "ShowRewardVideoForHintYesButton") {
+    if (YesNoDialogController* dialog = rewardDialog.get()) dialog->Show(false, false);
+    if (IsRewardAdAvailable()) ShowRewardAd();
+    else GrantRewardToListeners(world());
+  }
+  if (name == "ShowRewardVideoForHintNoButton") {
+    if (YesNoDialogController* dialog = rewardDialog.get()) dialog->Show(false, false);
+  }
+  if (name == "ShuffleButton" || name == "ShuffleOnNoMoreMovesButton") {
+    if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(false, false);
+    onShuffleButtonClicked();
+  }
+  if (name == "ShowMovableButton") onShowMovableButtonClicked();
+  if (name == "HideMovableButton") onHideMovableButtonClicked();
+  if (name == "HelpButton") hideOptions();
+  if (name == "NextBoardButton") {
+    stopAllTasks();
+    engine::prefs().save();
+    leaveBoard();
+    ShowInterstitial();
+    goThroughLoadingScene(world(), "LevelSelectScene");
+    return;
+  }
+  if (name == "OptionsButton") {
+    if (MessageDialogController* dialog = messagePopup.get()) dialog->Show(false, false);
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
+  }
+  if (name == "RestartButton") {
+    leaveBoard();
+    ShowInterstitial();
+    goThroughLoadingScene(world(), "GameScene");
+  }
+  if (name == "CheatButton") onCheatMoveButtonClicked();
+  if (name == "QuitButton") {
+    leaveBoard();
+    goThroughLoadingScene(world(), "TitleScene");
+  }
+}
+
+// ---------------------------------------------------------------- cheat auto-play
+
+void BoardScreenController::onCheatMoveButtonClicked() {
+  const std::vector<TileController*> tiles = unmatchedTiles();
+  const int n = static_cast<int>(tiles.size());
+  if (n == 0) return;
+  const int start = engine::rng().range(0, n);
+  for (int k = 0; k < n; ++k) {
+    const int i = (start + k) % n;
+    TileController& first = *tiles[i];
+    if (!canTileBeMoved(first)) continue;
+    for (int j = i + 1; j < n; ++j) {
+      TileController& second = *tiles[j];
+      if (second.getFaceValue() != first.getFaceValue() || !canTileBeMoved(second)) continue;
+      handleTileClicked(first, true, true);
+      handleTileClicked(second, true, true);
+      callLater("onCheatMoveButtonClicked", CHEAT_MOVE_INTERVAL);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- named operations
+
+const engine::OperationTable& BoardScreenController::playOperations() const {
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(ScreenController::operations())
+          .op("PlayWinCheerSound", &BoardScreenController::PlayWinCheerSound)
+          .op("ShowEndGameScreenButtons", &BoardScreenController::ShowEndGameScreenButtons)
+          .op("onCheatMoveButtonClicked", &BoardScreenController::onCheatMoveButtonClicked)
+          .op("onHintButtonClicked", &BoardScreenController::onHintButtonClicked)
+          .op("onShuffleButtonClicked", &BoardScreenController::onShuffleButtonClicked)
+          .op("onShowMovableButtonClicked", &BoardScreenController::onShowMovableButtonClicked)
+          .op("showDeadEndDialog", &BoardScreenController::showDeadEndDialog)
+          .op("showGameOverSequence", &BoardScreenController::showGameOverSequence);
+  return table;
+}

@@ -1,0 +1,45 @@
+// Reward listeners: behaviours that hear about rewarded videos. The
+// advertising code (or the board, when no video is available) calls
+// OnRewardVideoCompleted and then OnRewardVideoClosed on every listener of
+// the scene; those calls may come from another thread, so a listener only
+// sets a flag and acts on its next frame. The hint listener makes the scene's
+// hint button unlimited and says so; the shuffle listener makes the side
+// bar's shuffle button unlimited. Owned by the play loop.
+#pragma once
+
+#include <atomic>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/behaviour.h"
+
+class RewardAdListener : public engine::Behaviour {
+ public:
+  virtual void OnRewardVideoCompleted() {}
+  virtual void OnRewardVideoClosed() {}
+};
+
+// What the two kinds share: the flag, the per-frame check and the sound.
+class RewardGrantingListener : public RewardAdListener {
+ public:
+  // Set in the scene.
+  engine::ClipPtr afterBonusVideoSound;
+  std::atomic<bool> shouldHandleRewardEarned{false};
+
+  void OnRewardVideoCompleted() override;
+  void OnRewardVideoClosed() override { shouldHandleRewardEarned = true; }
+  void update() override;
+
+ protected:
+  virtual engine::Task grantReward() = 0;
+  static constexpr const char* GRANT_TASK = "grantReward";
+};
+
+class HintButtonRewardAdListener : public RewardGrantingListener {
+ protected:
+  engine::Task grantReward() override;
+};
+
+class ShuffleButtonRewardAdListener : public RewardGrantingListener {
+ protected:
+  engine::Task grantReward() override;
+};

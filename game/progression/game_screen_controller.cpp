@@ -1,0 +1,378 @@
+// The game screen: start-up on the bus, game events, pause, back key and the
+// game scene's menu buttons.
+#include "game/progression/game_screen_controller.h"
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/scene_object.h"
+#include "game/audio/sound_fx_manager.h"
+#include "game/progression/end_level_dialog_controller.h"
+#include "game/progression/game_ui.h"
+#include "game/progression/level_manager.h"
+#include "game/progression/result_dialogs.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/loading_screen_controller.h"
+#include "game/util/util.h"
+
+// The board screen owns the flag that keeps taps off the board while the help
+// board is up; it is set here once the board screen is part of the build.
+#if __has_include("game/board/board_screen_controller.h")
+#include "game/board/board_screen_controller.h"
+#define MAHJONG_HAS_BOARD_SCREEN 1
+#endif
+
+using engine::Key;
+
+namespace {
+constexpr float kDesignWidth = 14, kDesignHeight = 10;
+
+// The screen base's ad operations, called by their qualified names so that a
+// base that does not carry them yet simply skips the call.
+template <class Base>
+void baseShowBannerAd(Base& screen, bool top) {
+  if constexpr (requires { screen.Base::ShowBannerAd(top); }) screen.Base::ShowBannerAd(top);
+  else engine::log::debug("GameScreen: banner wanted (no advertising layer)");
+}
+template <class Base>
+void baseHideBannerAd(Base& screen) {
+  if constexpr (requires { screen.Base::HideBannerAd(); }) screen.Base::HideBannerAd();
+  else engine::log::debug("GameScreen: banner hidden (no advertising layer)");
+}
+template <class Base>
+void baseShowInterstitial(Base& screen) {
+  if constexpr (requires { screen.Base::ShowInterstitial(); }) screen.Base::ShowInterstitial();
+  else engine::log::debug("GameScreen: interstitial offered (no advertising layer)");
+}
+
+void deactivateIfPresent(engine::World& w, const char* name) {
+  if (auto* o = w.find(name)) o->setActive(false);
+}
+
+// Objects that may be inactive while parked are found whatever their state.
+engine::SceneObject* findAny(engine::World& w, const char* name) {
+  auto all = w.findAllNamed(name, true);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace
+
+const engine::OperationTable& GameScreenController::operations() const {
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(ScreenController::operations())
+          .op("Pause", static_cast<void (GameScreenController::*)()>(&GameScreenController::Pause))
+          .op("Unpause", &GameScreenController::Unpause)
+          .op("ShowGameWinScreen", &GameScreenController::ShowGameWinScreen)
+          .op("ShowGameLostScreen", &GameScreenController::ShowGameLostScreen)
+          .op("ShowLostLevelDialogAfterDelay", &GameScreenController::ShowLostLevelDialogAfterDelay)
+          .op("YesNoDialogClosed", &GameScreenController::YesNoDialogClosed)
+          .op("OnHelpScreenClosed", &GameScreenController::OnHelpScreenClosed)
+          .op("OnUnpauseButtonClicked", &GameScreenController::OnUnpauseButtonClicked)
+          .op("OnExitButtonClicked", &GameScreenController::OnExitButtonClicked)
+          .op("QuitCalledFromOptionDialog", &GameScreenController::QuitCalledFromOptionDialog)
+          .op("OnGameWinScreenClosed", &GameScreenController::OnGameWinScreenClosed);
+  return table;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameScreenController::onCreate() {
+  ScreenController::onCreate();
+  GameEventManager::AddMonoObjectStartedToWaitFor(&object());
+  GameEventManager::MonoAllObjectWaitingHadBeenStarted -=
+      MonoStartedEvent(this, &GameScreenController::OnMonoAllObjectWaitingHadBeenStarted);
+  GameEventManager::MonoAllObjectWaitingHadBeenStarted +=
+      MonoStartedEvent(this, &GameScreenController::OnMonoAllObjectWaitingHadBeenStarted);
+  instance = this;
+
+  if (auto* o = findAny(world(), "TutorialDialog")) tutorialDialogController = o->getComponent<GenericDialogController>();
+  if (!lostLevelDialogController) lostLevelDialogController = world().findFirst<LostLevelDialogController>(true);
+  if (!endLevelDialogController) endLevelDialogController = world().findFirst<EndLevelDialogController>(true);
+  if (auto* o = findAny(world(), "OptionsDialog")) optionsDialogController = o->getComponent<GenericDialogController>();
+
+  SubscribeGameEvents();
+  AdjustPositions();
+}
+
+// Re-enabling the screen must give back the handlers that disabling took.
+void GameScreenController::onEnable() {
+  if (created()) SubscribeGameEvents();
+}
+
+void GameScreenController::SubscribeGameEvents() {
+  using GEM = GameEventManager;
+  auto both = [](EventList<GameEvent>& list, GameEvent h) {
+    list -= h;
+    list += h;
+  };
+  both(GEM::BoardCreated, GameEvent(this, &GameScreenController::BoardCreated));
+  both(GEM::GameStart, GameEvent(this, &GameScreenController::GameStart));
+  both(GEM::GameOverLost, GameEvent(this, &GameScreenController::GameOverLost));
+  both(GEM::GameOverWin, GameEvent(this, &GameScreenController::GameOverWin));
+  both(GEM::GameInitialize, GameEvent(this, &GameScreenController::GameInitialize));
+  both(GEM::GamePause, GameEvent(this, &GameScreenController::GamePause));
+  both(GEM::GameUnpause, GameEvent(this, &GameScreenController::GameUnpause));
+  GEM::MonoStarted -= MonoStartedEvent(this, &GameScreenController::OnMonoStartedEvent);
+  GEM::MonoStarted += MonoStartedEvent(this, &GameScreenController::OnMonoStartedEvent);
+}
+
+void GameScreenController::UnsubscribeGameEvents() {
+  using GEM = GameEventManager;
+  GEM::BoardCreated -= GameEvent(this, &GameScreenController::BoardCreated);
+  GEM::GameStart -= GameEvent(this, &GameScreenController::GameStart);
+  GEM::GameOverLost -= GameEvent(this, &GameScreenController::GameOverLost);
+  GEM::GameOverWin -= GameEvent(this, &GameScreenController::GameOverWin);
+  GEM::GameInitialize -= GameEvent(this, &GameScreenController::GameInitialize);
+  GEM::GamePause -= GameEvent(this, &GameScreenController::GamePause);
+  GEM::GameUnpause -= GameEvent(this, &GameScreenController::GameUnpause);
+  GEM::MonoStarted -= MonoStartedEvent(this, &GameScreenController::OnMonoStartedEvent);
+}
+
+void GameScreenController::onFirstFrame() {
+  ScreenController::onFirstFrame();  // music, and the scene's advertisements
+  // The rewarded video is created by the advertising layer when there is one.
+  engine::time().setTargetFrameRate(LevelManager::targetFrameRate);
+
+  if (!yesNoDialogController) yesNoDialogController = world().findFirst<YesNoDialogController>(true);
+  if (auto* yesNo = yesNoDialogController.get()) yesNo->SlideToHide();
+
+  AdjustPositions();
+  if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
+
+  if (!optionsDialogController)
+    if (auto* o = findAny(world(), "OptionsDialog")) optionsDialogController = o->getComponent<GenericDialogController>();
+  HideOptionsDialog();
+
+  pausedText = findAny(world(), "PausedText");
+
+  if (auto* o = findAny(world(), "UnpauseButton")) {
+    if (auto* button = o->getComponent<GGUIButton>()) {
+      unpauseButton = button;
+      button->OnMouseDownDelegate -= GameEvent(this, &GameScreenController::OnUnpauseButtonClicked);
+      button->OnMouseDownDelegate += GameEvent(this, &GameScreenController::OnUnpauseButtonClicked);
+      const auto& s = engine::screen();
+      button->position = {0, 0, float(s.width()), float(s.height())};
+      button->setEnabled(false);
+    }
+  }
+
+  GameEventManager::TriggerMonoStartedEvent(&object());
+  perFrameUpdatesOn = true;
+  GameEventManager::TriggerGameInitialize();
+}
+
+void GameScreenController::onDisable() { UnsubscribeGameEvents(); }
+
+void GameScreenController::onDestroy() {
+  GameEventManager::RemoveAllDelegates();
+  if (instance == this) instance = nullptr;
+}
+
+void GameScreenController::AdjustPositions() {
+  Util::FitAspectRatio(kDesignWidth, kDesignHeight);
+  if (!guiCamera)
+    if (auto* o = findAny(world(), "GUICamera")) guiCamera = o->getComponent<engine::Camera>();
+  if (Util::isTV()) {
+    if (auto* camera = engine::Camera::main()) {
+      // Enlarged once from the scene's size, not again on every resize.
+      if (tvCamera_.get() != camera) {
+        tvCamera_ = camera;
+        tvBaseOrthographicSize_ = camera->orthographicSize;
+      }
+      camera->orthographicSize = tvBaseOrthographicSize_ + TV_EXTRA_ORTHOGRAPHIC_SIZE;
+    }
+  }
+  ScreenController::AdjustPositions();  // remembers the screen size
+}
+
+// ---------------------------------------------------------------- per frame
+
+void GameScreenController::update() {
+  if (!perFrameUpdatesOn) return;
+  ScreenController::update();
+  auto& in = engine::input();
+  if (in.getKeyDown(Key::F1))
+    GameEventManager::TriggerGamePause();
+  else if (in.getKeyDown(Key::F2))
+    GameEventManager::TriggerGameUnpause();
+
+  const bool back = in.getKeyDown(Key::Escape) || in.getKeyDown(Key::Menu) || in.getKeyDown(Key::JoystickButton1) ||
+                    in.getKeyDown(Key::Home);
+  if (!back) return;
+
+  if (auto* tutorial = tutorialDialogController.get(); tutorial && tutorial->IsVisible()) {
+    tutorial->Show(false, false);
+    return;
+  }
+  GenericDialogController* options = optionsDialogController.get();
+  if (!options) return;
+  if (GameEventManager::state == GameEventManager::GameStateGameOverWin) return;
+  if (auto* endLevel = endLevelDialogController.get(); endLevel && endLevel->IsVisible()) return;
+  if (auto* lost = lostLevelDialogController.get(); lost && lost->IsVisible()) return;
+
+  if (options->IsVisible()) {
+    GameEventManager::TriggerGameUnpause();
+    options->Show(false, false);
+  } else {
+    if (auto* fx = SoundFxManager::GetInstance()) fx->Play(fx->popupOpenSound);
+    options->Show(true, false);
+  }
+}
+
+// ---------------------------------------------------------------- bus handlers
+
+void GameScreenController::BoardCreated() { HideBannerAd(); }
+
+void GameScreenController::GameStart() {
+  Unpause();
+  SetPausedTextActive(false);
+}
+
+void GameScreenController::GamePause() { Pause(); }
+void GameScreenController::GameUnpause() { Unpause(); }
+
+void GameScreenController::GameOverWin() {
+  deactivateIfPresent(world(), "KeypadButtons");
+  HideOptionsDialog();
+  ShowBannerAd(true);
+  callLater("ShowGameWinScreen", WIN_SCREEN_DELAY);
+}
+
+void GameScreenController::OnMonoAllObjectWaitingHadBeenStarted(engine::SceneObject*) {
+  if (hasRaisedGameStart_) return;
+  hasRaisedGameStart_ = true;
+  GameEventManager::TriggerGameStart();
+}
+
+// ---------------------------------------------------------------- pause
+
+void GameScreenController::Pause() {
+  if (isPaused) return;
+  perFrameUpdatesOn = true;
+  isPaused = true;
+}
+
+void GameScreenController::Unpause() {
+  if (auto* button = unpauseButton.get()) button->setEnabled(false);
+  SetPausedTextActive(false);
+  isPaused = false;
+  engine::time().setTimeScale(1);
+}
+
+void GameScreenController::OnUnpauseButtonClicked() {
+  Unpause();
+  if (GameEventManager::state == GameEventManager::GameStatePlaying) perFrameUpdatesOn = false;
+}
+
+void GameScreenController::SetPausedTextActive(bool on) {
+  if (auto* text = pausedText.get()) text->setActive(on);
+}
+
+// ---------------------------------------------------------------- tutorials
+
+void GameScreenController::ShowTutorial(const std::string& sectionName) {
+  engine::prefs().setInt(TUTORIAL_SEEN_PREFIX + sectionName, 1);
+  auto* tutorial = tutorialDialogController.get();
+  if (!tutorial) return;
+  if (auto* sectioned = dynamic_cast<MessageDialogController*>(tutorial))
+    sectioned->Show(true, false, sectionName);
+  else
+    tutorial->Show(true, false);
+  Pause();
+}
+
+void GameScreenController::ShowOneTimeOnlyTutorial(const std::string& sectionName) {
+  if (engine::prefs().getInt(TUTORIAL_SEEN_PREFIX + sectionName, 0) != 0) return;
+  ShowTutorial(sectionName);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GameScreenController::HandleButtonClick(GenericButton& button) {
+  const std::string& name = button.name();
+  if (name == "BackButton") {
+    LoadingScreenController::nextSceneName = "TitleScene";
+    world().loadScene("LoadingScene");
+  }
+  if (name == "ContinueLevelButton") LevelManager::levelNo += 1;
+  if (name == "ContinueButton") {
+    // Recognised; the end-of-level dialog answers it.
+  }
+  if (name == "OptionsButton") {
+    if (auto* options = optionsDialogController.get()) {
+      options->Show(true, false);
+      GameEventManager::TriggerGamePause();
+    }
+  }
+  if (name == "HelpButton") {
+    engine::SceneObject* board = helpBoard.name.empty() ? nullptr : world().find(helpBoard.name);
+    if (!board && helpBoard) {
+      board = world().instantiate(helpBoard);
+      if (auto* camera = guiCamera.get()) camera->object().setActive(false);
+    }
+    SetBoardHelpDialogVisible(true);
+    if (board) {
+      if (auto* ack = board->findDeep("AcknowledgementsButton")) ack->setActive(false);
+      board->setPosition({0, 0, 0});
+    }
+  }
+  if (name == "QuitButton") world().loadScene("TitleScene");
+}
+
+void GameScreenController::OnHelpScreenClosed() {
+  SetBoardHelpDialogVisible(false);
+  if (auto* camera = guiCamera.get()) camera->object().setActive(true);
+}
+
+void GameScreenController::SetBoardHelpDialogVisible(bool visible) {
+#ifdef MAHJONG_HAS_BOARD_SCREEN
+  BoardScreenController::isHelpDialogVisible = visible;
+#else
+  engine::log::debug(std::string("GameScreen: help board ") + (visible ? "shown" : "closed"));
+#endif
+}
+
+void GameScreenController::YesNoDialogClosed() {
+  LoadingScreenController::nextSceneName = "TitleScene";
+  world().loadScene("LoadingScene");
+}
+
+void GameScreenController::OnExitButtonClicked() { world().quit(); }
+
+// ---------------------------------------------------------------- results
+
+void GameScreenController::HideOptionsDialog() {
+  if (auto* options = optionsDialogController.get()) options->Show(false, false);
+}
+
+void GameScreenController::ShowGameWinScreen() {
+  deactivateIfPresent(world(), "OptionsButton");
+  Unpause();
+  ++numberOfWins;
+  HideOptionsDialog();
+  EndLevelDialogController::DialogClosedEvent -= GameEvent(this, &GameScreenController::OnGameWinScreenClosed);
+  EndLevelDialogController::DialogClosedEvent += GameEvent(this, &GameScreenController::OnGameWinScreenClosed);
+  SetPausedTextActive(false);
+  LevelManager::SetBeaten(LevelManager::levelNo);
+  // The end-of-level dialog was opened by the board; nothing more to show here.
+}
+
+void GameScreenController::ShowGameLostScreen() {
+  Unpause();
+  HideOptionsDialog();
+  numberOfLoses = numberOfLoses + 1 > 2 ? 0 : numberOfLoses + 1;
+  callLater("ShowLostLevelDialogAfterDelay", LOST_DIALOG_DELAY);
+}
+
+void GameScreenController::ShowLostLevelDialogAfterDelay() {
+  deactivateIfPresent(world(), "OptionsButton");
+  if (auto* lost = lostLevelDialogController.get()) lost->Show(true, false, "");
+}
+
+// ---------------------------------------------------------------- advertising hooks
+
+void GameScreenController::ShowBannerAd(bool shouldBeOnTop) {
+  baseShowBannerAd<ScreenController>(*this, shouldBeOnTop);
+}
+void GameScreenController::HideBannerAd() { baseHideBannerAd<ScreenController>(*this); }
+void GameScreenController::ShowInterstitial() { baseShowInterstitial<ScreenController>(*this); }

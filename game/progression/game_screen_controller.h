@@ -1,0 +1,104 @@
+// GameScreenController: the screen of the game scene around the board. It
+// opens the game on the event bus once every awaited object has had its
+// first frame, answers the bus's game events (pause, unpause, board created,
+// win), owns the game scene's back key and menu buttons, and opens the
+// options, help and tutorial panels. Owned by progression.
+#pragma once
+
+#include <string>
+
+#include "engine/world.h"
+#include "game/ui/game_event_manager.h"
+#include "game/ui/screen_controller.h"
+
+namespace engine {
+class Camera;
+}
+class EndLevelDialogController;
+class GenericDialogController;
+class GGUIButton;
+class LostLevelDialogController;
+class YesNoDialogController;
+
+class GameScreenController : public ScreenController {
+ public:
+  // ---- found in the scene (or set there) ----
+  engine::Weak<YesNoDialogController> yesNoDialogController;
+  engine::Template helpBoard;
+  engine::Weak<GGUIButton> unpauseButton;
+  engine::Weak<engine::SceneObject> pausedText;
+  engine::Weak<LostLevelDialogController> lostLevelDialogController;
+  engine::Weak<EndLevelDialogController> endLevelDialogController;
+  // The panels of the options, tutorial and help screens; any may be missing.
+  engine::Weak<GenericDialogController> tutorialDialogController;
+  engine::Weak<GenericDialogController> optionsDialogController;
+  engine::Weak<engine::Camera> guiCamera;
+  int numberOfLoses = 0;
+  // The per-frame step (back key, debugging keys) runs only while on.
+  bool perFrameUpdatesOn = false;
+
+  static inline GameScreenController* instance = nullptr;
+  static inline int numberOfWins = 0;
+
+  static constexpr float WIN_SCREEN_DELAY = 1.0f;
+  static constexpr float LOST_DIALOG_DELAY = 1.0f;
+  static constexpr float TV_EXTRA_ORTHOGRAPHIC_SIZE = 0.6f;
+  static constexpr const char* TUTORIAL_SEEN_PREFIX = "hasSeenTutorial_";
+
+  void onCreate() override;
+  void onEnable() override;
+  void onFirstFrame() override;
+  void update() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // ---- bus handlers ----
+  void BoardCreated();
+  void GameStart();
+  void GameOverLost() {}
+  void GameOverWin();
+  void GameInitialize() {}
+  void GamePause();
+  void GameUnpause();
+  void OnMonoStartedEvent(engine::SceneObject*) {}
+  void OnMonoAllObjectWaitingHadBeenStarted(engine::SceneObject*);
+
+  // ---- operations ----
+  using ScreenController::Pause;
+  void Pause();
+  void Unpause();
+  void ShowTutorial(const std::string& sectionName);
+  void ShowOneTimeOnlyTutorial(const std::string& sectionName);
+  void HandleButtonClick(GenericButton& button) override;
+  void OnHelpScreenClosed();
+  void OnUnpauseButtonClicked();
+  void ShowGameWinScreen();
+  void ShowGameLostScreen();
+  void ShowLostLevelDialogAfterDelay();
+  void YesNoDialogClosed();
+  void OnExitButtonClicked();
+  void QuitCalledFromOptionDialog() {}
+  void OnGameWinScreenClosed() {}
+  void OnAdColonyVideoFinished(bool) {}
+  void AdjustPositions() override;
+
+  // The advertising layer's calls; they reach the screen base's ad
+  // operations once the base carries them.
+  void ShowBannerAd(bool shouldBeOnTop);
+  void HideBannerAd();
+  void ShowInterstitial();
+
+  const engine::OperationTable& operations() const override;
+
+ private:
+  void SubscribeGameEvents();
+  void UnsubscribeGameEvents();
+  void HideOptionsDialog();
+  void SetPausedTextActive(bool on);
+  void SetBoardHelpDialogVisible(bool visible);
+  // GameStart is raised once per screen, however often the barrier reports.
+  bool hasRaisedGameStart_ = false;
+  // The main camera as the scene made it, before the television's enlargement.
+  engine::Weak<engine::Camera> tvCamera_;
+  float tvBaseOrthographicSize_ = 0;
+};

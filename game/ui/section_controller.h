@@ -1,0 +1,60 @@
+// SectionController: the base of every screen, board, dialog and panel that
+// receives buttons. It slides its scene object between its parked place and
+// the centre of the view, tracks the screen size so subclasses can re-lay
+// themselves out, runs a scene-chosen operation on its first frame, and hands
+// the keyboard focus to the navigator on its own object. Owned by the UI
+// framework.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+#include "game/ui/button_handler.h"
+
+class ButtonController;
+class GenericButton;
+
+class SectionController : public IButtonHandler {
+ public:
+  // ---- state ----
+  // Screen size at the last AdjustPositions; 0 until then.
+  int lastScreenWidth = 0;
+  int lastScreenHeight = 0;
+  // World position on creation: the parked, off-screen place.
+  engine::Vec3 initialPosition;
+  // Set in the scene: an operation of this section run by name on the first frame.
+  std::string initialAction;
+  float startDisplayTime = 0;
+  bool isVisible = true;
+  // No Show or Hide has run yet: the first one always runs.
+  bool isFirstAction = true;
+  engine::Weak<ButtonController> buttonController;
+  // Set in the scene: the button focused when the navigator is activated.
+  engine::Weak<GenericButton> activeButton;
+
+  // Seconds a section takes to slide in or out.
+  static constexpr float SLIDE_DURATION = 1.0f;
+
+  // ---- lifecycle ----
+  void onCreate() override;
+  void onFirstFrame() override;
+  void update() override;
+
+  // ---- operations ----
+  virtual void Hide();
+  virtual void Deactivate();
+  virtual void Show();
+  virtual void ActivateButtonController();
+  virtual void AdjustPositions();
+  virtual void onDoneHiding();
+  virtual void onDoneShowing();
+  virtual bool IsVisible() const;
+  virtual void ShowTitleBoard();
+
+  const engine::OperationTable& operations() const override;
+
+ protected:
+  // The screen-size check of the per-frame step, for subclasses that replace
+  // the rest of it.
+  void trackScreenSize();
+};

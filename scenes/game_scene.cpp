@@ -1,0 +1,230 @@
+// "GameScene", the board part: the two cameras, the background plane, the
+// tile container with its fifteen layer objects and its zoom, the side bar
+// with its collider and buttons, the loader, the labels, the dialogs the
+// board screen looks up, and the board screen itself. The game screen's flow
+// and the play loop's own objects join this scene from their own code.
+#include "scenes/game_scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "game/audio/sound_setup.h"
+#include "game/board/board_data.h"
+#include "game/board/board_screen_controller.h"
+#include "game/board/current_game_settings.h"
+#include "game/board/game_scene_play_builders.h"
+#include "game/board/level_list.h"
+#include "game/board/tile_names.h"
+#include "game/progression/level_manager.h"
+#include "game/tiles/pinch_zoom.h"
+#include "game/tiles/tile_templates.h"
+#include "game/ui/generic_button.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/ui_builders.h"
+
+namespace {
+
+// The interface draws through "GUICamera" on a layer of its own, over the board.
+constexpr int kGuiLayer = 5;
+constexpr float kViewHalfWidth = 7.0f;  // 14 x 10 design view, orthographic size 5
+constexpr float kBarWidth = 1.7f;
+constexpr float kCameraZ = -200.0f;     // in front of the deepest layer of tiles
+
+std::string readText(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream text;
+    if (ok) text << in.rdbuf();
+    return text.str();
+}
+
+void putOnGuiLayer(engine::SceneObject& object) {
+    object.setLayer(kGuiLayer);
+    for (engine::SceneObject* child : object.children()) putOnGuiLayer(*child);
+}
+
+engine::SceneObject* makeBackground(engine::World& w) {
+    engine::SceneObject* plane = w.createObject("BackgroundPlane");
+    plane->setPosition({0, 0, 100});
+    plane->setLocalScale({16, 12, 1});
+    auto* mesh = plane->addComponent<engine::MeshRenderer>();
+    mesh->setSortingLayerName("Background");
+    mesh->sortingOrder = -1000;
+    auto material = std::make_shared<engine::Material>();
+    material->name = "BackgroundMaterial";
+    material->mainTexture = engine::loadTexture(tile_art::assetPath("backgrounds/felt_green.png"));
+    material->tiling = {4, 3};
+    mesh->setMaterial(material);
+    return plane;
+}
+
+engine::SceneObject* makeTilesContainer(engine::World& w) {
+    engine::SceneObject* container = w.createObject("TilesContainer");
+    container->setPosition({0, 0, 0});
+    for (int layer = 1; layer <= BoardScreenController::MAX_NUMBER_OF_LAYERS; ++layer)
+        w.createObject("Layer" + std::to_string(layer), container);
+    container->addComponent<PinchZoom>();
+    return container;
+}
+
+// The side bar on the left edge: a dark strip whose collider's width is what
+// the fitting keeps free, and the board's buttons stacked on it.
+engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board) {
+    engine::SceneObject* bar = w.createObject("Bar");
+    bar->setPosition({-kViewHalfWidth + kBarWidth / 2, 0, 0});
+    auto* collider = bar->addComponent<engine::BoxCollider>();
+    collider->size = {kBarWidth, 10, 1};
+    // A child stretched to the strip's size draws it in the white picture, tinted.
+    engine::SceneObject* fill = w.createObject("BarFill", bar);
+    fill->setLocalPosition({0, 0, 0.5f});
+    fill->setLocalScale({kBarWidth, 10, 1});
+    auto* strip = fill->addComponent<engine::SpriteRenderer>();
+    const engine::TextureRef white = engine::whiteTexture();
+    strip->sprite = engine::Sprite::whole(white, static_cast<float>(white->width()));
+    strip->color = {0.08f, 0.16f, 0.18f, 0.82f};
+
+    play_builders::buildSideBarButtons(w, *bar, board);
+    return bar;
+}
+
+void makeLabels(engine::World& w) {
+    engine::SceneObject* timer = w.createObject("Timer");
+    timer->setPosition({-kViewHalfWidth + kBarWidth / 2, 4.65f, -1});
+    ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
+    ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
+    engine::SceneObject* stat = w.createObject("TileStat");
+    stat->setPosition({-kViewHalfWidth + kBarWidth / 2, -4.7f, -1});
+    ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.3f, stat, 20);
+    putOnGuiLayer(*timer);
+    putOnGuiLayer(*stat);
+}
+
+// A turning spinner over the board's place while it is built and dealt.
+void makeLoader(engine::World& w) {
+    engine::SceneObject* loader = w.createObject("LoaderMovieClip");
+    loader->setPosition({kBarWidth / 2, 0, -2});
+    auto* spinner = loader->addComponent<engine::SpriteRenderer>();
+    spinner->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("spinner.png")), 96);
+    spinner->sortingOrder = 50;
+    engine::tween::valueTo(*loader, 0.0f, -360.0f,
+                           {.duration = 1.2f, .ease = engine::Ease::Linear, .loop = engine::Loop::Loop, .ignoreTimeScale = true},
+                           [handle = loader->handle()](float angle) {
+                               if (engine::SceneObject* o = handle.get()) o->setLocalEulerAngles({0, 0, angle});
+                           });
+    putOnGuiLayer(*loader);
+}
+
+void makeDialogs(engine::World& w, BoardScreenController& board) {
+    play_builders::buildPlayDialogs(w, board);
+    play_builders::buildPlayEffectsAndSounds(w, board);
+}
+
+void buildGameScene(engine::World& w) {
+    engine::defineSortingLayers({"Background", "Default", "Tiles"});
+    sounds::createSoundManagers(w);
+
+    // A scene started on its own (tests, --scene) still gets settings and a board.
+    if (!CurrentGameSettings::GetInstance()) {
+        std::string error;
+        const int level = LevelManager::levelNo >= 1 ? LevelManager::levelNo : 1;
+        if (!chooseGameSceneLevel(w, level, error)) engine::log::error("GameScene: " + error);
+    }
+
+    engine::Camera* main = ui_builders::makeMainCamera(w, 5);
+    main->object().setLocalPosition({0, 0, kCameraZ});
+    main->cullingMask = ~(1u << kGuiLayer);
+    main->backgroundColor = {0.05f, 0.16f, 0.12f, 1};
+
+    engine::SceneObject* guiObject = w.createObject("GUICamera");
+    guiObject->setLocalPosition({0, 0, -10});
+    auto* gui = guiObject->addComponent<engine::Camera>();
+    gui->orthographicSize = 5;
+    gui->depth = 1;
+    gui->cullingMask = 1u << kGuiLayer;
+    gui->clearFlags = engine::Camera::ClearFlags::DepthOnly;
+
+    makeBackground(w);
+    makeTilesContainer(w);
+
+    engine::SceneObject* names = w.createObject("TileNames");
+    auto* tileNames = names->addComponent<TileNames>();
+    std::string namesError;
+    tileNames->names = TileNames::readNamesFile(tile_art::assetPath("tiles/names.txt"), namesError);
+    if (tileNames->names.empty()) {
+        engine::log::warning("GameScene: " + namesError + "; using the classic names");
+        tileNames->names = TileNames::classicNames();
+    }
+
+    makeLoader(w);
+    makeLabels(w);
+
+    engine::SceneObject* screen = w.createObject("BoardScreen");
+    auto* board = screen->addComponent<BoardScreenController>();
+    board->startGameSound = sounds::boardSounds().startGameSound;
+    makeDialogs(w, *board);
+    engine::SceneObject* bar = makeSideBar(w, *board);
+    putOnGuiLayer(*bar);
+}
+
+engine::SceneRegistration registration("GameScene", &buildGameScene);
+
+}  // namespace
+
+std::string shippedLevelLayout(int level, std::string& error) {
+    const std::filesystem::path folder = tile_art::assetPath("layouts");
+    bool ok = false;
+    const std::string listText = readText(folder / "levels.txt", ok);
+    if (!ok) {
+        error = "cannot read " + (folder / "levels.txt").string();
+        return {};
+    }
+    LevelList list = readLevelList(listText);
+    if (level < 1 || level > static_cast<int>(list.levels.size())) {
+        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
+        return {};
+    }
+    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
+    std::string text = readText(file, ok);
+    if (!ok) {
+        error = "cannot read " + file.string();
+        return {};
+    }
+    return text;
+}
+
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
+    CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
+    if (!settings) {
+        engine::World::BuildScope scope(w);
+        settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
+    }
+    tile_art::applyDefaultChoices(*settings);
+    engine::SceneObject* holder = w.find("ChosenBoards");
+    if (!holder) {
+        holder = w.createObject("ChosenBoards");
+        w.keepAcrossLoads(holder);
+    }
+    BoardData* board = holder->getComponent<BoardData>();
+    if (!board) board = holder->addComponent<BoardData>();
+    board->xmlTextData = layoutDocument;
+    settings->boardData = board;
+    LevelManager::levelNo = level;
+}
+
+bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
+    std::string text = shippedLevelLayout(level, error);
+    if (text.empty() && !error.empty()) return false;
+    chooseGameSceneBoard(w, text, level);
+    return true;
+}

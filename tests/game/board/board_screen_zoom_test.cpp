@@ -1,0 +1,138 @@
+// The board's zoom and pan: the zoom parent, the tweened and immediate zoom,
+// the clamped drag with its 0.1 step threshold, and the double-tap reset.
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "game/tiles/pinch_zoom.h"
+#include "support/test_world.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+// 1400 x 1000 pixels, orthographic size 5: 100 pixels per world unit and the
+// screen's top-right corner at world (7, 5).
+struct ZoomFixture : ::testing::Test {
+    TestWorld tw;
+    engine::SceneObject* container = nullptr;
+    PinchZoom* zoom = nullptr;
+
+    void SetUp() override {
+        tw.build([this](engine::World& w) {
+            engine::SceneObject* cam = w.createObject("Main Camera");
+            cam->setTag("MainCamera");
+            cam->setPosition({0, 0, -10});
+            cam->addComponent<engine::Camera>()->orthographicSize = 5;
+            container = w.createObject("TilesContainer");
+            container->setPosition({0.5f, 0.25f, 0});
+            zoom = container->addComponent<PinchZoom>();
+        });
+    }
+    static Vec2 pixel(float worldX, float worldY) { return {700 + worldX * 100, 500 + worldY * 100}; }
+};
+
+TEST_F(ZoomFixture, FirstFramePutsTheParentAboveTheContainerWithoutMovingIt) {
+    zoom->zoom(2);  // before the first frame there is no parent: nothing happens
+    tw.frames(1);
+    engine::SceneObject* parent = tw.find("ParentObject");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(container->parent(), parent);
+    EXPECT_EQ(parent->localScale(), Vec3(1, 1, 1));
+    EXPECT_NEAR(container->position().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(container->position().y, 0.25f, 1e-5f);
+    EXPECT_NEAR(zoom->ScreenSize.x, 7, 1e-4f);
+    EXPECT_NEAR(zoom->ScreenSize.y, 5, 1e-4f);
+}
+
+TEST_F(ZoomFixture, ZoomTweensToTwiceAndBackToTheRestPosition) {
+    tw.frames(1);
+    zoom->SetOriginalPos(1, -1, 0);
+    zoom->zoom(2);
+    tw.advance(0.25f);
+    const float halfWay = zoom->currentZoom().x;
+    EXPECT_GT(halfWay, 1.3f);
+    EXPECT_LT(halfWay, 1.7f);  // linear: about half way
+    zoom->zoom(2);             // a second zoom restarts from where the first stood
+    tw.advance(0.3f);
+    EXPECT_LT(zoom->currentZoom().x, 2.0f);
+    tw.advance(0.3f);
+    EXPECT_EQ(zoom->currentZoom(), Vec3(2, 2, 1));
+    EXPECT_NEAR(container->position().x, 1, 1e-4f);
+    EXPECT_NEAR(container->position().y, -1, 1e-4f);
+
+    zoom->unzoomNow();
+    EXPECT_EQ(zoom->currentZoom(), Vec3(1, 1, 1));
+    EXPECT_NEAR(container->position().x, 1, 1e-5f);
+}
+
+TEST_F(ZoomFixture, DragAtZoomTwoStaysWithinTheScreenBounds) {
+    tw.frames(1);
+    zoom->SetOriginalPos(0, 0, 0);
+    zoom->unzoomNow();
+    zoom->zoom(2);
+    tw.advance(0.6f);
+    tw.run().press(pixel(0, 0));
+    tw.frames(2);
+    for (int i = 1; i <= 20; ++i) {
+        tw.run().drag(pixel(i * 1.0f, i * 1.0f));
+        tw.frames(1);
+    }
+    EXPECT_NEAR(container->position().x, 7, 1e-4f);  // ScreenSize.x * (2 - 1)
+    EXPECT_NEAR(container->position().y, 5, 1e-4f);
+    for (int i = 1; i <= 40; ++i) {
+        tw.run().drag(pixel(20 - i * 1.0f, 20 - i * 1.0f));
+        tw.frames(1);
+    }
+    EXPECT_NEAR(container->position().x, -7, 1e-4f);
+    EXPECT_NEAR(container->position().y, -5, 1e-4f);
+    tw.run().release(pixel(-20, -20));
+    tw.frames(2);
+    EXPECT_FALSE(zoom->isMousePressed);
+}
+
+TEST_F(ZoomFixture, ShortStepsAndUnzoomedDragsMoveNothing) {
+    tw.frames(1);
+    zoom->SetOriginalPos(0, 0, 0);
+    zoom->unzoomNow();
+
+    // Not zoomed: a long drag leaves the board where it rests.
+    tw.run().press(pixel(0, 0));
+    tw.frames(2);
+    tw.run().drag(pixel(3, 2));
+    tw.frames(2);
+    EXPECT_NEAR(container->position().x, 0, 1e-5f);
+    tw.run().release(pixel(3, 2));
+    tw.frames(2);
+
+    zoom->zoom(2);
+    tw.advance(0.6f);
+    tw.run().press(pixel(0, 0));
+    tw.frames(2);
+    // Steps of 0.05 world units are each below the threshold: nothing moves,
+    // although together they cover 0.25.
+    for (int i = 1; i <= 5; ++i) {
+        tw.run().drag(pixel(i * 0.05f, 0));
+        tw.frames(1);
+    }
+    EXPECT_NEAR(container->position().x, 0, 1e-5f);
+    // A step of 0.2 moves the container by 0.2 times the zoom.
+    tw.run().drag(pixel(0.45f, 0));
+    tw.frames(1);
+    EXPECT_NEAR(container->position().x, 0.4f, 1e-3f);
+}
+
+TEST_F(ZoomFixture, DoubleTapPutsTheZoomBack) {
+    tw.frames(1);
+    zoom->zoom(2);
+    tw.advance(0.6f);
+    ASSERT_EQ(zoom->currentZoom().x, 2);
+    tw.run().touchBegin(0, pixel(1, 1), 2);
+    tw.frames(1);
+    tw.run().touchEnd(0, pixel(1, 1));
+    tw.advance(0.6f);
+    EXPECT_EQ(zoom->currentZoom(), Vec3(1, 1, 1));
+}
+
+}  // namespace

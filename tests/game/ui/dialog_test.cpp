@@ -1,0 +1,271 @@
+// Dialogs: sliding and growing in and out, the shared visibility flags, Return
+// on a dialog without a navigator, the yes/no answer, the dialog-closed
+// notification, "ContinueButton", and the close and go buttons.
+#include <gtest/gtest.h>
+
+#include "engine/render/renderer.h"
+#include "engine/render/text_label.h"
+#include "game/ui/button_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "ui_fixture.h"
+
+using engine::Vec3;
+using GDC = GenericDialogController;
+
+namespace {
+
+class Listener : public engine::Behaviour {
+ public:
+  std::vector<float> heard;
+  void DialogClosed(const engine::Value& v) { heard.push_back(v.asFloat(-1)); }
+  const engine::OperationTable& operations() const override {
+    static const engine::OperationTable table =
+        engine::OperationTable::extending(Behaviour::operations()).op("DialogClosed", &Listener::DialogClosed);
+    return table;
+  }
+};
+
+class DialogTest : public UiTest {
+ protected:
+  template <class Dialog = GenericDialogController>
+  Dialog* makeDialog(const std::string& name, bool sliding, Vec3 parked = {0, 12, 0}) {
+    Dialog* d = nullptr;
+    tw.build([&](engine::World& w) {
+      d = ui_builders::makeDialog<Dialog>(w, {.name = name, .parkedPosition = parked, .text = "Hello"}, sliding);
+    });
+    return d;
+  }
+  // A rubber button on the dialog, handled by it.
+  RubberButton* addButton(GDC* d, const std::string& name, Vec3 local = {0, -1, 0}) {
+    RubberButton* b = nullptr;
+    tw.build([&](engine::World& w) {
+      b = ui_builders::makeButton<RubberButton>(w, {.name = name, .position = local, .parent = &d->object()});
+      b->mButtonHandler = d;
+    });
+    return b;
+  }
+  static bool drawn(GDC* d) {
+    if (!d->object().activeInHierarchy()) return false;
+    auto renderers = d->object().getComponentsInChildren<engine::Renderer>();
+    for (auto* r : renderers)
+      if (!r->enabled()) return false;
+    return !renderers.empty();
+  }
+};
+
+TEST_F(DialogTest, SlidingDialogSetsTheFlagsAtOnceAndSlidesOnRealTime) {
+  auto* d = makeDialog("Sliding", true);
+  tw.frames(1);
+  EXPECT_FALSE(GDC::isDialogVisible);
+  tw.advance(0.3f);
+  EXPECT_FALSE(d->object().activeSelf()) << "starts hidden";
+
+  tw.clock().setTimeScale(0);
+  d->Show(true, false);
+  EXPECT_TRUE(GDC::isDialogVisible);
+  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), d);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_NE(d->object().position(), (Vec3{0, 0, 0}));
+  tw.advance(0.27f);
+  EXPECT_EQ(d->object().position(), (Vec3{0, 0, 0}));
+
+  d->Show(false, false);
+  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), nullptr);
+  EXPECT_TRUE(d->object().activeSelf());
+  tw.advance(0.27f);
+  EXPECT_EQ(d->object().position(), (Vec3{0, 12, 0}));
+  EXPECT_FALSE(d->object().activeSelf());
+
+  d->Show(true, false);
+  tw.advance(0.1f);
+  d->SlideToHideNow();
+  EXPECT_EQ(d->object().position(), (Vec3{0, 12, 0}));
+  EXPECT_TRUE(d->object().activeSelf());
+  EXPECT_FALSE(GDC::isDialogVisible);
+}
+
+TEST_F(DialogTest, GrowingDialogGrowsAtTheScreenCentreAndStaysDrawnHalfASecondAfterHiding) {
+  auto* d = makeDialog("Growing", false, {30, 0, 4});
+  d->object().setLocalScale({2, 2, 1});
+  tw.frames(1);
+  EXPECT_FALSE(drawn(d));
+
+  d->Show(true, true);
+  EXPECT_TRUE(GDC::isDialogVisible);
+  EXPECT_TRUE(drawn(d));
+  EXPECT_EQ(d->object().localScale(), (Vec3{0, 0, 0}));
+  // The screen centre at depth 1 in front of the camera at z = -10.
+  EXPECT_NEAR(d->object().position().x, 0, 1e-4f);
+  EXPECT_NEAR(d->object().position().z, -9, 1e-4f);
+  tw.advance(0.52f);
+  EXPECT_EQ(d->object().localScale(), (Vec3{2, 2, 1}));
+  EXPECT_EQ(d->object().localEulerAngles(), (Vec3{0, 0, 0}));
+
+  d->Show(false, false);
+  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(d->IsVisible());
+  tw.advance(0.45f);
+  EXPECT_TRUE(drawn(d));
+  tw.advance(0.07f);
+  EXPECT_FALSE(drawn(d));
+}
+
+TEST_F(DialogTest, ShowingAgainCancelsAPendingHide) {
+  auto* d = makeDialog("Growing", false);
+  tw.frames(1);
+  d->Show(true, false);
+  d->Show(false, false);
+  tw.advance(0.2f);
+  d->Show(true, false);
+  tw.advance(0.5f);
+  EXPECT_TRUE(drawn(d));
+  EXPECT_TRUE(GDC::isDialogVisible);
+}
+
+TEST_F(DialogTest, TheFlagsFollowTheLastDialogThatChanged) {
+  auto* a = makeDialog("A", false);
+  auto* b = makeDialog("B", true);
+  tw.frames(1);
+  b->Show(true, false);
+  a->Show(true, false);
+  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), a);
+  a->Show(false, false);
+  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), nullptr);
+  EXPECT_TRUE(b->object().activeSelf()) << "B is still on screen";
+
+  // A freshly created dialog clears them on its first frame.
+  b->Show(true, false);
+  makeDialog("C", false);
+  tw.frames(1);
+  EXPECT_FALSE(GDC::isDialogVisible);
+}
+
+TEST_F(DialogTest, ReturnDismissesTheVisibleDialogUnlessItHasANavigator) {
+  auto* plain = makeDialog("Plain", false);
+  tw.frames(1);
+  plain->Show(true, false);
+  tw.run().pressKey(engine::Key::Return);
+  tw.frames(1);
+  EXPECT_FALSE(drawn(plain));
+  EXPECT_FALSE(GDC::isDialogVisible);
+
+  GDC* navigated = nullptr;
+  tw.build([&](engine::World& w) {
+    auto* o = ui_builders::makeDialogObject(w, {.name = "Navigated", .parkedPosition = {0, 12, 0}});
+    o->addComponent<ButtonController>();
+    navigated = o->addComponent<GDC>();
+  });
+  tw.frames(1);
+  EXPECT_TRUE(navigated->hasButtonController);
+  navigated->Show(true, false);
+  tw.run().pressKey(engine::Key::KeypadEnter);
+  tw.frames(2);
+  EXPECT_TRUE(drawn(navigated));
+}
+
+TEST_F(DialogTest, YesNoAnswerIsFreshForEachShowingAndTheOwnerIsNotified) {
+  Listener* owner = nullptr;
+  tw.build([&](engine::World& w) {
+    auto* o = w.createObject("Owner");
+    o->setTag("TitleScreen");
+    owner = o->addComponent<Listener>();
+  });
+  auto* d = makeDialog<YesNoDialogController>("Quit", true);
+  d->dialogClosedFunction = {.functionName = "DialogClosed", .targetTag = "TitleScreen", .functionParameter = 7};
+  auto* yes = addButton(d, "YesButton", {-1.5f, -1, 0});
+  auto* no = addButton(d, "NoButton", {1.5f, -1, 0});
+  tw.frames(1);
+
+  d->SetText("Quit the game?");
+  d->Show(true, false, "ignored");
+  EXPECT_EQ(d->textField->text, "Quit the game?");
+  tw.advance(0.3f);
+  yes->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_TRUE(d->isYes);
+  EXPECT_EQ(owner->heard, std::vector<float>{7});
+  EXPECT_TRUE(d->IsVisible()) << "the owner hides it";
+
+  d->Show(true, false, "");
+  EXPECT_FALSE(d->isYes);
+  no->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_FALSE(d->isYes);
+  EXPECT_EQ(owner->heard.size(), 2u);
+
+  // No tag, no notification.
+  d->dialogClosedFunction.targetTag = "";
+  no->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_EQ(owner->heard.size(), 2u);
+}
+
+TEST_F(DialogTest, OkHidesAMessageDialogAndContinueLoadsTheLoadingSceneOnlyFromAGenericOne) {
+  static bool loadingSceneBuilt = false;
+  if (!engine::sceneExists("LoadingScene"))
+    static engine::SceneRegistration stand_in("LoadingScene", [](engine::World&) { loadingSceneBuilt = true; });
+  loadingSceneBuilt = false;
+
+  auto* message = makeDialog<MessageDialogController>("Message", true);
+  auto* ok = addButton(message, "OkButton");
+  auto* messageContinue = addButton(message, "ContinueButton", {2, -1, 0});
+  tw.frames(1);
+  message->Show(true, false, "Well done");
+  EXPECT_EQ(message->textField->text, "Well done");
+  messageContinue->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_EQ(tw.world().currentSceneName(), "");
+  ok->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_FALSE(message->IsVisible());
+
+  auto* generic = makeDialog("Generic", true);
+  auto* next = addButton(generic, "ContinueButton");
+  tw.frames(1);
+  EXPECT_EQ(generic->mContinueButton.get(), &next->object());
+  generic->Show(true, false);
+  next->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
+}
+
+TEST_F(DialogTest, CloseButtonHidesItsDialogAndGoButtonSwitchesItselfOff) {
+  RecordingHandler* handler = makeHandler();
+  auto* d = makeDialog("Help", false, {0, 0, 0});
+  CloseDialogButton* close = nullptr;
+  GoButton* go = nullptr;
+  tw.build([&](engine::World& w) {
+    close = ui_builders::makeButton<CloseDialogButton>(w, {.name = "CloseButton", .parent = &d->object()});
+    close->mButtonHandler = handler;
+    close->dialog = &d->object();
+    go = ui_builders::makeButton<GoButton>(w, {.name = "GoButton", .position = {0, -3, 0}});
+    go->mButtonHandler = handler;
+  });
+  tw.frames(1);
+  d->Show(true, false);
+  tw.advance(0.6f);
+
+  tw.run().tap(screenOf(*close));
+  tw.advance(0.3f);
+  EXPECT_FALSE(d->object().activeSelf());
+  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_EQ(handler->log, (std::vector<std::string>{"pre:CloseButton", "click:CloseButton"}));
+
+  tw.run().tap(screenOf(*go));
+  tw.advance(0.3f);
+  EXPECT_FALSE(go->object().activeSelf());
+  EXPECT_EQ(handler->clicks(), 1u);
+
+  // A keyboard confirm on the close button only records a press.
+  d->Show(true, false);
+  tw.advance(0.6f);
+  close->HandleKeyDownFromNonTouch();
+  tw.advance(0.2f);
+  EXPECT_TRUE(drawn(d));
+  EXPECT_TRUE(close->isMouseDown);
+  EXPECT_EQ(handler->clicks(), 1u);
+}
+
+}  // namespace
