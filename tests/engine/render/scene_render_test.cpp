@@ -401,3 +401,23 @@ TEST(Screenshots, CaptureIsCroppedToTheCameraViewportAndListenersHearEachDraw) {
   expectColor(pic.colorAt(0, 0), kGreen);
   expectColor(pic.colorAt(31, 23), kGreen);
 }
+
+TEST(SceneRender, PerspectiveCameraShrinksWhatIsFarther) {
+  Scene s;
+  s.camera->orthographic = false;
+  s.camera->fieldOfView = 60;
+  s.square("Near", {-1.5f, 0, 0}, 2, kRed);   // 10 units from the eye
+  s.square("Far", {3, 0, 10}, 2, kGreen);     // 20 units from the eye
+  Image img = s.frame();
+  auto widthOf = [&](Color c) {
+    int n = 0;
+    for (int x = 0; x < img.width; ++x) {
+      Color p = pixel(img, x, 24);
+      n += std::fabs(p.r - c.r) < 0.1f && std::fabs(p.g - c.g) < 0.1f;
+    }
+    return n;
+  };
+  int nearW = widthOf(kRed), farW = widthOf(kGreen);
+  ASSERT_GT(farW, 0);
+  EXPECT_NEAR(static_cast<float>(nearW) / farW, 2.0f, 0.25f);
+}
