@@ -421,3 +421,25 @@ TEST(SceneRender, PerspectiveCameraShrinksWhatIsFarther) {
   ASSERT_GT(farW, 0);
   EXPECT_NEAR(static_cast<float>(nearW) / farW, 2.0f, 0.25f);
 }
+
+TEST(SceneRender, LabelWrapWidthKeepsLongTextWithinIt) {
+  Scene s;
+  TextLabel* label = nullptr;
+  s.tw.build([&](World& w) {
+    label = w.createObject("Message")->addComponent<TextLabel>();
+    label->text = "A long message that a dialog shows in its box";
+    label->fontSize = 10;
+    label->characterSize = 0.5f;  // 0.05 units per raster pixel
+  });
+  float unwrapped = label->bounds().size().x;
+  label->wrapWidth = 3;
+  Bounds b = label->bounds();
+  EXPECT_GT(unwrapped, 3.0f);
+  EXPECT_LE(b.size().x, 3.0f + 1e-3f);
+  EXPECT_GT(b.size().y, 2 * 0.05f * 10);  // more than one line
+  Image img = s.frame();
+  int ink = 0;
+  for (int x = 0; x < img.width; ++x)
+    for (int y = 0; y < img.height; ++y) ink += pixel(img, x, y).r > 0.5f;
+  EXPECT_GT(ink, 20);
+}
