@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   else engine::rng().seedFromTime();
 
   engine::World world;
+  world.screen().setSize(opt.width, opt.height);
   if (std::string error; !applyBoardChoice(world, opt, error)) {
     std::fprintf(stderr, "mahjong: %s\n", error.c_str());
     engine::setPrefs(nullptr);
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
     engine::WindowOptions window;
     window.maxFrames = opt.frames;
+    window.width = opt.width;
+    window.height = opt.height;
     status = engine::runWindowed(world, window);
     if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
     engine::Mixer::shared().closeDevice();

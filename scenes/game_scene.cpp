@@ -24,6 +24,7 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
 #include "game/board/game_scene_play_builders.h"
+#include "game/board/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
 #include "game/progression/level_manager.h"
@@ -57,14 +58,15 @@ void putOnGuiLayer(engine::SceneObject& object) {
 engine::SceneObject* makeBackground(engine::World& w) {
     engine::SceneObject* plane = w.createObject("BackgroundPlane");
     plane->setPosition({0, 0, 100});
-    plane->setLocalScale({16, 12, 1});
+    // Wide and tall enough to fill any window shape around the 14 x 10 design view.
+    plane->setLocalScale({40, 40, 1});  // square, so the 15 x 15 repeats stay square
     auto* mesh = plane->addComponent<engine::MeshRenderer>();
     mesh->setSortingLayerName("Background");
     mesh->sortingOrder = -1000;
     auto material = std::make_shared<engine::Material>();
     material->name = "BackgroundMaterial";
     material->mainTexture = engine::loadTexture(tile_art::assetPath("backgrounds/felt_green.png"));
-    material->tiling = {4, 3};
+    material->tiling = {15, 15};
     mesh->setMaterial(material);
     return plane;
 }
@@ -226,5 +228,27 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
     std::string text = shippedLevelLayout(level, error);
     if (text.empty() && !error.empty()) return false;
     chooseGameSceneBoard(w, text, level);
+    return true;
+}
+
+bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
+    bool ok = false;
+    const std::string text = readText(path, ok);
+    if (!ok) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const LayoutDocument layout = readLayout(text);
+    if (!layout.ok()) {
+        error = path + ": " + layout.error;
+        return false;
+    }
+    if (layout.tileCount() % 2 != 0) {
+        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
+        return false;
+    }
+    // Level 0 is no level of the list: a layout tried out keeps its records
+    // apart from the player's progress on the shipped levels.
+    chooseGameSceneBoard(w, text, 0);
     return true;
 }

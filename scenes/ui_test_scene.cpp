@@ -13,6 +13,7 @@
 #include "game/ui/screen_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
+#include "game/util/util.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ class UiTestScreenController : public ScreenController {
 void buildUiTestScene(engine::World& w) {
   ui_builders::makeMainCamera(w);
   sounds::createSoundManagers(w);
+  // First, so an arrow key that ends touch mode also moves the focus in the same frame.
+  w.createObject("Util")->addComponent<Util>();
 
   auto* screenObject = w.createObject("ScreenController");
   screenObject->setTag("UiTestScreen");
@@ -98,32 +101,17 @@ void buildUiTestScene(engine::World& w) {
   // A sliding message dialog parked above the view; its button is its own.
   auto* message = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "MessageDialog", .parkedPosition = {0, 12, 0}, .size = {8, 4.5f}}, true);
-  auto* ok = ui_builders::makeButton<RubberButton>(w, {.name = "OkButton",
-                                                       .position = {0, -1.1f, 0},
-                                                       .parent = &message->object(),
-                                                       .label = "OK",
-                                                       .width = 2.4f,
-                                                       .sortingOrder = 110});
-  ok->mButtonHandler = message;
+  ui_builders::makeDialogButton<RubberButton>(
+      w, *message, {.name = "OkButton", .position = {0, -1.1f, 0}, .label = "OK", .width = 2.4f});
   screen->messageDialog = message;
 
   // A growing yes/no dialog with its own navigator; the answer goes to the screen.
   auto* question = ui_builders::makeDialog<YesNoDialogController>(
-      w, {.name = "QuestionDialog", .parkedPosition = {0, -20, 0}, .size = {8, 4.5f}}, false);
-  auto* yes = ui_builders::makeButton<RubberButton>(w, {.name = "YesButton",
-                                                        .position = {-1.6f, -1.1f, 0},
-                                                        .parent = &question->object(),
-                                                        .label = "Yes",
-                                                        .width = 2.4f,
-                                                        .sortingOrder = 110});
-  auto* no = ui_builders::makeButton<RubberButton>(w, {.name = "NoButton",
-                                                       .position = {1.6f, -1.1f, 0},
-                                                       .parent = &question->object(),
-                                                       .label = "No",
-                                                       .width = 2.4f,
-                                                       .sortingOrder = 110});
-  yes->mButtonHandler = question;
-  no->mButtonHandler = question;
+      w, {.name = "QuestionDialog", .parkedPosition = {0, -20, 0}, .size = {8, 4.5f}, .dimBackground = true}, false);
+  auto* yes = ui_builders::makeDialogButton<RubberButton>(
+      w, *question, {.name = "YesButton", .position = {-1.6f, -1.1f, 0}, .label = "Yes", .width = 2.4f});
+  auto* no = ui_builders::makeDialogButton<RubberButton>(
+      w, *question, {.name = "NoButton", .position = {1.6f, -1.1f, 0}, .label = "No", .width = 2.4f});
   ui_builders::linkRow({yes, no}, true);
   question->object().addComponent<ButtonController>();
   question->activeButton = yes;

@@ -1,6 +1,8 @@
 // The sound-effect player and its voice pool.
 #include "game/audio/sound_fx_manager.h"
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -194,7 +196,9 @@ void SoundFxManager::SetGlobalVolume(float volume) {
 void SoundFxManager::OnSoundVolumeChanged(int percent) { globalVolume = static_cast<float>(percent) / 100.0f; }
 
 void SoundFxManager::onSoundVolumeChangedMessage(const engine::Value& percent) {
-  OnSoundVolumeChanged(percent.asInt(static_cast<int>(globalVolume * 100.0f)));
+  // Sliders send their value times 100 as a float, which can land just below
+  // the whole percent (53% arrives as 52.99998): round, never truncate.
+  OnSoundVolumeChanged(static_cast<int>(std::lround(percent.asFloat(globalVolume * 100.0f))));
 }
 
 void SoundFxManager::TurnOn(bool shouldTurnOn) {

@@ -15,14 +15,10 @@ BoardRandomRange engineRandom() {
 
 }  // namespace
 
-BoardDealer::BoardDealer(BoardGrid& grid) : mGrid(grid), mRandom(engineRandom()) {}
-
 BoardDealer::BoardDealer(BoardGrid& grid, std::vector<std::string> tileNames, BoardRandomRange random,
                          BoardFaceSetter setFace)
     : mGrid(grid), mTileNames(std::move(tileNames)), mRandom(random ? std::move(random) : engineRandom()),
       mSetFace(std::move(setFace)) {}
-
-void BoardDealer::setRandom(BoardRandomRange random) { mRandom = random ? std::move(random) : engineRandom(); }
 
 void BoardDealer::addUnmatchedTilesToShuffleArray() {
     mToBeShuffledTileControllesArray.clear();

@@ -48,13 +48,7 @@ public:
     static constexpr int MAX_FAILED_ATTEMPTS = 31;
 
     // Without a generator the deal draws from the engine's process-wide one.
-    explicit BoardDealer(BoardGrid& grid);
     BoardDealer(BoardGrid& grid, std::vector<std::string> tileNames, BoardRandomRange random, BoardFaceSetter setFace);
-
-    // The owner may learn these after construction (the names list is found in the scene).
-    void setTileNames(std::vector<std::string> tileNames) { mTileNames = std::move(tileNames); }
-    void setRandom(BoardRandomRange random);
-    void setFaceSetter(BoardFaceSetter setFace) { mSetFace = std::move(setFace); }
 
     // The tiles the current deal covers, in a fixed order.
     BoardTileList mToBeShuffledTileControllesArray;
@@ -77,8 +71,6 @@ public:
     // Completing the deal: every dealt tile unflagged and back in the
     // unmatched list, in shuffle-list order, left invisible for the caching pass.
     void completeDeal();
-
-    const std::vector<std::string>& tileNames() const { return mTileNames; }
 
 private:
     bool makeAttempt();

@@ -23,7 +23,6 @@ public:
     int layers() const { return mLayers; }
     int rows() const { return mRows; }
     int columns() const { return mColumns; }
-    bool empty() const { return mCells.empty(); }
 
     BoardTile* at(int layer, int row, int column) const {
         if (layer < 0 || row < 0 || column < 0 || layer >= mLayers || row >= mRows || column >= mColumns) return nullptr;

@@ -9,24 +9,14 @@
 #include <sstream>
 
 #include "engine/random.h"
+#include "game/board/tile_names.h"
 
 BoardRandomRange seededBoardRandom(std::uint32_t seed) {
     auto random = std::make_shared<engine::Random>(seed);
     return [random](int a, int b) { return random->range(a, b); };
 }
 
-std::vector<std::string> checkerTileNames() {
-    std::vector<std::string> names;
-    for (const char* suit : {"dot", "bamboo", "character"}) {
-        for (int i = 1; i <= 9; ++i) names.push_back(suit + std::to_string(i));
-    }
-    for (const char* n : {"windEast", "windSouth", "windWest", "windNorth", "dragonRed", "dragonGreen", "dragonWhite"}) {
-        names.push_back(n);
-    }
-    names.insert(names.end(), 4, "season");
-    names.insert(names.end(), 4, "plant");
-    return names;
-}
+std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); }
 
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;

@@ -17,7 +17,8 @@
 // benchmarks. The game itself passes [](int a, int b) { return engine::rng().range(a, b); }.
 BoardRandomRange seededBoardRandom(std::uint32_t seed);
 
-// The names list that checked deals give faces from: the game's 42 positions.
+// The names list that checked deals give faces from: the classic 42 positions
+// of the game scene's names list.
 std::vector<std::string> checkerTileNames();
 
 struct LayoutCheckReport {

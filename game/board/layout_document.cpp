@@ -30,6 +30,7 @@ std::optional<std::string> readSize(const engine::XmlElement& board, const char*
     std::string text = element.text();
     std::optional<std::int32_t> value = parseInt32(text);
     if (!value) return std::string("the board ") + name + " \"" + text + "\" is not an integer";
+    // A negative size has no grid to build; reading it as empty would hide a broken layout.
     if (*value < 0) return std::string("the board ") + name + " " + std::to_string(*value) + " is negative";
     // The slot grid doubles both sizes; no real board comes near this.
     if (*value > MAX_LAYOUT_SIZE) {

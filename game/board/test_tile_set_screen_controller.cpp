@@ -29,13 +29,17 @@ engine::TextLabel* childText(engine::SceneObject& o) {
 
 }  // namespace
 
-void TestTileSetScreenController::onCreate() { usedTiles.clear(); }
+void TestTileSetScreenController::onCreate() {
+    ScreenController::onCreate();
+    usedTiles.clear();
+}
 
 bool TestTileSetScreenController::isUsed(const engine::SceneObject* o) const {
     return std::any_of(usedTiles.begin(), usedTiles.end(), [o](const auto& w) { return w.get() == o; });
 }
 
 void TestTileSetScreenController::onFirstFrame() {
+    ScreenController::onFirstFrame();
     TileSpritesSet* set = tileSpritesSet.get();
     TileNames* names = tileNames.get();
     engine::SceneObject* canvas = world().find("TileCanvas");

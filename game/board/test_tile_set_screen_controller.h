@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "engine/behaviour.h"
+#include "game/ui/screen_controller.h"
 
 class TileNames;
 class TileSpritesSet;
 
-class TestTileSetScreenController : public engine::Behaviour {
+class TestTileSetScreenController : public ScreenController {
 public:
     engine::Weak<TileNames> tileNames;
     engine::Weak<TileSpritesSet> tileSpritesSet;

@@ -11,7 +11,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 
 using engine::Key;
 
@@ -40,7 +40,7 @@ void ButtonController::AddButtons(engine::SceneObject& container) {
 }
 
 void ButtonController::SetActiveButton(GenericButton* newActiveButton) {
-  if (isTouchDetected || ui_hooks::isTouchDetected()) return;
+  if (isTouchDetected || Util::IsTouchDetected()) return;
   UnhighlightAll();
   if (!isControllerAvailable) return;
   activeButton = newActiveButton;
@@ -97,7 +97,7 @@ void ButtonController::stepFocus(bool verticalStep, bool backward) {
 }
 
 void ButtonController::update() {
-  if (ui_hooks::isTouchDetected()) {
+  if (Util::IsTouchDetected()) {
     isTouchDetected = true;
     return;
   }
@@ -134,7 +134,7 @@ void ButtonController::update() {
   }
 
   bool confirm = in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);
-  if (confirm && !ui_hooks::isTouchDetected()) {
+  if (confirm && !Util::IsTouchDetected()) {
     if (GenericButton* b = activeButton.get()) {
       if (blockedByDialog()) return;
       b->HandleKeyDownFromNonTouch();

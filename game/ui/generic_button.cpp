@@ -13,7 +13,7 @@
 #include "game/ui/button_handler.h"
 #include "game/ui/pass_through_plane.h"
 #include "game/ui/ui_events.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -132,7 +132,7 @@ void GenericButton::onPointerUp() {
 
 void GenericButton::InvokeClickHandler() {
   isMouseDown = false;
-  ui_hooks::setTouchDetected(true);
+  Util::SetTouchDetected(true);
   mIsClicked = IsValidClick();
   if (auto* h = handler(); h && !container()) h->HandleButtonClick(*this);
   callLater("HideDownState", DOWN_STATE_HIDE_DELAY);

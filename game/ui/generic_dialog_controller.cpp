@@ -53,6 +53,8 @@ void GenericDialogController::onFirstFrame() {
     ShowWithoutAnimation(false, nullptr);
 }
 
+// Replaces the section's per-frame step: a dialog does not follow the screen
+// size unless a subclass calls trackScreenSize itself.
 void GenericDialogController::update() {
   auto& in = engine::input();
   bool confirm = in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);

@@ -6,9 +6,19 @@
 
 #include <string>
 
+#include "engine/world.h"
 #include "game/ui/screen_controller.h"
 
 class LoadingScreenController : public ScreenController {
  public:
   static inline std::string nextSceneName;
+
+  // Names the next scene and loads the loading scene; while a build has no
+  // loading scene, the named scene is loaded straight away so that the
+  // buttons still lead somewhere.
+  static void LoadThroughLoadingScene(engine::World& world, const std::string& sceneName) {
+    nextSceneName = sceneName;
+    if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
+    else world.loadScene(sceneName);
+  }
 };

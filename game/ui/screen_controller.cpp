@@ -1,6 +1,8 @@
 // ScreenController, PauseBoardController and LoadingBoardController.
 #include "game/ui/screen_controller.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -9,10 +11,16 @@
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
+
+void ScreenController::FitCameraToDesignAspect(engine::Camera* camera) {
+  if (!camera) camera = engine::Camera::main();
+  if (!camera) return;
+  Util::FitAspectRatio(DESIGN_WIDTH, DESIGN_HEIGHT, camera);
+}
 
 void ScreenController::onCreate() {
-  ui_hooks::fitToDesignAspect();
+  FitCameraToDesignAspect();
   if (auto* camera = engine::Camera::main()) {
     engine::Rect safe = engine::screen().safeArea();
     bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});

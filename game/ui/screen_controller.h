@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/camera.h"
 #include "game/ui/section_controller.h"
 
 class ScreenController : public SectionController {
@@ -22,6 +23,11 @@ class ScreenController : public SectionController {
 
   static constexpr float DESIGN_WIDTH = 14;
   static constexpr float DESIGN_HEIGHT = 10;
+
+  // Fits the camera (the main camera when null) to the 14 : 10 design. The
+  // fit's rectangles may reach outside the unit square; cameras draw only the
+  // part on the screen.
+  static void FitCameraToDesignAspect(engine::Camera* camera = nullptr);
 
   void onCreate() override;
   void onFirstFrame() override;

@@ -9,6 +9,7 @@
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 #include "engine/scene_object.h"
+#include "game/ui/generic_dialog_controller.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -112,30 +113,33 @@ engine::TextLabel* makeLabel(engine::World& world, const std::string& name, cons
   return label;
 }
 
-SceneObject* makeButtonObject(engine::World& world, const ButtonSpec& spec) {
-  Look look = lookOf(spec.look);
-  float pixelsPerUnit = look.pixels.x / spec.width;
+SceneObject* makeButtonObject(engine::World& world, const ButtonOptions& options) {
+  Look look = lookOf(options.look);
+  float pixelsPerUnit = look.pixels.x / options.width;
   float height = look.pixels.y / pixelsPerUnit;
 
-  auto* o = world.createObject(spec.name, spec.parent);
-  o->setLocalPosition(spec.position);
-  addPicture(*o, look.normal, pixelsPerUnit, spec.sortingOrder);
+  auto* o = world.createObject(options.name, options.parent);
+  o->setLocalPosition(options.position);
+  addPicture(*o, look.normal, pixelsPerUnit, options.sortingOrder);
   auto* collider = o->addComponent<engine::BoxCollider2D>();
   // The pill or disc, without the shadow around it.
-  collider->size = spec.look == ButtonLook::Round ? Vec2{spec.width * 0.82f, height * 0.82f}
-                                                  : Vec2{spec.width * 0.95f, height * 0.77f};
+  collider->size = options.look == ButtonLook::Round ? Vec2{options.width * 0.82f, height * 0.82f}
+                                                     : Vec2{options.width * 0.95f, height * 0.77f};
 
-  makeLayer(world, *o, "DownState", look.pressed, pixelsPerUnit, spec.sortingOrder + 1, false);
-  makeLayer(world, *o, "Highlighter", look.focused, pixelsPerUnit, spec.sortingOrder + 2, false);
-  if (!spec.icon.empty()) {
+  makeLayer(world, *o, "DownState", look.pressed, pixelsPerUnit, options.sortingOrder + 1, false);
+  makeLayer(world, *o, "Highlighter", look.focused, pixelsPerUnit, options.sortingOrder + 2, false);
+  if (!options.icon.empty()) {
     auto* icon = world.createObject("Icon", o);
     // Icons are 96 pixels drawn at about 60 % of the button.
-    addPicture(*icon, spec.icon, 96 / (spec.width * 0.47f), spec.sortingOrder + 3);
+    addPicture(*icon, options.icon, 96 / (options.width * 0.47f), options.sortingOrder + 3);
   }
-  if (!spec.label.empty()) {
+  if (!options.label.empty()) {
     auto* label =
-        makeLabel(world, "Text", spec.label, {0, height * 0.05f, 0}, height * 0.42f, o, spec.sortingOrder + 3);
+        makeLabel(world, "Text", options.label, {0, height * 0.05f, 0}, height * 0.42f, o, options.sortingOrder + 3);
     label->color = engine::Color::white();
+    // A long label shrinks to stay on the pill.
+    float room = options.width * 0.82f, wide = label->localSize().x;
+    if (wide > room) label->characterSize *= room / wide;
   }
   return o;
 }
@@ -149,24 +153,33 @@ void addToggleIcons(SceneObject& button, const std::string& onIcon, const std::s
   makeLayer(world, button, "Off", offIcon, ppu, sortingOrder, false);
 }
 
-SceneObject* makeDialogObject(engine::World& world, const DialogSpec& spec) {
-  auto* o = world.createObject(spec.name);
-  o->setPosition(spec.parkedPosition);
-  if (spec.dimBackground) {
+SceneObject* makeDialogObject(engine::World& world, const DialogOptions& options) {
+  auto* o = world.createObject(options.name);
+  o->setPosition(options.parkedPosition);
+  if (options.dimBackground) {
     auto* veil = world.createObject("Backdrop", o);
     auto* r = veil->addComponent<engine::SpriteRenderer>();
     r->sprite = engine::Sprite::whole(engine::whiteTexture());
     r->color = {0, 0, 0, 0.45f};
-    r->sortingOrder = spec.sortingOrder - 1;
+    r->sortingOrder = options.sortingOrder - 1;
     // Wider and taller than any view of the 14 : 10 design.
     Vec2 natural = r->sprite.size();
     if (natural.x > 0 && natural.y > 0) veil->setLocalScale({60 / natural.x, 40 / natural.y, 1});
   }
   // 64 of the picture's 192 pixels on each side keep the rounded corners whole.
-  addNineSlice(world, *o, "dialog_panel.png", spec.size, 64, spec.sortingOrder);
-  auto* text = makeLabel(world, "Text", spec.text, {0, spec.size.y * 0.22f, 0}, 0.42f, o, spec.sortingOrder + 1);
+  addNineSlice(world, *o, "dialog_panel.png", options.size, 64, options.sortingOrder);
+  auto* text =
+      makeLabel(world, "Text", options.text, {0, options.size.y * 0.22f, 0}, 0.42f, o, options.sortingOrder + 1);
   text->color = DARK_TEAL;
   return o;
+}
+
+engine::SceneObject* makeDialogButtonObject(engine::World& world, GenericDialogController& dialog,
+                                            ButtonOptions options) {
+  options.parent = &dialog.object();
+  if (auto* panel = dialog.object().find("Panel4"))
+    if (auto* r = panel->getComponent<engine::SpriteRenderer>()) options.sortingOrder = r->sortingOrder + 10;
+  return makeButtonObject(world, options);
 }
 
 void linkRow(const std::vector<GenericButton*>& buttons, bool wrap) {

@@ -38,7 +38,7 @@ enum class ButtonLook {
   Round,  // the side-bar disc with an icon
 };
 
-struct ButtonSpec {
+struct ButtonOptions {
   std::string name{};
   // Local to the parent when there is one.
   engine::Vec3 position{};
@@ -52,13 +52,13 @@ struct ButtonSpec {
 };
 
 // The scene object of a button, without its behaviour.
-engine::SceneObject* makeButtonObject(engine::World& world, const ButtonSpec& spec);
+engine::SceneObject* makeButtonObject(engine::World& world, const ButtonOptions& options);
 
 // A button object with a button behaviour of kind `Button`, its label set.
 template <class Button>
-Button* makeButton(engine::World& world, const ButtonSpec& spec) {
-  auto* button = makeButtonObject(world, spec)->addComponent<Button>();
-  button->mLabel = spec.label;
+Button* makeButton(engine::World& world, const ButtonOptions& options) {
+  auto* button = makeButtonObject(world, options)->addComponent<Button>();
+  button->mLabel = options.label;
   return button;
 }
 
@@ -66,7 +66,7 @@ Button* makeButton(engine::World& world, const ButtonSpec& spec) {
 void addToggleIcons(engine::SceneObject& button, const std::string& onIcon, const std::string& offIcon,
                     int sortingOrder);
 
-struct DialogSpec {
+struct DialogOptions {
   std::string name{};
   // World position where the dialog waits while hidden.
   engine::Vec3 parkedPosition{};
@@ -74,19 +74,33 @@ struct DialogSpec {
   std::string text{};  // the "Text" child
   // Drawing order of the panel; the dialog's buttons should draw above it.
   int sortingOrder = 100;
-  // A dark veil over everything behind the dialog.
-  bool dimBackground = true;
+  // A dark veil over everything behind the dialog. Meant for dialogs that
+  // hide by switching off (not sliding): a parked sliding dialog, still
+  // active just outside the view, would lay its veil over the view.
+  bool dimBackground = false;
 };
 
 // A dialog's scene object: a nine-slice panel (over a "Backdrop" veil) and a
 // "Text" label.
-engine::SceneObject* makeDialogObject(engine::World& world, const DialogSpec& spec);
+engine::SceneObject* makeDialogObject(engine::World& world, const DialogOptions& options);
 
 template <class Dialog>
-Dialog* makeDialog(engine::World& world, const DialogSpec& spec, bool useSlidingAnimation) {
-  auto* dialog = makeDialogObject(world, spec)->addComponent<Dialog>();
+Dialog* makeDialog(engine::World& world, const DialogOptions& options, bool useSlidingAnimation) {
+  auto* dialog = makeDialogObject(world, options)->addComponent<Dialog>();
   dialog->useSlidingAnimation = useSlidingAnimation;
   return dialog;
+}
+
+// A button on a dialog: a child of the dialog's object, drawn above its
+// panel and handled by the dialog unless a handler is set afterwards.
+engine::SceneObject* makeDialogButtonObject(engine::World& world, GenericDialogController& dialog,
+                                            ButtonOptions options);
+template <class Button>
+Button* makeDialogButton(engine::World& world, GenericDialogController& dialog, const ButtonOptions& options) {
+  auto* button = makeDialogButtonObject(world, dialog, options)->addComponent<Button>();
+  button->mLabel = options.label;
+  button->mButtonHandler = &dialog;
+  return button;
 }
 
 // A plain text label object.

@@ -61,6 +61,17 @@ bool screenAspect(float width, float height, engine::Camera& camera, ScreenAspec
   return true;
 }
 
+// The camera to fit (the main one when none is given) with its screen's
+// aspect, or none when there is no camera or nothing to fit.
+engine::Camera* cameraToFit(float width, float height, engine::Camera* camera, ScreenAspect& out) {
+  camera = cameraOrMain(camera);
+  if (!camera || !screenAspect(width, height, *camera, out)) {
+    engine::log::debug("Util: no camera or no screen to fit");
+    return nullptr;
+  }
+  return camera;
+}
+
 }  // namespace
 
 bool Util::IsKindle() { return modelContains("Amazon"); }
@@ -76,12 +87,9 @@ bool Util::IsTablet() {
 }
 
 void Util::FitAspectRatio(float width, float height, engine::Camera* camera) {
-  camera = cameraOrMain(camera);
   ScreenAspect a{};
-  if (!camera || !screenAspect(width, height, *camera, a)) {
-    engine::log::debug("Util: no camera or no screen to fit");
-    return;
-  }
+  camera = cameraToFit(width, height, camera, a);
+  if (!camera) return;
   if (a.scale < 1.0f)
     camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
   else
@@ -89,12 +97,9 @@ void Util::FitAspectRatio(float width, float height, engine::Camera* camera) {
 }
 
 void Util::FitAspectRatioH(float width, float height, engine::Camera* camera) {
-  camera = cameraOrMain(camera);
   ScreenAspect a{};
-  if (!camera || !screenAspect(width, height, *camera, a)) {
-    engine::log::debug("Util: no camera or no screen to fit");
-    return;
-  }
+  camera = cameraToFit(width, height, camera, a);
+  if (!camera) return;
   if (a.scale > 1.0f)
     camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
   else

@@ -257,6 +257,9 @@ TEST(SoundFxManager, VolumeMessagesSetButOnlyTheSetterStores) {
   EXPECT_FALSE(w.prefs().hasKey("soundVolume"));
   w.world().broadcast("OnSoundVolumeChanged", 25.0f);
   EXPECT_FLOAT_EQ(m->globalVolume, 0.25f);
+  // A whole-percent slider at 53% sends 0.53f * 100, a hair below 53.
+  w.world().broadcast("OnSoundVolumeChanged", 0.53f * 100.0f);
+  EXPECT_FLOAT_EQ(m->globalVolume, 0.53f);
   EXPECT_FALSE(w.prefs().hasKey("soundVolume"));
   m->SetGlobalVolume(0.5f);
   EXPECT_FLOAT_EQ(w.prefs().getFloat("soundVolume"), 0.5f);

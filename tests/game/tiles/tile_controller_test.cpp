@@ -202,6 +202,10 @@ TEST_F(PlainTile, SelectionPulsesInTwoSecondCyclesUntilDeselected) {
 
     tile->setTileAsSelected(true, true);
     EXPECT_TRUE(tile->isTileSelected());
+    engine::ParticleEffect* pickup = tile->pickupParticleSystem.get();
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_TRUE(pickup->object().activeSelf());
+    EXPECT_TRUE(pickup->isPlaying());
     expectColorNear(tile->target2PulsationColor, {n.r, 0.5f, n.b, n.a}, 1e-6f, "movable far end");
     expectColorNear(tile->targetPulsationColor, {n.r / 3, 0.9f, n.g / 3, n.a}, 1e-6f, "movable near end");
     tw.advance(1.0f);
@@ -218,6 +222,22 @@ TEST_F(PlainTile, SelectionPulsesInTwoSecondCyclesUntilDeselected) {
     tile->setTileAsSelected(false, true);
     EXPECT_FALSE(engine::tween::isTweening(tile->object()));
     expectColorNear(color(), n, 0, "deselected");
+    EXPECT_FALSE(pickup->object().activeSelf());
+}
+
+TEST_F(PlainTile, FadeOutLeavesAQuarterAlphaOnBodyAndFace) {
+    TileController* tile = makeTile("flat");
+    tw.frames(1);
+    tile->FadeOutOnMatch();
+    tw.advance(0.75f);
+    auto* image = tile->object().findDeep("Image")->getComponent<engine::SpriteRenderer>();
+    const float midway = image->color.a;
+    EXPECT_GT(midway, 0.25f);
+    EXPECT_LT(midway, 1.0f);
+    tw.advance(0.8f);
+    EXPECT_NEAR(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color.a, 0.25f, 1e-5);
+    EXPECT_NEAR(image->color.a, 0.25f, 1e-5);
+    EXPECT_EQ(image->color.r, 1.0f) << "the face keeps its own colour";
 }
 
 TEST_F(PlainTile, FaceNamesTheObjectScalesToTheBodyAndTurnsTheColliderOff) {

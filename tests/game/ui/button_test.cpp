@@ -41,7 +41,7 @@ TEST_F(ButtonTest, PlainButtonDeliversJustAfterReleaseAndAtOnceWhenPaused) {
   tw.frames(2);
   EXPECT_EQ(handler->log, Log{"click:PlainButton"});
   EXPECT_TRUE(b->mIsClicked);
-  EXPECT_TRUE(ui_hooks::isTouchDetected());
+  EXPECT_TRUE(Util::IsTouchDetected());
   EXPECT_FALSE(b->downStateLayer->activeSelf());
 
   // Paused: the click arrives in the release frame and the pressed look goes with it.
@@ -172,6 +172,18 @@ TEST_F(ButtonTest, FirstFrameFindsLabelAndTheScreenControllersHandler) {
   EXPECT_EQ(tw.find("OkButton/Text")->getComponent<engine::TextLabel>()->text, "Okay");
   b->SetText("Done");
   EXPECT_EQ(tw.find("OkButton/Text")->getComponent<engine::TextLabel>()->text, "Done");
+}
+
+TEST_F(ButtonTest, BuilderShrinksALongLabelToThePill) {
+  engine::TextLabel *shortLabel = nullptr, *longLabel = nullptr;
+  tw.build([&](engine::World& w) {
+    auto* a = ui_builders::makeButtonObject(w, {.name = "A", .label = "OK", .width = 2});
+    auto* b = ui_builders::makeButtonObject(w, {.name = "B", .label = "A much too long label here", .width = 2});
+    shortLabel = a->find("Text")->getComponent<engine::TextLabel>();
+    longLabel = b->find("Text")->getComponent<engine::TextLabel>();
+  });
+  EXPECT_LT(longLabel->characterSize, shortLabel->characterSize);
+  EXPECT_LE(longLabel->localSize().x, 2 * 0.82f + 1e-3f);
 }
 
 TEST_F(ButtonTest, KeyboardConfirmOnRubberAndPlainButtons) {

@@ -39,8 +39,7 @@ class DialogTest : public UiTest {
   RubberButton* addButton(GDC* d, const std::string& name, Vec3 local = {0, -1, 0}) {
     RubberButton* b = nullptr;
     tw.build([&](engine::World& w) {
-      b = ui_builders::makeButton<RubberButton>(w, {.name = name, .position = local, .parent = &d->object()});
-      b->mButtonHandler = d;
+      b = ui_builders::makeDialogButton<RubberButton>(w, *d, {.name = name, .position = local});
     });
     return b;
   }
@@ -203,10 +202,9 @@ TEST_F(DialogTest, YesNoAnswerIsFreshForEachShowingAndTheOwnerIsNotified) {
 }
 
 TEST_F(DialogTest, OkHidesAMessageDialogAndContinueLoadsTheLoadingSceneOnlyFromAGenericOne) {
-  static bool loadingSceneBuilt = false;
+  // A stand-in until the game's own loading scene is registered.
   if (!engine::sceneExists("LoadingScene"))
-    static engine::SceneRegistration stand_in("LoadingScene", [](engine::World&) { loadingSceneBuilt = true; });
-  loadingSceneBuilt = false;
+    static engine::SceneRegistration standIn("LoadingScene", [](engine::World&) {});
 
   auto* message = makeDialog<MessageDialogController>("Message", true);
   auto* ok = addButton(message, "OkButton");

@@ -141,7 +141,7 @@ TEST_F(NavigatorTest, NothingReachesButtonsBehindAVisibleDialog) {
 
 TEST_F(NavigatorTest, TapsSwitchToTouchModeAndArrowsBringTheFocusBack) {
   build(3);
-  ui_hooks::setTouchDetected(true);  // a tap was delivered
+  Util::SetTouchDetected(true);  // a tap was delivered
   key(Key::Right);
   key(Key::Return);
   tw.advance(0.3f);
@@ -150,7 +150,7 @@ TEST_F(NavigatorTest, TapsSwitchToTouchModeAndArrowsBringTheFocusBack) {
   nav->SetActiveButton(row[2]);
   EXPECT_EQ(nav->activeButton.get(), row[0]);
 
-  ui_hooks::setTouchDetected(false);  // an arrow key cleared it
+  Util::SetTouchDetected(false);  // an arrow key cleared it
   tw.frames(1);
   EXPECT_EQ(focus(), "-") << "leaving touch mode removes the old highlight";
   key(Key::Right);

@@ -197,6 +197,29 @@ TEST_F(ScreenTest, SafeAreaEdgesAndQuitFlush) {
   EXPECT_FALSE(tw.prefs().hasUnsavedChanges());
 }
 
+// The design-aspect fit leaves the view whole on screens of any shape.
+TEST(ScreenFitTest, ViewportStaysOnTheScreenForAnyShape) {
+  const struct {
+    int width, height;
+  } screens[] = {{1400, 1000}, {1920, 1080}, {1024, 768}, {1000, 1000}, {600, 1000}};
+  for (auto s : screens) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    testing_support::TestWorld tw(100, s.width, s.height);
+    ScreenController* screen = nullptr;
+    tw.build([&](engine::World& w) {
+      ui_builders::makeMainCamera(w);
+      screen = w.createObject("ScreenController")->addComponent<ScreenController>();
+    });
+    engine::Rect drawn = engine::Camera::main()->pixelRect();
+    EXPECT_GE(drawn.x, 0);
+    EXPECT_GE(drawn.y, 0);
+    EXPECT_LE(drawn.xMax(), s.width);
+    EXPECT_LE(drawn.yMax(), s.height);
+    EXPECT_NEAR(screen->bottomPosition.y, -5, 1e-4f);
+    EXPECT_NEAR(screen->topPosition.y, 5, 1e-4f);
+  }
+}
+
 TEST_F(ScreenTest, PauseBoardVanishesAtOnceAndDropsInWhenShown) {
   auto* board = makeScreen<PauseBoardController>(nullptr, "PauseBoard");
   board->object().setPosition({0, 12, 1});

@@ -16,7 +16,7 @@
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
 #include "game/ui/ui_events.h"
-#include "game/ui/ui_hooks.h"
+#include "game/util/util.h"
 #include "support/test_world.h"
 
 // Records "pre:Name" and "click:Name" (with the button's validity, and a
@@ -52,12 +52,12 @@ class UiTest : public ::testing::Test {
     UIEvents::visibleDialogCount = 0;
     GenericDialogController::isDialogVisible = false;
     GenericDialogController::currentlyVisibleDialog = nullptr;
-    ui_hooks::setTouchDetected(false);
+    Util::SetTouchDetected(false);
     tw.build([](engine::World& w) { ui_builders::makeMainCamera(w); });
   }
   ~UiTest() override {
     UIEvents::visibleDialogCount = 0;
-    ui_hooks::setTouchDetected(false);
+    Util::SetTouchDetected(false);
   }
 
   RecordingHandler* makeHandler(const std::string& name = "Handler") {

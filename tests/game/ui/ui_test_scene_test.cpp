@@ -14,11 +14,11 @@ class UiTestSceneTest : public ::testing::Test {
  protected:
   UiTestSceneTest() {
     UIEvents::visibleDialogCount = 0;
-    ui_hooks::setTouchDetected(false);
+    Util::SetTouchDetected(false);
     EXPECT_TRUE(tw.load("UiTestScene"));
     tw.frames(2);
   }
-  ~UiTestSceneTest() override { ui_hooks::setTouchDetected(false); }
+  ~UiTestSceneTest() override { Util::SetTouchDetected(false); }
 
   std::string status() { return tw.find("Status")->getComponent<engine::TextLabel>()->text; }
   void tap(const std::string& name) {
@@ -61,6 +61,22 @@ TEST_F(UiTestSceneTest, KeysOpenTheGrowingDialogAndAnswerIt) {
   tw.advance(0.6f);
   EXPECT_EQ(tw.find("QuestionDialog"), nullptr);
   EXPECT_TRUE(tw.find("Menu/GrowDialogButton/Highlighter")) << "the menu kept its focus";
+}
+
+TEST_F(UiTestSceneTest, AnArrowKeyAfterATapBringsTheFocusBack) {
+  auto highlighted = [&](const std::string& button) { return tw.find("Menu/" + button + "/Highlighter") != nullptr; };
+  EXPECT_TRUE(highlighted("PlainButton"));
+  tap("PlainButton");
+  EXPECT_EQ(status(), "Clicked: PlainButton");
+  EXPECT_TRUE(Util::IsTouchDetected());
+  key(Key::Return);
+  tw.advance(0.3f);
+  EXPECT_EQ(status(), "Clicked: PlainButton") << "no confirm in touch mode";
+
+  key(Key::Down);
+  EXPECT_FALSE(Util::IsTouchDetected());
+  EXPECT_FALSE(highlighted("PlainButton"));
+  EXPECT_TRUE(highlighted("SlideDialogButton"));
 }
 
 }  // namespace
