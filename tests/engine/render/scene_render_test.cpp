@@ -367,7 +367,7 @@ TEST(SceneRender, GuiPassDrawsOnTopAndDeliversClicks) {
   s.frame();
   s.frame();
   EXPECT_EQ(probe->clicks, 1);
-  // Without drawing, the pass still runs on request.
+  // Without drawing, the headless runner runs the pass itself, once a frame.
   s.tw.run().tap({20, 48 - 20});
   for (int i = 0; i < 2; ++i) {
     s.tw.frames(1);
