@@ -27,6 +27,7 @@
 #include "game/board/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
+#include "game/progression/game_screen_builder.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
@@ -177,6 +178,9 @@ void buildGameScene(engine::World& w) {
     makeDialogs(w, *board);
     engine::SceneObject* bar = makeSideBar(w, *board);
     putOnGuiLayer(*bar);
+    // The game screen around the board: bus, pause, back key, menu bar placement,
+    // and the end-of-level dialog whose end-of-board buttons reach the board.
+    buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);
