@@ -1,10 +1,6 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include "game/board/layout_document.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -23,11 +19,14 @@ std::string usageText() {
          "  --headless           run without a window or sound (fixed time steps)\n"
          "  --frames N           headless: stop after N frames\n"
          "  --screenshot FILE    write the last frame as PNG\n"
+         "  --size WxH           window size (headless: screen size), default 1400x1000\n"
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
          "  --level N            play level N (starts in GameScene)\n"
          "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
+         "  --autoplay           the board plays itself; with --headless a fast run that\n"
+         "                       prints one JSON line with the outcome\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
          "                       deal each layout N times headless and report\n";
 }
@@ -49,6 +48,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
+    else if (a == "--autoplay") o.autoplay = true;
+
     else if (a == "--frames") {
       long long n;
       if (!value(v)) return r;
@@ -70,6 +71,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.level = static_cast<int>(n);
     } else if (a == "--layout") {
       if (!value(o.layout)) return r;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384)
+        return r.error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'", r;
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {
@@ -87,24 +97,7 @@ bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& er
     return false;
   }
   if (!options.layout.empty()) {
-    std::ifstream in(options.layout, std::ios::binary);
-    if (!in) {
-      error = options.layout + ": cannot open the file";
-      return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    LayoutDocument layout = readLayout(text.str());
-    if (!layout.ok()) {
-      error = options.layout + ": " + layout.error;
-      return false;
-    }
-    if (layout.tileCount() % 2 != 0) {
-      error = options.layout + ": the tile count " + std::to_string(layout.tileCount()) +
-              " is odd, so no deal can pair every tile";
-      return false;
-    }
-    chooseGameSceneBoard(world, text.str(), 1);
+    if (!chooseGameSceneLayoutFile(world, options.layout, error)) return false;
   } else if (!chooseGameSceneLevel(world, options.level, error)) {
     return false;
   }

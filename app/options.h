@@ -14,8 +14,10 @@ struct AppOptions {
   std::optional<unsigned> seed;
   std::string scene;
   std::string screenshot;
+  int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
+  bool autoplay = false;  // --autoplay: the board plays itself
 };
 
 struct ParseResult {

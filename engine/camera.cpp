@@ -1,5 +1,6 @@
 #include "engine/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene_object.h"
@@ -19,8 +20,12 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
+  // The viewport is kept as given, but only its part on the screen is drawn
+  // and picked, and the view's aspect follows that part.
   const Screen& s = object().world().screen();
-  return {viewport.x * s.width(), viewport.y * s.height(), viewport.width * s.width(), viewport.height * s.height()};
+  float x0 = std::clamp(viewport.x, 0.0f, 1.0f), x1 = std::clamp(viewport.xMax(), 0.0f, 1.0f);
+  float y0 = std::clamp(viewport.y, 0.0f, 1.0f), y1 = std::clamp(viewport.yMax(), 0.0f, 1.0f);
+  return {x0 * s.width(), y0 * s.height(), (x1 - x0) * s.width(), (y1 - y0) * s.height()};
 }
 
 float Camera::aspect() const {

@@ -22,7 +22,7 @@ class Camera : public Component {
   float farClip = 1000;
   float depth = 0;                     // cameras draw from low to high depth
   uint32_t cullingMask = 0xFFFFFFFFu;  // drawing layers this camera draws and picks
-  Rect viewport{0, 0, 1, 1};           // kept as set, even outside the unit square
+  Rect viewport{0, 0, 1, 1};           // kept as set, even outside the unit square (drawn clipped to it)
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
 

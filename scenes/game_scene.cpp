@@ -24,8 +24,10 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
 #include "game/board/game_scene_play_builders.h"
+#include "game/board/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
+#include "game/progression/game_screen_builder.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
@@ -57,14 +59,15 @@ void putOnGuiLayer(engine::SceneObject& object) {
 engine::SceneObject* makeBackground(engine::World& w) {
     engine::SceneObject* plane = w.createObject("BackgroundPlane");
     plane->setPosition({0, 0, 100});
-    plane->setLocalScale({16, 12, 1});
+    // Wide and tall enough to fill any window shape around the 14 x 10 design view.
+    plane->setLocalScale({40, 40, 1});  // square, so the 15 x 15 repeats stay square
     auto* mesh = plane->addComponent<engine::MeshRenderer>();
     mesh->setSortingLayerName("Background");
     mesh->sortingOrder = -1000;
     auto material = std::make_shared<engine::Material>();
     material->name = "BackgroundMaterial";
     material->mainTexture = engine::loadTexture(tile_art::assetPath("backgrounds/felt_green.png"));
-    material->tiling = {4, 3};
+    material->tiling = {15, 15};
     mesh->setMaterial(material);
     return plane;
 }
@@ -98,9 +101,10 @@ engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board)
     return bar;
 }
 
-void makeLabels(engine::World& w) {
-    engine::SceneObject* timer = w.createObject("Timer");
-    timer->setPosition({-kViewHalfWidth + kBarWidth / 2, 4.65f, -1});
+// The clock rides on the side bar, so it follows the bar to the screen's edge.
+void makeLabels(engine::World& w, engine::SceneObject& bar) {
+    engine::SceneObject* timer = w.createObject("Timer", &bar);
+    timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
     engine::SceneObject* stat = w.createObject("TileStat");
@@ -167,14 +171,17 @@ void buildGameScene(engine::World& w) {
     }
 
     makeLoader(w);
-    makeLabels(w);
 
     engine::SceneObject* screen = w.createObject("BoardScreen");
     auto* board = screen->addComponent<BoardScreenController>();
     board->startGameSound = sounds::boardSounds().startGameSound;
     makeDialogs(w, *board);
     engine::SceneObject* bar = makeSideBar(w, *board);
+    makeLabels(w, *bar);
     putOnGuiLayer(*bar);
+    // The game screen around the board: bus, pause, back key, menu bar placement,
+    // and the end-of-level dialog whose end-of-board buttons reach the board.
+    buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);
@@ -226,5 +233,27 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
     std::string text = shippedLevelLayout(level, error);
     if (text.empty() && !error.empty()) return false;
     chooseGameSceneBoard(w, text, level);
+    return true;
+}
+
+bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
+    bool ok = false;
+    const std::string text = readText(path, ok);
+    if (!ok) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const LayoutDocument layout = readLayout(text);
+    if (!layout.ok()) {
+        error = path + ": " + layout.error;
+        return false;
+    }
+    if (layout.tileCount() % 2 != 0) {
+        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
+        return false;
+    }
+    // Level 0 is no level of the list: a layout tried out keeps its records
+    // apart from the player's progress on the shipped levels.
+    chooseGameSceneBoard(w, text, 0);
     return true;
 }

@@ -19,6 +19,7 @@
 #include "game/board/current_game_settings.h"
 #include "game/board/tile_names.h"
 #include "game/board/tile_sprites_set.h"
+#include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_comparer.h"
@@ -66,6 +67,7 @@ void BoardScreenController::onCreate() {
 void BoardScreenController::findSceneObjects() {
     engine::World& w = world();
     if (auto* cam = componentOn<engine::Camera>(w, "GUICamera")) guiCamera = cam;
+    if (!endLevelDialog) endLevelDialog = w.findFirst<EndLevelDialogController>(true);
     if (TileNames* names = w.findFirst<TileNames>(true)) tileNames = names;
 
     auto objectNamed = [&w](const char* name) { return engine::Weak<engine::SceneObject>(w.find(name)); };
@@ -107,6 +109,7 @@ void BoardScreenController::findSceneObjects() {
 
 void BoardScreenController::onFirstFrame() {
     ScreenController::onFirstFrame();
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
     if (auto* music = world().findFirst<PentatonicMusicController>()) {
         music->initialize();
         music->generateMusic();

@@ -10,7 +10,9 @@
 // forwarding, visibility), board_screen_construction.cpp (lookups, restart,
 // the construction task), board_screen_deal.cpp (deal and caching tasks,
 // finishing generating), board_screen_fitting.cpp (stage fitting),
-// board_screen_controls.cpp (zoom buttons, markers, movable display, clock).
+// board_screen_controls.cpp (zoom buttons, markers, movable display, clock),
+// board_screen_play.cpp (picking, matching, board state, win, buttons) and
+// board_screen_aids.cpp (hints, movable display, shuffles).
 #pragma once
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 #include "game/board/board_screen_controller.h"
 #include "game/tiles/pinch_zoom.h"
@@ -66,7 +67,6 @@ void BoardScreenController::FitTilesIntoStage(bool /*shouldUseTween*/) {
     Util::FitAspectRatio(14, 10, camera);
     const float D = camera->orthographic ? 0.0f : distance(cameraObject->position(), plane->position());
     const engine::Rect S = w.screen().safeArea();
-    const float screenW = static_cast<float>(w.screen().width());
     const float screenH = static_cast<float>(w.screen().height());
     auto worldPoint = [camera, D](float px, float py) { return camera->screenToWorldPoint({px, py, D}); };
 
@@ -93,7 +93,6 @@ void BoardScreenController::FitTilesIntoStage(bool /*shouldUseTween*/) {
     in.tileHeight = mTileHeight;
     TileController* temp = mTempTile.get();
     in.is3D = temp && temp->is3D;
-    (void)screenW;
 
     const StageFit fit = computeStageFit(in);
     topMouseTileClickPositionToCheck = fit.topMouseTileClickPositionToCheck;
@@ -104,6 +103,8 @@ void BoardScreenController::FitTilesIntoStage(bool /*shouldUseTween*/) {
         zoom->canvasHeight = fit.targetHeight;
         zoom->canvasWidth = fit.availableWidth;
     }
+    // A zoom reset still gliding towards the old rest place would undo this placement.
+    engine::tween::stopAll(*container);
     container->setLocalScale({fit.scale, fit.scale, fit.scale});
     container->setPosition({fit.xPos, fit.yPos, z});
     if (in.is3D) {
@@ -112,7 +113,11 @@ void BoardScreenController::FitTilesIntoStage(bool /*shouldUseTween*/) {
 }
 
 void BoardScreenController::AdjustPositions() {
-    if (!mIsGeneratingBoard) FitTilesIntoStage(false);
+    // A size change while the board is generated is not recorded, so the
+    // per-frame check fits the board once it is ready instead of leaving it
+    // fitted to the old screen.
+    if (mIsGeneratingBoard) return;
+    FitTilesIntoStage(false);
     lastScreenWidth = world().screen().width();
     lastScreenHeight = world().screen().height();
 }

@@ -45,4 +45,13 @@ class LoadingScreenController : public ScreenController {
 
   void onFirstFrame() override;
   void update() override;
+
+  // Names the next scene and loads the loading scene; while a build has no
+  // loading scene, the named scene is loaded straight away so that the
+  // buttons still lead somewhere.
+  static void LoadThroughLoadingScene(engine::World& world, const std::string& sceneName) {
+    nextSceneName = sceneName;
+    if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
+    else world.loadScene(sceneName);
+  }
 };

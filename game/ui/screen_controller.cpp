@@ -17,10 +17,6 @@ void ScreenController::FitCameraToDesignAspect(engine::Camera* camera) {
   if (!camera) camera = engine::Camera::main();
   if (!camera) return;
   Util::FitAspectRatio(DESIGN_WIDTH, DESIGN_HEIGHT, camera);
-  engine::Rect v = camera->viewport;
-  float x0 = std::clamp(v.x, 0.0f, 1.0f), x1 = std::clamp(v.xMax(), 0.0f, 1.0f);
-  float y0 = std::clamp(v.y, 0.0f, 1.0f), y1 = std::clamp(v.yMax(), 0.0f, 1.0f);
-  camera->viewport = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void ScreenController::onCreate() {

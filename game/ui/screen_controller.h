@@ -24,10 +24,9 @@ class ScreenController : public SectionController {
   static constexpr float DESIGN_WIDTH = 14;
   static constexpr float DESIGN_HEIGHT = 10;
 
-  // Fits the camera (the main camera when null) to the 14 : 10 design, then
-  // clips its viewport to the screen. The fit's rectangles reach outside the
-  // unit square on every screen not exactly 14 : 10; drawn unclipped, a
-  // narrower screen (4 : 3, square, portrait) would show a scrambled view.
+  // Fits the camera (the main camera when null) to the 14 : 10 design. The
+  // fit's rectangles may reach outside the unit square; cameras draw only the
+  // part on the screen.
   static void FitCameraToDesignAspect(engine::Camera* camera = nullptr);
 
   void onCreate() override;

@@ -37,8 +37,7 @@ void setSliderPercent(std::string_view objectName, float volume) {
 }
 
 void goThroughLoadingScene(const std::string& sceneName) {
-  LoadingScreenController::nextSceneName = sceneName;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), sceneName);
 }
 
 }  // namespace

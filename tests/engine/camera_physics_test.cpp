@@ -48,11 +48,13 @@ TEST(Camera, OrthographicAndPerspectiveRoundTripsAndViewports) {
   EXPECT_NEAR(back.y, -2.5f, 1e-4);
   EXPECT_NEAR(back.z, 0, 1e-4);
 
-  // A viewport outside the unit square is kept as given.
+  // A viewport outside the unit square is kept as given and drawn clipped to the screen.
   cam->viewport = {0.5f, -0.1f, 0.5f, 1.2f};
   EXPECT_FLOAT_EQ(cam->viewport.y, -0.1f);
-  EXPECT_FLOAT_EQ(cam->pixelRect().x, 700);
-  EXPECT_NEAR(cam->aspect(), 700.0f / 1200.0f, 1e-5);
+  EXPECT_EQ(cam->pixelRect(), (engine::Rect{700, 0, 700, 1000}));
+  EXPECT_NEAR(cam->aspect(), 0.7f, 1e-5);
+  cam->viewport = {0, 0.1f, 1024, 0.8f};  // a size in pixels by mistake: the whole width
+  EXPECT_EQ(cam->pixelRect(), (engine::Rect{0, 100, 1400, 800}));
 
   cam->viewport = {0, 0, 1, 1};
   cam->orthographic = false;

@@ -45,10 +45,10 @@ struct BoardScreenDeal : BoardScreenScene {};
 
 TEST_F(BoardScreenDeal, DealsThreePairsPerStepThenCachesAndStartsPlay) {
     buildScene(allFreeLayout(2, 6));
-    int boardCreated = 0;
-    static int* counter = nullptr;
-    counter = &boardCreated;
-    GameEventManager::BoardCreated += GameEvent(&boardCreated, "test", [] { ++*counter; });
+    static int boardCreated;
+    boardCreated = 0;
+    GameEventManager::BoardCreated.clear();
+    GameEventManager::BoardCreated += GameEvent(&boardCreated, "test", [] { ++boardCreated; });
 
     ASSERT_TRUE(tw.run().runUntil([&] { return !board->mDealer->mPairsArray.empty(); }, 200));
     // The first dealing step runs as soon as the construction hands over.

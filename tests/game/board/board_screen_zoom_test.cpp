@@ -1,8 +1,13 @@
 // The board's zoom and pan: the zoom parent, the tweened and immediate zoom,
-// the clamped drag with its 0.1 step threshold, and the double-tap reset.
+// the clamped drag with its 0.1 step threshold, the double-tap reset, and the
+// board screen's zoom buttons with their hint shown on the first two zooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "board_screen_fixture.h"
 #include "engine/camera.h"
+#include "game/ui/generic_dialog_controller.h"
 #include "game/tiles/pinch_zoom.h"
 #include "support/test_world.h"
 
@@ -133,6 +138,45 @@ TEST_F(ZoomFixture, DoubleTapPutsTheZoomBack) {
     tw.run().touchEnd(0, pixel(1, 1));
     tw.advance(0.6f);
     EXPECT_EQ(zoom->currentZoom(), Vec3(1, 1, 1));
+}
+
+}  // namespace
+
+// ---- the board screen's zoom buttons ----
+
+namespace {
+
+struct BoardScreenZoomButtons : board_screen_fixture::BoardScreenScene {};
+
+TEST_F(BoardScreenZoomButtons, ZoomInTwiceShowsTheHintTwiceAndZoomOutResets) {
+    engine::SceneObject* zoomIn = nullptr;
+    engine::SceneObject* zoomOut = nullptr;
+    GenericDialogController* hint = nullptr;
+    buildScene(board_fixture::layoutXml({{"1010", "0000"}}), {}, true, [&](engine::World& w) {
+        zoomIn = w.createObject("ZoomInButton");
+        zoomOut = w.createObject("ZoomOutButton");
+        hint = w.createObject("ZoomPopupDialog")->addComponent<GenericDialogController>();
+    });
+    ASSERT_TRUE(runUntilDealt());
+    EXPECT_TRUE(zoomIn->activeSelf());
+    EXPECT_FALSE(zoomOut->activeSelf());
+    PinchZoom* zoom = container->getComponent<PinchZoom>();
+
+    for (int press = 1; press <= 3; ++press) {
+        hint->Show(false, false);
+        board->onZoomInButtonClicked();
+        EXPECT_EQ(hint->IsVisible(), press <= 2) << "press " << press;
+        EXPECT_EQ(tw.prefs().getInt("hasSeenZoomPopup"), std::min(press, 2));
+        EXPECT_FALSE(zoomIn->activeSelf());
+        EXPECT_TRUE(zoomOut->activeSelf());
+        tw.advance(0.6f);
+        EXPECT_EQ(zoom->currentZoom().x, 2);
+        board->onZoomOutButtonClicked();
+        tw.advance(0.6f);
+        EXPECT_EQ(zoom->currentZoom().x, 1);
+        EXPECT_TRUE(zoomIn->activeSelf());
+    }
+    GenericDialogController::isDialogVisible = false;
 }
 
 }  // namespace

@@ -210,7 +210,11 @@ TEST(ScreenFitTest, ViewportStaysOnTheScreenForAnyShape) {
       ui_builders::makeMainCamera(w);
       screen = w.createObject("ScreenController")->addComponent<ScreenController>();
     });
-    EXPECT_EQ(engine::Camera::main()->viewport, (engine::Rect{0, 0, 1, 1}));
+    engine::Rect drawn = engine::Camera::main()->pixelRect();
+    EXPECT_GE(drawn.x, 0);
+    EXPECT_GE(drawn.y, 0);
+    EXPECT_LE(drawn.xMax(), s.width);
+    EXPECT_LE(drawn.yMax(), s.height);
     EXPECT_NEAR(screen->bottomPosition.y, -5, 1e-4f);
     EXPECT_NEAR(screen->topPosition.y, 5, 1e-4f);
   }

@@ -1,0 +1,129 @@
+// "GameScene", the board part, headless: a shipped level is built, fitted
+// beside the side bar and dealt while the loader shows, then play starts with
+// the labels filled; an odd layout ends in the no-more-moves dialog.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/text_label.h"
+#include "game/board/board_screen_controller.h"
+#include "game/board/current_game_settings.h"
+#include "game/progression/level_manager.h"
+#include "game/tiles/tile_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "scenes/game_scene.h"
+#include "support/test_paths.h"
+#include "support/test_world.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+std::string labelText(TestWorld& tw, const char* path) {
+    engine::SceneObject* o = tw.find(path);
+    auto* label = o ? o->getComponent<engine::TextLabel>() : nullptr;
+    return label ? label->text : "<no label>";
+}
+
+struct GameSceneBoard : ::testing::Test {
+    TestWorld tw{25};
+    BoardScreenController* board = nullptr;
+    const int savedLevelNo = LevelManager::levelNo;
+    ~GameSceneBoard() override { LevelManager::levelNo = savedLevelNo; }
+
+    void load() {
+        ASSERT_TRUE(tw.load("GameScene"));
+        board = tw.world().findFirst<BoardScreenController>();
+        ASSERT_NE(board, nullptr);
+    }
+    bool dealt() const { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }
+};
+
+TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    LevelManager::SaveIfBestTimeMiliseconds(1, 65000);
+    load();
+    tw.frames(3);
+    ASSERT_NE(tw.find("LoaderMovieClip"), nullptr);
+    EXPECT_TRUE(board->mIsGeneratingBoard);
+    ASSERT_TRUE(tw.run().runUntil([&] { return dealt(); }, 3000));
+
+    EXPECT_EQ(tw.find("LoaderMovieClip"), nullptr);
+    EXPECT_EQ(tw.clock().targetFrameRate(), 25);
+    const size_t tiles = board->mAllTileControllersArray.size();
+    EXPECT_GT(tiles, 0u);
+    EXPECT_EQ(labelText(tw, "TileStat/Text"), std::to_string(tiles));
+    EXPECT_EQ(labelText(tw, "Timer/BestTimeText"), "BEST: 01:05");
+    EXPECT_EQ(labelText(tw, "Timer/Text"), "00:00");
+
+    // The whole board lies in the view, right of the side bar.
+    tw.advance(1.0f);  // the zoom reset settles
+    engine::SceneObject* bar = tw.find("Bar");
+    const float barRight = bar->position().x + 1.7f / 2;
+    const float scale = board->mTilesContainer->lossyScale().x;
+    const float halfWidth = board->mTileWidth * scale / 2, halfHeight = board->mTileHeight * scale / 2;
+    for (TileController* t : board->mAllTileControllersArray) {
+        const engine::Vec3 p = t->object().position();
+        EXPECT_GT(p.x - halfWidth, barRight);
+        EXPECT_LT(p.x + halfWidth, 7.0f);
+        EXPECT_LT(std::fabs(p.y) + halfHeight, 5.0f);
+    }
+    EXPECT_EQ(labelText(tw, "Timer/Text"), "00:01");
+}
+
+TEST_F(GameSceneBoard, AnOddLayoutEndsInTheNoMoreMovesDialog) {
+    chooseGameSceneBoard(tw.world(),
+                         "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>",
+                         1);
+    load();
+    tw.frames(2);
+    ASSERT_TRUE(board->mIsGeneratingBoard);
+    ASSERT_TRUE(tw.run().runUntil([&] { return !board->mIsGeneratingBoard; }, 3000));
+    EXPECT_FALSE(dealt());
+    engine::SceneObject* dialog = tw.find("NoMoreMovesPopupDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->getComponent<GenericDialogController>()->IsVisible());
+    EXPECT_FALSE(tw.find("LoaderMovieClip") && tw.find("LoaderMovieClip")->activeSelf());
+    GenericDialogController::isDialogVisible = false;
+}
+
+TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
+    const std::filesystem::path dir = testing_support::freshTempDir("layouts");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {(dir / "missing.xml").string(), "cannot open the file"},
+        {write("no-height.xml", "<board><width>4</width></board><layer>1000+0000</layer>"), "height"},
+        {write("odd.xml", "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>"),
+         "tile count 3 is odd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(chooseGameSceneLayoutFile(tw.world(), c.path, error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(CurrentGameSettings::GetInstance(), nullptr);  // nothing was chosen
+
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLayoutFile(
+        tw.world(), write("two.xml", "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>"),
+        error))
+        << error;
+    EXPECT_EQ(LevelManager::levelNo, 0);
+    std::string levelError;
+    EXPECT_FALSE(chooseGameSceneLevel(tw.world(), 999, levelError));
+    EXPECT_NE(levelError.find("no level 999"), std::string::npos);
+}
+
+}  // namespace
