@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/first_screen_controller.h"
@@ -162,6 +163,37 @@ TEST_F(TitleSceneTest, ContinuePromptLeadsToTheSavedGameOrToLevelSelection) {
   EXPECT_TRUE(dialog->IsVisible());
   EXPECT_TRUE(tapLeadsTo("ContinueGameDialog/NoButton", "LoadingScene"));
   EXPECT_EQ(LoadingScreenController::nextSceneName, "LevelSelectScene");
+}
+
+TEST_F(TitleSceneTest, QuitIconWaitsWhileAnotherAppsPanelIsOpen) {
+  screen->OnMoreAppsOpened(std::string("menu"));
+  tap("QuitIcon");
+  EXPECT_FALSE(tw.world().quitRequested());
+  screen->OnMoreAppsDismissed(std::string("menu"));
+  tw.advance(0.5f);
+  EXPECT_TRUE(TitleScreenController::isMoreAppDialogOpen);
+  tw.advance(0.6f);
+  tap("QuitIcon");
+  EXPECT_TRUE(tw.world().quitRequested());
+}
+
+TEST(TitleSceneVolumes, SlidersShowTheStoredVolumesAndStoreWhatThePlayerSets) {
+  resetShared();
+  testing_support::TestWorld tw;
+  tw.prefs().setFloat("soundVolume", 0.125f);  // 12.5 % shows as 12: halves go to even
+  tw.prefs().setFloat("musicVolume", 0.335f);
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  auto slider = [&](const char* name) {
+    return tw.world().findAllNamed(name, true).front()->getComponent<engine::CanvasSlider>();
+  };
+  EXPECT_FLOAT_EQ(slider("SoundVolume")->value(), 12);
+  EXPECT_FLOAT_EQ(slider("MusicVolume")->value(), 34);
+
+  slider("MusicVolume")->setValue(70);
+  slider("SoundVolume")->setValue(5);
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("musicVolume"), 0.7f);
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume"), 0.05f);
 }
 
 TEST(TitleSceneLayout, QuitIconSitsInTheTopRightCornerFurtherInOnATelevision) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "game/ui/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
@@ -235,6 +236,22 @@ TEST_F(ConfirmationTest, LeavingTheSceneGivesBackWhatItStillHolds) {
   tw.world().loadScene("FlowTestTarget");
   tw.frames(2);
   EXPECT_EQ(UIEvents::visibleDialogCount, 0) << "the next scene's buttons would never take a press";
+}
+
+TEST_F(ConfirmationTest, VolumeSlidersWiredToUIEventsReachTheScreens) {
+  engine::CanvasSlider* slider = nullptr;
+  tw.build([&](engine::World& w) {
+    w.createObject("ScreenController")->addComponent<ScreenController>();
+    slider = w.createObject("MusicSlider")->addComponent<engine::CanvasSlider>();
+  });
+  tw.frames(1);
+  slider->setValueWithoutNotify(0.3f);
+  events->ChangeMusicLevel(engine::Value(&slider->object()));
+  events->ChangeEffectsLevel(engine::Value(&slider->object()));
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("musicVolume"), 0.3f);
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume"), 0.3f);
+  events->ChangeMusicLevel({});  // not wired to a slider: nothing changes
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("musicVolume"), 0.3f);
 }
 
 }  // namespace
