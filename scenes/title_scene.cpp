@@ -1,10 +1,13 @@
 // "TitleScene": the main menu. The title board (logo, Play, Options, How to
-// play, the quit icon in the corner) over the silk backdrop; the options
+// play, the quit icon in the corner, a fan of tiles on either side) over the
+// silk backdrop; the options
 // board (sound and music switches and volumes) and the help board slide up
 // from below when opened and the title board rises out of view; a fader
 // veils each switch back to the menu. The back key asks before quitting in a
 // small confirmation panel, and a yes/no dialog waits for the
 // continue-saved-puzzle prompt.
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/render/animation.h"
@@ -15,7 +18,7 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
-#include "game/progression/level_manager.h"
+#include "game/tiles/tile_templates.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/title_screen_backdrop.h"
@@ -42,6 +45,38 @@ engine::TextLabel* label(engine::World& w, const std::string& name, const std::s
 
 // ---------------------------------------------------------------- title board
 
+// A tile of the ivory style with a face of the classic set, for decoration.
+void decorativeTile(engine::World& w, engine::SceneObject* parent, int faceIndex, engine::Vec3 at, float angle,
+                    int order) {
+  constexpr float kPixelsPerUnit = 150;
+  auto sprite = [&](const std::string& path) {
+    return engine::Sprite::whole(engine::loadTexture(tile_art::assetPath(path)), kPixelsPerUnit);
+  };
+  auto* tile = w.createObject("DecorativeTile", parent);
+  tile->setLocalPosition(at);
+  tile->setLocalEulerAngles({0, 0, angle});
+  auto piece = [&](const char* name, const std::string& path, engine::Vec2 offsetPixels, int depth) {
+    auto* o = w.createObject(name, tile);
+    o->setLocalPosition({offsetPixels.x / kPixelsPerUnit, offsetPixels.y / kPixelsPerUnit, 0});
+    auto* r = o->addComponent<engine::SpriteRenderer>();
+    r->sprite = sprite(path);
+    r->sortingOrder = order + depth;
+  };
+  char face[32];
+  std::snprintf(face, sizeof face, "tiles/classic/face%02d.png", faceIndex);
+  piece("Shadow", "styles/ivory/tile_shadow.png", {4, -5}, 0);
+  piece("Body", "styles/ivory/tile_body.png", {0, 0}, 1);
+  piece("Face", face, {-7, 7}, 2);
+}
+
+// Three tiles fanned out like a hand, beside the menu.
+void tileFan(engine::World& w, engine::SceneObject* parent, engine::Vec3 at, const int (&faces)[3]) {
+  const float angles[] = {-14, -2, 10};
+  for (int i = 0; i < 3; ++i)
+    decorativeTile(w, parent, faces[i], {at.x + (i - 1) * 0.62f, at.y - std::abs(i - 1) * 0.12f, 0}, angles[i],
+                   2 + i * 3);
+}
+
 void buildTitleBoard(engine::World& w) {
   auto* board = w.createObject("TitleBoard");
   auto* controller = board->addComponent<TitleBoardController>();
@@ -63,6 +98,9 @@ void buildTitleBoard(engine::World& w) {
                                                          .icon = "icon_quit.png",
                                                          .width = 1.0f});
   quit->mButtonHandler = controller;
+
+  tileFan(w, board, {-4.6f, -1.7f, 0}, {31, 27, 39});
+  tileFan(w, board, {4.6f, -1.7f, 0}, {33, 28, 32});
 
   label(w, "Hint", "Take matching free tiles in pairs until the board is clear", {0, -4.35f, 0}, 0.26f, board, 5,
         {0.93f, 0.95f, 0.97f, 0.45f});
