@@ -1,11 +1,10 @@
 // "TitleScene": the main menu. The title board (logo, Play, Options, How to
 // play, the quit icon in the corner, a fan of tiles on either side) over the
-// silk backdrop; the options
-// board (sound and music switches and volumes) and the help board slide up
-// from below when opened and the title board rises out of view; a fader
-// veils each switch back to the menu. The back key asks before quitting in a
-// small confirmation panel, and a yes/no dialog waits for the
-// continue-saved-puzzle prompt.
+// silk backdrop; the options board (sound and music switches and volumes)
+// and the help board slide up from below when opened and the title board
+// rises out of view; a fader veils each switch back to the menu. The back key
+// asks before quitting in a small confirmation panel, and a yes/no dialog
+// waits for the continue-saved-puzzle prompt.
 #include <cmath>
 #include <cstdio>
 #include <string>
