@@ -7,9 +7,12 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/sound_setup.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
@@ -175,6 +178,30 @@ TEST_F(TitleSceneTest, QuitIconWaitsWhileAnotherAppsPanelIsOpen) {
   tw.advance(0.6f);
   tap("QuitIcon");
   EXPECT_TRUE(tw.world().quitRequested());
+}
+
+TEST_F(TitleSceneTest, MenuMusicChangesOnlyWhenTheRandomPickDiffersFromTheTunePlaying) {
+  auto* music = MusicManager::GetInstance();
+  ASSERT_NE(music, nullptr);
+  engine::ClipPtr playing = MusicManager::GetPlayingAudioClip();
+  ASSERT_NE(playing, nullptr);
+  auto* source = music->getComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  tw.advance(1);
+  float before = source->time();
+
+  music->defaultMusicAudioClip = {playing};  // the pick can only be the tune playing
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  EXPECT_EQ(MusicManager::GetPlayingAudioClip(), playing);
+  EXPECT_GE(source->time(), before) << "the tune started over";
+
+  engine::ClipPtr other = sounds::boardSounds().winJingle;
+  ASSERT_NE(other, playing);
+  music->defaultMusicAudioClip = {other};
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  EXPECT_EQ(MusicManager::GetPlayingAudioClip(), other);
 }
 
 TEST(TitleSceneVolumes, SlidersShowTheStoredVolumesAndStoreWhatThePlayerSets) {
