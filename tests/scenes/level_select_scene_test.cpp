@@ -35,6 +35,7 @@ struct LevelSelectScene : ::testing::Test {
   const int savedLevelNo = LevelManager::levelNo;
   ~LevelSelectScene() override { LevelManager::levelNo = savedLevelNo; }
 
+  float pageX(int page) { return tw.find("ScrollingPlane/Page" + std::to_string(page))->localPosition().x; }
   SwipingPlane* panel() { return tw.find("ScrollingPlane")->getComponent<SwipingPlane>(); }
   void open() {
     ASSERT_TRUE(tw.load("LevelSelectScene"));
@@ -70,7 +71,7 @@ TEST_F(LevelSelectScene, OpensOnTheLastPlayedLevelsPage) {
   for (int level = 1; level <= 11; ++level) LevelManager::AddWinningGame(level);
   open();
   EXPECT_EQ(panel()->currentPageIndex, 1);
-  EXPECT_NEAR(panel()->object().position().x, -14, 1e-4);
+  EXPECT_NEAR(panel()->object().position().x, -pageX(2), 1e-4);
   EXPECT_TRUE(ShowAfterFlag::FlagInOn("rate_flag"));
   EXPECT_EQ(tw.prefs().getInt("rate_flag_flag", 0), 1);
 }
@@ -107,7 +108,7 @@ TEST_F(LevelSelectScene, ASwipeTurnsOnePageAndTheArrowButtonsFollow) {
   tw.run().release(to);
   tw.frames(40);
   EXPECT_EQ(panel()->currentPageIndex, 1);
-  EXPECT_NEAR(panel()->object().position().x, -14, 1e-4);
+  EXPECT_NEAR(panel()->object().position().x, -pageX(2), 1e-4);
   EXPECT_NE(tw.find("PreviousButton"), nullptr);
   EXPECT_NE(tw.find("NextButton"), nullptr);
   // No card was chosen by the swipe.
