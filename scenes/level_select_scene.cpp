@@ -111,7 +111,7 @@ void addCaptureParts(engine::World& w, SceneObject& card) {
   cameraButton->mButtonHandler = controller;
   SceneObject* cameraObject = w.createObject("ThumbCamera", &cameraButton->object());
   SceneObject* lens = w.createObject("Lens", cameraObject);
-  lens->setPosition(card.position() + Vec3{0, 0.45f, -10});
+  lens->setPosition(card.position() + Vec3{0, 0.25f, -10});
   auto* camera = lens->addComponent<engine::Camera>();
   camera->orthographicSize = THUMB_AREA.y / 2;
   camera->cullingMask = engine::layerBit(engine::drawingLayerId("Thumb"));

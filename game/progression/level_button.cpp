@@ -247,7 +247,7 @@ void MahjongLevelButton::GenerateThumbnail() {
   container->setLocalPosition({0, 0, 0});
   container->setLayer(thumbLayer);
   for (const auto& tile : plan.tiles) {
-    engine::SceneObject* copy = world().createObject("TileThumb", container);
+    engine::SceneObject* copy = world().createObject("ThumbTile", container);
     copy->setLocalEulerAngles(templateObject->localEulerAngles());
     copy->setLocalScale(templateObject->localScale());
     copyLook(world(), *templateObject, *copy);
@@ -256,8 +256,8 @@ void MahjongLevelButton::GenerateThumbnail() {
   }
   container->setLocalScale({plan.scale, plan.scale, plan.scale});
   container->setLocalPosition({0.1f, -0.1f, 0});
-  // The template has served; its behaviour is not wanted on the screen.
-  world().destroy(templateTile);
+  // The template stays as it is, out of sight: every button of the screen
+  // measures and copies the same tile.
 }
 
 // ---------------------------------------------------------------- capture button

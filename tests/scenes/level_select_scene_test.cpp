@@ -2,6 +2,9 @@
 // opens on the right page, and a tap on a card records the level and the
 // board and goes on to the tile choice through the loading scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
@@ -113,6 +116,40 @@ TEST_F(LevelSelectScene, ASwipeTurnsOnePageAndTheArrowButtonsFollow) {
   EXPECT_NE(tw.find("NextButton"), nullptr);
   // No card was chosen by the swipe.
   EXPECT_NE(LoadingScreenController::nextSceneName, "TileSelectScene");
+}
+
+}  // namespace
+
+namespace {
+
+// Capture mode: every card builds its thumbnail from blank tiles, and its
+// capture button saves the view as a transparent PNG named after the board.
+TEST_F(LevelSelectScene, CaptureModeBuildsThumbnailsFromTilesAndSavesThem) {
+  const bool savedDebug = LevelManager::DEBUG_MODE;
+  const auto savedFolder = std::filesystem::current_path();
+  const auto folder = std::filesystem::temp_directory_path() / ("level_select_capture_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  LevelManager::DEBUG_MODE = true;
+
+  open();
+  auto* button = tw.find("2")->getComponent<MahjongLevelButton>();
+  EXPECT_TRUE(button->DEBUG);
+  EXPECT_FALSE(button->isThumbImageAvailable);
+  engine::SceneObject* container = tw.find("2/Thumb/Container");
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->childCount(), button->mTileCount);
+
+  engine::SceneObject* cameraButton = tw.find("2/CameraButton");
+  ASSERT_NE(cameraButton, nullptr);
+  tw.run().tapWorld(cameraButton->position());
+  tw.frames(30);
+  const auto file = folder / "BoardScreenshots" / (button->boardData->object().name() + ".png");
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+
+  LevelManager::DEBUG_MODE = savedDebug;
+  std::filesystem::current_path(savedFolder);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
