@@ -75,3 +75,20 @@ TEST(TileSelectScene, EscapeGoesStraightBackToTheLevelSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TileSelectScene, ArrowKeysAndReturnChooseABackground) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.load("TileSelectScene"));
+  tw.frames(3);
+  for (engine::Key key : {engine::Key::Up, engine::Key::Right, engine::Key::Return}) {
+    tw.run().pressKey(key);
+    tw.frames(30);
+  }
+  EXPECT_EQ(CurrentGameSettings::GetInstance()->backgroundTextureButtonName, "BackgroundButton2");
+  EXPECT_TRUE(marked(tw, "BackgroundButton2"));
+  EXPECT_FALSE(marked(tw, "BackgroundButton1"));
+}
+
+}  // namespace
