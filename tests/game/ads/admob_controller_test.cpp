@@ -210,3 +210,22 @@ TEST_F(OfflineAdsTest, NothingEverLoadsAndNoRewardedVideoIsEverAvailable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfflineAdsTest, TheAdCarrierSurvivesSceneLoadsAndALaterCopyRemovesItself) {
+  if (!engine::sceneExists("AdsTestScene"))
+    engine::SceneRegistration("AdsTestScene", [](engine::World& w) { ads::createAdManagers(w); });
+  ASSERT_TRUE(tw.load("AdsTestScene"));
+  tw.frames(2);
+  AdsController* first = AdsController::Instance();
+  ASSERT_NE(first, nullptr);
+
+  ASSERT_TRUE(tw.load("AdsTestScene"));
+  tw.frames(2);
+  EXPECT_EQ(AdsController::Instance(), first);
+  EXPECT_EQ(tw.world().findAll<AdsController>().size(), 1u);
+  EXPECT_EQ(tw.world().findAll<AdMobController>().size(), 1u);
+}
+
+}  // namespace
