@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/render/animation.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "game/ui/first_screen_controller.h"
@@ -139,6 +140,8 @@ class ConfirmationTest : public FlowTest {
   static engine::SceneObject* makePanel(engine::World& w, const std::string& name, const std::string& event) {
     auto* panel = w.createObject(name);
     auto* confirmation = panel->addComponent<ConfirmationPanel>();
+    // As in the scenes: closing switches the panel off.
+    panel->addComponent<engine::AnimationController>()->onTrigger("Close", engine::animation::setActive(false));
     for (auto [button, x] : {std::pair{"YesButton", -2.0f}, std::pair{"NoButton", 2.0f}}) {
       auto* o = ui_builders::makeButtonObject(w, {.name = button, .position = {x, 0, 0}, .parent = panel, .width = 2});
       o->addComponent<ConfirmationPanelButton>()->eventName = event;
@@ -187,9 +190,12 @@ TEST_F(ConfirmationTest, ResetConfirmationResetsProgressOnlyOnYes) {
   for (const char* answer : {"NoButton", "YesButton"}) {
     tw.prefs().setInt("level1isBeaten", 1);
     events->ShowResetGameConfirmDialog();
+    tw.frames(1);
+    EXPECT_TRUE(resetPanel->activeSelf()) << "opened after being closed on the first frame";
     EXPECT_TRUE(GenericDialogController::isDialogVisible);
     EXPECT_EQ(UIEvents::visibleDialogCount, 1);
     events->ResetGameConfirmDialogEvent(engine::Value(button(resetPanel, answer)));
+    tw.frames(1);
     EXPECT_FALSE(GenericDialogController::isDialogVisible);
     EXPECT_FALSE(resetPanel->activeSelf());
     EXPECT_EQ(tw.prefs().hasKey("level1isBeaten"), std::string(answer) == "NoButton") << answer;
