@@ -9,6 +9,7 @@
 #include "engine/render/animation.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/ads/admob_controller.h"
 #include "game/ui/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
@@ -29,7 +30,7 @@ class FlowTest : public ::testing::Test {
   static void resetShared() {
     LoadingScreenController::nextSceneName.clear();
     LoadingScreenController::isFirstTime = true;
-    LoadingScreenController::isInterstitialOpen = [] { return false; };
+    AdMobController::isInterstitialOpen = false;
     FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
     UIEvents::visibleDialogCount = 0;
     GenericDialogController::isDialogVisible = false;
@@ -88,10 +89,11 @@ TEST_F(FlowTest, LoadingScreenFallsBackToItsFirstSceneName) {
 
 TEST_F(FlowTest, AnOpenInterstitialHoldsTheCountDown) {
   LoadingScreenController::nextSceneName = "FlowTestTarget";
-  int openFrames = 5;
-  LoadingScreenController::isInterstitialOpen = [&] { return openFrames-- > 0; };
+  AdMobController::isInterstitialOpen = true;
   auto* screen = makeLoadingScreen();
-  tw.frames(9 + 4);
+  tw.frames(6);  // six frames held while the interstitial is up
+  AdMobController::isInterstitialOpen = false;
+  tw.frames(8);
   EXPECT_EQ(screen->async, nullptr);
   EXPECT_FALSE(LoadingScreenController::isFirstTime);
   tw.frames(1);
