@@ -44,6 +44,7 @@ const engine::OperationTable& EndLevelDialogController::operations() const {
           .op("OnCountingCompleted", &EndLevelDialogController::OnCountingCompleted)
           .op("ShowBestScore", &EndLevelDialogController::ShowBestScore)
           .op("ShowButtons", &EndLevelDialogController::ShowButtons)
+          .op("PopInNewBest", &EndLevelDialogController::PopInNewBest)
           .task(STARS_TASK, &EndLevelDialogController::ShowStarsTask);
   return table;
 }
@@ -55,6 +56,7 @@ void EndLevelDialogController::onCreate() {
   if (!timeTMP) timeTMP = labelOf(self.find("TimeText"));
   if (!newHighScoreMessage) newHighScoreMessage = self.find("NewHighScoreMessage");
   if (!failedText) failedText = self.find("FailedText");
+  if (!firstWinText) firstWinText = self.find("FirstWinText");
   if (!scoreCountingText && scoreTextField) scoreCountingText = scoreTextField->getComponent<CountingText>();
   if (!bestScoreCountingText && bestScoreTextField)
     bestScoreCountingText = bestScoreTextField->getComponent<CountingText>();
@@ -78,6 +80,10 @@ void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) 
   const bool newBest = IsNewBestTime();
   setActiveIfPresent(newHighScoreMessage, newBest);
   if (auto* bestLine = previousBestTimeTMP.get()) bestLine->object().setActive(newBest);
+  setActiveIfPresent(firstWinText, previousBestTime <= 0);
+  // The new-best (or first-win) moment comes once the dialog has slid in.
+  cancelCall("PopInNewBest");
+  if (newBest || previousBestTime <= 0) callLater("PopInNewBest", NEW_BEST_POP_DELAY);
 
   for (const auto& star : starsArrayList)
     if (auto* s = star.get())
@@ -87,6 +93,16 @@ void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) 
   setActiveIfPresent(quitButton, false);
   setActiveIfPresent(restartButton, false);
   setActiveIfPresent(failedText, false);
+}
+
+void EndLevelDialogController::PopInNewBest() {
+  if (!IsVisible()) return;
+  if (IsNewBestTime()) {
+    popIn(newHighScoreMessage.get());
+    playEffect(newHighScoreSound);
+  } else if (previousBestTime <= 0) {
+    popIn(firstWinText.get());
+  }
 }
 
 void EndLevelDialogController::ShowButtons() {
@@ -104,6 +120,9 @@ void EndLevelDialogController::ShowButtons() {
     if (auto* button = focus->getComponent<GenericButton>()) {
       activeButton = button;
       navigator->SetActiveButton(button);
+      // After a tap the navigator shows no focus; it still starts from this
+      // button once the player turns to the keys.
+      navigator->activeButton = button;
     }
 }
 
@@ -198,8 +217,7 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
     if (LevelManager::levelNo > LevelManager::numberOfLevels) {
       world().loadScene("GameWonScene");
     } else {
-      LoadingScreenController::nextSceneName = "Level" + std::to_string(LevelManager::levelNo);
-      world().loadScene("LoadingScene");
+      LoadingScreenController::LoadThroughLoadingScene(world(), "Level" + std::to_string(LevelManager::levelNo));
       SlideToHide();
     }
   }
@@ -209,8 +227,7 @@ void EndLevelDialogController::HandleButtonClick(GenericButton& button) {
   }
   if (name == "QuitButton") {
     MusicManager::StopMusic();
-    LoadingScreenController::nextSceneName = "TitleScene";
-    world().loadScene("LoadingScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   DialogClosedEvent.raise();
 }

@@ -35,6 +35,9 @@ class EndLevelDialogController : public GenericDialogController {
   engine::Weak<engine::SceneObject> newHighScoreMessage;
   engine::Weak<engine::SceneObject> youWinText;
   engine::Weak<engine::SceneObject> failedText;
+  // Child "FirstWinText", if present: shown on a level's first win, where
+  // there is no best to beat.
+  engine::Weak<engine::SceneObject> firstWinText;
   engine::Weak<engine::SceneObject> text;
   engine::Weak<engine::SceneObject> restartButton;
   engine::Weak<engine::SceneObject> quitButton;
@@ -63,6 +66,7 @@ class EndLevelDialogController : public GenericDialogController {
 
   static constexpr float STAR_INTERVAL_SECONDS = 0.5f;
   static constexpr float BEST_SCORE_DELAY = 0.25f;
+  static constexpr float NEW_BEST_POP_DELAY = 0.35f;
   static constexpr const char* STARS_TASK = "ShowStarsTask";
 
   void onCreate() override;
@@ -86,6 +90,7 @@ class EndLevelDialogController : public GenericDialogController {
 
  private:
   engine::Task ShowStarsTask();
+  void PopInNewBest();
   void OnScoreCountingDone();
   bool IsRelayedToBoard(const GenericButton& button) const;
 };

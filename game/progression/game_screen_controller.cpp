@@ -165,6 +165,8 @@ void GameScreenController::onDisable() { UnsubscribeGameEvents(); }
 
 void GameScreenController::onDestroy() {
   GameEventManager::RemoveAllDelegates();
+  // The dialog's event outlives the scene; a played-out screen leaves it.
+  EndLevelDialogController::DialogClosedEvent -= GameEvent(this, &GameScreenController::OnGameWinScreenClosed);
   if (instance == this) instance = nullptr;
 }
 
@@ -291,8 +293,7 @@ void GameScreenController::ShowOneTimeOnlyTutorial(const std::string& sectionNam
 void GameScreenController::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
   if (name == "BackButton") {
-    LoadingScreenController::nextSceneName = "TitleScene";
-    world().loadScene("LoadingScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   if (name == "ContinueLevelButton") LevelManager::levelNo += 1;
   if (name == "ContinueButton") {
@@ -310,8 +311,10 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
       board = world().instantiate(helpBoard);
       if (auto* camera = guiCamera.get()) camera->object().setActive(false);
     }
-    SetBoardHelpDialogVisible(true);
+    // Without a help board there is nothing to close again, so the board
+    // must not be told to ignore taps.
     if (board) {
+      SetBoardHelpDialogVisible(true);
       if (auto* ack = board->findDeep("AcknowledgementsButton")) ack->setActive(false);
       board->setPosition({0, 0, 0});
     }
@@ -333,8 +336,7 @@ void GameScreenController::SetBoardHelpDialogVisible(bool visible) {
 }
 
 void GameScreenController::YesNoDialogClosed() {
-  LoadingScreenController::nextSceneName = "TitleScene";
-  world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
 }
 
 void GameScreenController::OnExitButtonClicked() { world().quit(); }

@@ -25,8 +25,7 @@ void LostLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition,
 
 void LostLevelDialogController::HandleButtonClick(GenericButton& button) {
   if (button.name() == "QuitButton") {
-    LoadingScreenController::nextSceneName = "TitleScene";
-    world().loadScene("LoadingScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   // "RestartButton" is recognised and left alone: no flow of this game loses a board.
 }

@@ -86,13 +86,12 @@ TEST_F(LevelSelectScene, ATapOnACardRecordsTheChoiceAndGoesOnThroughTheLoadingSc
   engine::SceneObject* card = tw.find("6");
   BoardData* board = card->getComponent<MahjongLevelButton>()->boardData.get();
   tw.run().tapWorld(card->position());
-  tw.frames(40);
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 100));
   EXPECT_EQ(LevelManager::levelNo, 6);
   EXPECT_EQ(LevelManager::GetLastPlayedLevelNumber(), 6);
   ASSERT_NE(CurrentGameSettings::GetInstance(), nullptr);
   EXPECT_EQ(CurrentGameSettings::GetInstance()->boardData.get(), board);
   EXPECT_EQ(LoadingScreenController::nextSceneName, "TileSelectScene");
-  EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
   // The chosen board outlives the level select.
   EXPECT_NE(CurrentGameSettings::GetInstance()->boardData.get(), nullptr);
 }

@@ -1,0 +1,39 @@
+// "GameWonScene" headless: it opens with its first button focused, and the
+// keys walk its buttons to quitting the application.
+#include <gtest/gtest.h>
+
+#include "engine/scene_object.h"
+#include "game/progression/game_won_screens.h"
+#include "game/ui/button_controller.h"
+#include "game/ui/generic_button.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/util/util.h"
+#include "support/test_world.h"
+
+namespace {
+
+TEST(GameWonScene, KeysWalkItsButtonsFromTheFocusedBackButtonToQuit) {
+  GenericDialogController::isDialogVisible = false;
+  GenericDialogController::currentlyVisibleDialog = nullptr;
+  Util::SetTouchDetected(false);
+  testing_support::TestWorld tw;
+  ASSERT_TRUE(tw.load("GameWonScene"));
+  tw.frames(3);
+  auto* screen = tw.world().findFirst<GameWonScreenController>();
+  ASSERT_NE(screen, nullptr);
+  auto* navigator = screen->getComponent<ButtonController>();
+  ASSERT_NE(navigator, nullptr);
+  ASSERT_NE(navigator->activeButton.get(), nullptr);
+  EXPECT_EQ(navigator->activeButton->name(), "BackButton");
+
+  for (engine::Key k : {engine::Key::Down, engine::Key::Right}) {
+    tw.run().pressKey(k);
+    tw.frames(10);  // beyond the navigator's repeat guard
+  }
+  EXPECT_EQ(navigator->activeButton->name(), "QuitButton");
+  tw.run().pressKey(engine::Key::Return);
+  tw.frames(3);
+  EXPECT_TRUE(tw.world().quitRequested());
+}
+
+}  // namespace
