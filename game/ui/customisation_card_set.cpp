@@ -54,8 +54,7 @@ void CardSetButton::Unselect() {
 void CardSetButton::DoneZoomOut() {
   HideDownState();
   LevelManager::cardSetName = name();
-  LoadingScreenController::nextSceneName = LevelManager::boardName;
-  world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(world(), LevelManager::boardName);
 }
 
 void CardSetSelectScreenController::onFirstFrame() {

@@ -39,9 +39,9 @@ TEST(CardSetButton, APressStoresTheSetAndGoesToTheNamedBoardScene) {
   EXPECT_TRUE(button->isLocked);
   LevelManager::boardName = "GameScene";
   button->HandleKeyDownFromNonTouch();
-  tw.frames(30);
   EXPECT_EQ(button->clickCount, 1);
-  EXPECT_EQ(LevelManager::cardSetName, "JadeSet");
+  // The press leaves the scene, button and all, once its zoom has ended.
+  ASSERT_TRUE(tw.run().runUntil([] { return LevelManager::cardSetName == "JadeSet"; }, 100));
   EXPECT_EQ(LoadingScreenController::nextSceneName, "GameScene");
   LevelManager::boardName = savedBoard;
   LevelManager::cardSetName = savedSet;
