@@ -178,6 +178,10 @@ TileController* BoardScreenController::pickTileAt(float x, float y) {
 
 void BoardScreenController::handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) {
   if (mBoardCreationStep != BOARD_CREATION_STEP_DONE) return;
+  // A reshuffle leaves the step at done; a click that still gets here (the
+  // cheat's pending call does) would take tiles out of the slot grid while
+  // their faces are being dealt again.
+  if (mIsGeneratingBoard) return;
   if (!ignoreBarClick) {
     if (engine::Camera* gui = guiCamera.get()) {
       const auto hits = engine::physics::raycastAll(world(), gui->screenPointToRay(GetScreenHitPoint().xy()), 100);

@@ -202,6 +202,25 @@ TEST_F(RowBoard, AShuffleCostsTwoMinutesOfGameTime) {
   EXPECT_LT(board->mGameLengthMiliseconds - before, 125000);
 }
 
+TEST_F(RowBoard, ClicksThatReachTheBoardDuringAReshuffleTakeNoTileOutOfTheDeal) {
+  // The cheat's pending call (and any other direct caller) can land while the
+  // faces are being dealt again; a match then would pull tiles out of the deal.
+  press("ShuffleButton");
+  ASSERT_TRUE(board->mIsGeneratingBoard);
+  faces("a", "b", "c", "c", "b", "a");
+  board->handleTileClicked(*left, true, true);
+  board->handleTileClicked(*right, true, true);
+  board->onCheatMoveButtonClicked();
+  EXPECT_EQ(board->mSelectedTileController, nullptr);
+  ASSERT_TRUE(waitUntilPlaying());
+  tw.advance(0.5f);
+  EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 6u);
+  for (TileController* tile : row) {
+    EXPECT_FALSE(tile->isMatched());
+    EXPECT_EQ(board->mGrid.mSlots.at(0, 0, tile->getAnchorColumn()), tile);
+  }
+}
+
 TEST_F(RowBoard, WithoutHintsTheRewardQuestionIsAskedAndAcceptingMakesHintsAndShufflesUnlimited) {
   HintButton* hints = board->hintButton();
   hints->numOfRemainingHint = 0;
