@@ -109,12 +109,12 @@ void BoardScreenController::findSceneObjects() {
 
 void BoardScreenController::onFirstFrame() {
     ScreenController::onFirstFrame();
-    if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
     if (auto* music = world().findFirst<PentatonicMusicController>()) {
         music->initialize();
         music->generateMusic();
         music->playWithTempo(music->timerDelayInSeconds);
     }
+    if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
 
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
     if (!settings) {

@@ -331,7 +331,7 @@ void BoardScreenController::showGameOverSequence() {
 
 void BoardScreenController::PlayWinCheerSound() {
   play(winCheerSound);
-  MusicManager::StopFading();
+  MusicManager::StopFadingOut();
   if (endGameMusic) MusicManager::SwapMusic(endGameMusic, 0);
 }
 

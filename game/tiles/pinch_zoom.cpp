@@ -19,17 +19,18 @@ void PinchZoom::onFirstFrame() {
     container.setParent(parent, true);
     parentObject = parent->handle();
 
-    if (!targetCamera) {
-        if (engine::SceneObject* cam = world().find("Main Camera")) targetCamera = cam->getComponent<engine::Camera>();
-    }
-    if (engine::Camera* cam = camera()) {
+    // The pan bounds come from the main camera even when the scene gives
+    // the pointer rays another one.
+    engine::Camera* mainCamera = nullptr;
+    if (engine::SceneObject* cam = world().find("Main Camera")) mainCamera = cam->getComponent<engine::Camera>();
+    if (mainCamera) {
         const engine::Screen& screen = world().screen();
         const engine::Vec3 corner =
-            cam->screenToWorldPoint({static_cast<float>(screen.width()), static_cast<float>(screen.height()), 0});
+            mainCamera->screenToWorldPoint({static_cast<float>(screen.width()), static_cast<float>(screen.height()), 0});
         ScreenSize = {corner.x, corner.y};
-    } else {
-        engine::log::warning("PinchZoom: no camera; panning stays off");
     }
+    if (!targetCamera) targetCamera = mainCamera;
+    if (!camera()) engine::log::warning("PinchZoom: no camera; panning stays off");
     originalPos = container.position();
     oldMousePosition = {originalPos.x, originalPos.y};
     isMousePressed = false;
