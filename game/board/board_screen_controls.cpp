@@ -101,6 +101,9 @@ void BoardScreenController::UpdateTime() {
         if (label->text != text) label->text = text;
     }
     mLastTimeMiliseconds = now;
+    // A tick still pending from before a short reshuffle would otherwise run
+    // beside the one the end of the deal starts, one more clock per shuffle.
+    cancelCall("UpdateTime");
     callLater("UpdateTime", 1.0f);
 }
 
