@@ -23,11 +23,6 @@
 
 namespace {
 
-void play(const engine::ClipPtr& clip) {
-  if (!clip) return;
-  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
-}
-
 template <class T>
 T* behaviourOn(const engine::Weak<engine::SceneObject>& o) {
   return o ? o->getComponent<T>() : nullptr;
@@ -71,13 +66,13 @@ void BoardScreenController::resetShuffleAllowance() {
 void BoardScreenController::onHintButtonClicked() {
   HintButton* button = hintButton();
   if (button && !button->canHint()) {
-    play(noMoreHintSound);
+    playSound(noMoreHintSound);
     if (YesNoDialogController* dialog = rewardDialog.get()) dialog->Show(true, false, std::string());
     return;
   }
   if (!isThereAnyMoreMove()) {
     // Nothing to point at: the hint is neither spent nor charged.
-    play(noMoreHintSound);
+    playSound(noMoreHintSound);
     return;
   }
   if (button) button->descrementHint();
@@ -142,7 +137,7 @@ void BoardScreenController::onShuffleButtonClicked() {
   const size_t remaining = mGrid.mUnmatchedTileControllersArray.size();
   ShuffleButton* sideBar = shuffleButton();
   if (remaining > 2 && sideBar && !sideBar->canShuffle() && !LevelManager::CHEAT_ENABLED) {
-    play(noMoreHintSound);
+    playSound(noMoreHintSound);
     ShowMessageDialog(NO_MORE_SHUFFLE_MESSAGE);
     return;
   }

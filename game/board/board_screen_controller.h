@@ -230,9 +230,9 @@ public:
     void unmarkMovableTiles();
     void onHideMovableButtonClicked();
     void UpdateTime();
-    // Board state after a change: remaining-tile count, and the
-    // no-more-moves dialog when no pair can be taken.
-    virtual void checkBoardState();
+    // Board state after a change: the remaining-tile count, then the win
+    // when no tile is left or the no-more-moves dialog when no pair can be taken.
+    void checkBoardState();
 
     // Tiles still in play, as tiles.
     std::vector<TileController*> unmatchedTiles() const;
@@ -329,6 +329,8 @@ protected:
     void finishGenerating();
     void setFace(BoardTile& tile, const std::string& name, int frameNumber, FaceSource source);
     void showRemainingTiles();
+    // Plays a scene-set sound through the effects player; a missing clip or player plays nothing.
+    static void playSound(const engine::ClipPtr& clip);
     // Shown to the player when a layout cannot be built.
     void reportBoardProblem(const std::string& message);
 

@@ -76,7 +76,7 @@ void BoardScreenController::onDealGivenUp() {
     if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
     stopTask("onEnterFrameWhileCachingAfterArrangingTiles");
     if (engine::SceneObject* loader = mLoaderMovieClip.get()) {
-        if (auto* fx = SoundFxManager::GetInstance()) fx->Play(startGameSound);
+        playSound(startGameSound);
         loader->setActive(false);
     }
 }
@@ -118,7 +118,7 @@ void BoardScreenController::finishGenerating() {
         world().destroy(loader);
     }
     mLoaderMovieClip.reset();
-    if (auto* fx = SoundFxManager::GetInstance()) fx->Play(startGameSound);
+    playSound(startGameSound);
     MusicManager::FadeOutMusic();
     mIsGeneratingBoard = false;
 

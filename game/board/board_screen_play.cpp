@@ -35,11 +35,6 @@ using engine::Vec3;
 
 namespace {
 
-void play(const engine::ClipPtr& clip) {
-  if (!clip) return;
-  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
-}
-
 // Puts an effect at a world point and plays it from its start.
 void burstAt(engine::ParticleEffect* effect, Vec3 worldPosition) {
   if (!effect) return;
@@ -64,6 +59,11 @@ void goThroughLoadingScene(engine::World& world, const std::string& sceneName) {
 }
 
 }  // namespace
+
+void BoardScreenController::playSound(const engine::ClipPtr& clip) {
+  if (!clip) return;
+  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
+}
 
 // ---------------------------------------------------------------- per frame
 
@@ -198,7 +198,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
   }
 
   if (TileController* selected = mSelectedTileController) {
-    play(selected->pickupSound ? selected->pickupSound : click1bSound);
+    playSound(selected->pickupSound ? selected->pickupSound : click1bSound);
     if (isMovable && canTileBeMoved(*selected) && selected->getFaceValue() == tile.getFaceValue()) {
       if (bothExist(pickupParticleSystems)) burstAt(pickupParticleSystems[1].get(), tilePosition(tile));
       tile.setTileAsSelected(true, true);
@@ -208,13 +208,13 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       selected->setMatched(true);
       deanimateMovableTiles();
       if (!matchSounds.empty())
-        play(matchSounds[engine::rng().range(0, static_cast<int>(matchSounds.size()))]);
+        playSound(matchSounds[engine::rng().range(0, static_cast<int>(matchSounds.size()))]);
       if (mGrid.mUnmatchedTileControllersArray.size() == 2) {
         if (bothExist(lastTileParticleSystems)) {
           burstAt(lastTileParticleSystems[0].get(), tilePosition(*selected));
           burstAt(lastTileParticleSystems[1].get(), tilePosition(tile));
         }
-        play(lastTilesSound);
+        playSound(lastTilesSound);
       }
       // Both tiles still count here; the half-way callbacks settle the board again.
       checkBoardState();
@@ -235,9 +235,9 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       marker->setPosition(tilePosition(tile));
       mHighightedTileControllers[0] = &tile;
     }
-    play(click1aSound);
+    playSound(click1aSound);
   } else {
-    play(badClickSound);
+    playSound(badClickSound);
   }
   tile.setTileAsSelected(true, isMovable);
   deanimateMovableTiles();
@@ -285,7 +285,7 @@ void BoardScreenController::checkBoardState() {
   }
 
   if (!isThereAnyMoreMove() || DEBUG_NO_MORE_MOVES_F8) {
-    play(noMoreMovesSound);
+    playSound(noMoreMovesSound);
     const std::vector<TileController*> tiles = unmatchedTiles();
     const bool deadEnd = tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1]);
     if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
@@ -323,14 +323,14 @@ void BoardScreenController::showGameOverSequence() {
   if (GameUI* ui = world().findFirst<GameUI>()) ui->HideAfterWin();
   GameEventManager::TriggerGameOverWin();
   for (TileController* tile : mAllTileControllersArray) tile->makeInvisible();
-  play(winJingle);
-  play(winCheerSantaSound);
+  playSound(winJingle);
+  playSound(winCheerSantaSound);
   callLater("PlayWinCheerSound", WIN_CHEER_DELAY);
   callLater("ShowEndGameScreenButtons", WIN_BUTTONS_DELAY);
 }
 
 void BoardScreenController::PlayWinCheerSound() {
-  play(winCheerSound);
+  playSound(winCheerSound);
   MusicManager::StopFadingOut();
   if (endGameMusic) MusicManager::SwapMusic(endGameMusic, 0);
 }
