@@ -50,14 +50,6 @@ Vec3 tilePosition(const TileController& tile) { return tile.object().position();
 
 bool bothExist(const engine::Weak<engine::ParticleEffect> (&pair)[2]) { return pair[0] && pair[1]; }
 
-// Goes to a scene through the loading scene. Until the loading scene joins
-// the game, the scene is loaded straight away so the buttons still work.
-void goThroughLoadingScene(engine::World& world, const std::string& sceneName) {
-  LoadingScreenController::nextSceneName = sceneName;
-  if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
-  else world.loadScene(sceneName);
-}
-
 }  // namespace
 
 void BoardScreenController::playSound(const engine::ClipPtr& clip) {
@@ -76,11 +68,11 @@ void BoardScreenController::update() {
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     if (mIsGeneratingBoard) {
-      goThroughLoadingScene(world(), "LevelSelectScene");
+      LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     } else if (mIsGameOver) {
       stopAllTasks();
       if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
-      goThroughLoadingScene(world(), "TitleScene");
+      LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
     } else if (GenericDialogController* options = optionsDialog.get()) {
       options->Show(!options->IsVisible(), false);
     }
@@ -382,7 +374,7 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     engine::prefs().save();
     leaveBoard();
     ShowInterstitial();
-    goThroughLoadingScene(world(), "LevelSelectScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     return;
   }
   if (name == "OptionsButton") {
@@ -392,12 +384,12 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   if (name == "RestartButton") {
     leaveBoard();
     ShowInterstitial();
-    goThroughLoadingScene(world(), "GameScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
   if (name == "QuitButton") {
     leaveBoard();
-    goThroughLoadingScene(world(), "TitleScene");
+    LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
 }
 
