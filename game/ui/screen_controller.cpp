@@ -73,7 +73,9 @@ const engine::OperationTable& ScreenController::operations() const {
       engine::OperationTable::extending(SectionController::operations())
           .op("OnSoundVolumeChanged", &ScreenController::OnSoundVolumeChanged)
           .op("OnMusicVolumeChanged", &ScreenController::OnMusicVolumeChanged)
-          .op("GetSoundVolumesFromPreference", &ScreenController::GetSoundVolumesFromPreference);
+          .op("GetSoundVolumesFromPreference", &ScreenController::GetSoundVolumesFromPreference)
+          .op("CloseSignupPopupFlag", &ScreenController::CloseSignupPopupFlag)
+          .op("OpenPrivacyPolicy", &ScreenController::OpenPrivacyPolicy);
   return table;
 }
 
