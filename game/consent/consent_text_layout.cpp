@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/render/text_label.h"
+#include "engine/render/sprite.h"
 #include "engine/scene_object.h"
+#include "game/ui/generic_button.h"
 
 namespace consent_text_layout {
 
@@ -70,6 +72,18 @@ void SetFittedText(engine::TextLabel& label, const std::string& text) {
     if (height <= box->height || size <= floor) break;
     size = std::max(floor, size * std::max(0.8f, std::min(0.97f, box->height / height)));
   }
+}
+
+void ShrinkToWidth(GenericButton& button) {
+  auto* picture = button.object().getComponent<engine::SpriteRenderer>();
+  auto* text = button.object().find("Text");
+  auto* label = text ? text->getComponent<engine::TextLabel>() : nullptr;
+  if (!picture || !label) return;
+  // The label's own scale, then the room the pill leaves beside its rounded ends.
+  float scale = text->localScale().x > 0 ? text->localScale().x : 1;
+  float room = picture->sprite.size().x * 0.82f / scale;
+  float wide = label->localSize().x;
+  if (wide > room && wide > 0) label->characterSize *= room / wide;
 }
 
 }  // namespace consent_text_layout

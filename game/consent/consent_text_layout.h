@@ -10,6 +10,7 @@
 namespace engine {
 class TextLabel;
 }
+class GenericButton;
 
 // Set in the scene on a label's object: the room its text may take.
 class TextBox : public engine::Behaviour {
@@ -31,5 +32,8 @@ std::string WrapText(engine::TextLabel& label, const std::string& text, float wi
 // Sets the label's text, wrapped and shrunk to the label object's TextBox
 // when it has one, as written otherwise.
 void SetFittedText(engine::TextLabel& label, const std::string& text);
+
+// Shrinks a button's "Text" label until it fits on the button's picture.
+void ShrinkToWidth(GenericButton& button);
 
 }  // namespace consent_text_layout

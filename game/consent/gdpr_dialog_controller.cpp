@@ -166,13 +166,27 @@ engine::Task GDPRDialogController::FetchConsentText() {
   }
   ConsentText text;
   std::string error;
+  // A reply that is not the document counts as no reply: the built-in texts
+  // stand and the dialog decides as usual. Staying hidden instead would
+  // leave a first start waiting for a choice that is never asked for.
   if (!ParseConsentText(request->text(), true, text, error)) {
-    engine::log::debug(error);
+    engine::log::debug(error + "; keeping the built-in texts");
+    CheckIfShouldAutoShowDialog();
     co_return;
   }
   ApplyTexts(text);
-  if (text.enableCheck == "yes") CheckIfShouldAutoShowDialog();
+  if (text.enableCheck == "yes") {
+    CheckIfShouldAutoShowDialog();
+  } else {
+    engine::log::debug("consent text switches the dialog off");
+    ReleaseWaitingScreens();
+  }
 }
+
+// The maker switched the question off: nothing is stored, but a screen that
+// waits for the dialog (the start-up screen) must not wait for ever. It hears
+// the unchanged choice, "-1" when none was ever made.
+void GDPRDialogController::ReleaseWaitingScreens() { world().broadcast("OnGDPRChanged", gdprChoice); }
 
 void GDPRDialogController::ApplyTexts(const ConsentText& text) {
   titleText = text.titleText;
@@ -189,8 +203,15 @@ void GDPRDialogController::ApplyTexts(const ConsentText& text) {
   apply(gdprDialog1.get(), "TitleText", titleText);
   apply(gdprDialog1.get(), "Text", text1);
   apply(gdprDialog2.get(), "Text", text2);
-  apply(gdprDialog1.get(), "YesButton/Text", yesText);
-  apply(gdprDialog1.get(), "NoButton/Text", noText);
+  auto applyToButton = [](GDPRDialog* panel, const char* name, const std::string& value) {
+    auto* o = panel ? panel->object().find(name) : nullptr;
+    auto* button = o ? o->getComponent<GenericButton>() : nullptr;
+    if (!button) return;
+    button->SetText(value);
+    consent_text_layout::ShrinkToWidth(*button);
+  };
+  applyToButton(gdprDialog1.get(), "YesButton", yesText);
+  applyToButton(gdprDialog1.get(), "NoButton", noText);
 }
 
 void GDPRDialogController::CheckIfShouldAutoShowDialog() {

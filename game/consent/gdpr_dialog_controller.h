@@ -107,5 +107,6 @@ class GDPRDialogController : public IButtonHandler {
   engine::Task ShowDialogLater();
   engine::Task SelfDestructLater();
   void ApplyTexts(const ConsentText& text);
+  void ReleaseWaitingScreens();
   bool shownByThisDialog = false;
 };
