@@ -74,9 +74,9 @@ void setUpBodyText(SceneObject& panel, float y, float boxHeight, const char* tex
   object->setLocalPosition({0, y, -0.05f});
   auto* label = object->getComponent<engine::TextLabel>();
   auto* box = object->addComponent<TextBox>();
-  box->width = PANEL_SIZE.x - 1.6f;
+  box->width = PANEL_SIZE.x - 1.4f;
   box->height = boxHeight;
-  box->preferredCharacterSize = label->characterSize * 0.9f;
+  box->preferredCharacterSize = label->characterSize * 0.85f;
   consent_text_layout::SetFittedText(*label, text);
 }
 
@@ -122,18 +122,20 @@ void buildDialog(SceneObject& root) {
   yes->tabbingDown = {more};
   no->tabbingDown = {more};
   more->tabbingUp = {yes};
-  auto* nav1 = p1.addComponent<ButtonController>();
-  nav1->activeButton = yes;
+  // The navigator focuses its first button (yes) when the panel first shows.
+  p1.addComponent<ButtonController>();
 
   // After "no": what declining means, then continue or go back.
   GDPRDialog* second = addPanel(w, root, "GDPRDialog2");
   SceneObject& p2 = second->object();
-  setUpBodyText(p2, 0.7f, 2.8f, DEFAULT_TEXT2);
+  auto* heading = ui_builders::makeLabel(w, "HeadingText", SECOND_TITLE_TEXT, {0, 2.3f, -0.05f}, 0.62f, &p2,
+                                         PANEL_ORDER + 1);
+  heading->color = ui_builders::TEAL;
+  setUpBodyText(p2, 0.45f, 2.3f, DEFAULT_TEXT2);
   auto* agree = addButton(w, p2, *dialog, "AgreeButton", AGREE_TEXT, {-BUTTON_X, BUTTON_ROW_Y, z}, BUTTON_WIDTH);
   auto* back = addButton(w, p2, *dialog, "BackButton", BACK_TEXT, {BUTTON_X, BUTTON_ROW_Y, z}, BUTTON_WIDTH);
   ui_builders::linkRow({agree, back}, true);
-  auto* nav2 = p2.addComponent<ButtonController>();
-  nav2->activeButton = agree;
+  p2.addComponent<ButtonController>();
 
   dialog->gdprDialog1 = first;
   dialog->gdprDialog2 = second;

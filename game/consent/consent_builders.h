@@ -20,6 +20,7 @@ inline constexpr const char* DEFAULT_TEXT2 =
     "That is fine. You will still see ads, but they will not be chosen for you "
     "and may be less relevant.\n"
     "You can change your choice at any time in the options.";
+inline constexpr const char* SECOND_TITLE_TEXT = "Ads without your data";
 inline constexpr const char* AGREE_TEXT = "Continue";
 inline constexpr const char* BACK_TEXT = "Back";
 inline constexpr const char* LEARN_MORE_TEXT = "Learn more";

@@ -149,6 +149,34 @@ TEST_F(GDPRDialogTest, ArrowKeysAndReturnReachTheButtons) {
   EXPECT_EQ(tw.prefs().getString("GDPR_npa"), "npa");
 }
 
+class CountingHandler : public IButtonHandler {
+ public:
+  int clicks = 0;
+  void HandleButtonClick(GenericButton&) override { ++clicks; }
+};
+
+TEST_F(GDPRDialogTest, TapsReachTheDialogsButtonsButNotTheScreenBehind) {
+  CountingHandler* behind = nullptr;
+  tw.build([&](engine::World& w) {
+    behind = w.createObject("Screen")->addComponent<CountingHandler>();
+    ui_builders::makeButton<GenericButton>(w, {.name = "PlayButton", .position = {5, 4, 0}, .label = "Play"})
+        ->mButtonHandler = behind;
+  });
+  create();
+  tw.advance(0.6f);
+  ASSERT_TRUE(shown());
+  tw.run().tapWorld({5, 4, 0});
+  tw.advance(0.3f);
+  EXPECT_EQ(behind->clicks, 0) << "the veil takes the tap";
+  tw.run().tapWorld(handle->object().findDeep("YesButton")->position());
+  tw.advance(0.3f);
+  EXPECT_EQ(tw.prefs().getString("GDPR_npa"), "pa");
+  tw.advance(1);
+  tw.run().tapWorld({5, 4, 0});
+  tw.advance(0.3f);
+  EXPECT_EQ(behind->clicks, 1) << "and lets go once the dialog is gone";
+}
+
 TEST_F(GDPRDialogTest, LearnMoreReachesTheLinkObjectWhichOpensTheConsentPage) {
   tw.build([](engine::World& w) { w.createObject("PolicyLink")->addComponent<PolicyLink>(); });
   create();
