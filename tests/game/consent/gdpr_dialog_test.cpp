@@ -6,6 +6,7 @@
 #include "engine/render/text_label.h"
 #include "game/consent/consent_builders.h"
 #include "game/consent/policy_link.h"
+#include "game/ui/first_screen_controller.h"
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST_F(GDPRDialogTest, LearnMoreReachesTheLinkObjectWhichOpensTheConsentPage) {
   EXPECT_EQ(listener->heard, std::vector<std::string>{"learn-more"});
   EXPECT_EQ(opener.opened, std::vector<std::string>{"https://maker.test/links/ads.html?app=com.test.mahjong"});
   EXPECT_TRUE(shown()) << "the question stays open";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GDPRDialogTest, FirstStartAsksBeforeTheTitleAndALaterStartDoesNot) {
+  ASSERT_TRUE(tw.load("StartScene"));
+  auto* first = tw.world().findFirst<FirstScreenController>();
+  ASSERT_NE(first, nullptr);
+  tw.advance(3);
+  ASSERT_TRUE(GDPRDialogController::isVisible);
+  EXPECT_TRUE(first->awaitingGDPRChoice);
+  EXPECT_EQ(first->async, nullptr);
+  auto* dialog = tw.world().findFirst<GDPRDialogController>();
+  dialog->HandleButtonClick(*dialog->object().findDeep("YesButton")->getComponent<GenericButton>());
+  tw.frames(1);
+  EXPECT_FALSE(first->awaitingGDPRChoice);
+
+  ASSERT_TRUE(tw.load("StartScene"));
+  tw.frames(5);
+  EXPECT_EQ(tw.world().findFirst<GDPRDialogController>(true), nullptr);
+  auto* again = tw.world().findFirst<FirstScreenController>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->awaitingGDPRChoice);
 }
 
 }  // namespace
