@@ -19,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "game/ads/ads_controller.h"
 #include "game/audio/sound_setup.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
@@ -137,6 +138,7 @@ void makeDialogs(engine::World& w, BoardScreenController& board) {
 void buildGameScene(engine::World& w) {
     engine::defineSortingLayers({"Background", "Default", "Tiles"});
     sounds::createSoundManagers(w);
+    ads::createAdManagers(w);
 
     // A scene started on its own (tests, --scene) still gets settings and a board.
     if (!CurrentGameSettings::GetInstance()) {

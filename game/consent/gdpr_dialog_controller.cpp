@@ -11,8 +11,21 @@
 #include "engine/world.h"
 #include "engine/xml.h"
 #include "game/consent/consent_builders.h"
+#include "game/ads/admob_controller.h"
 #include "game/consent/consent_text_layout.h"
 #include "game/ui/generic_button.h"
+
+// ---------------------------------------------------------------- ad hooks
+
+std::function<void(const std::string&)> ConsentAdHooks::setConsent = &AdMobController::SetConsent;
+std::function<void()> ConsentAdHooks::disposeAllAds = &AdMobController::DisposeAllAds;
+std::function<void()> ConsentAdHooks::disposeBannerAd = &AdMobController::DisposeBannerAd;
+
+void ConsentAdHooks::UseAdMob() {
+  setConsent = &AdMobController::SetConsent;
+  disposeAllAds = &AdMobController::DisposeAllAds;
+  disposeBannerAd = &AdMobController::DisposeBannerAd;
+}
 
 // ---------------------------------------------------------------- document
 

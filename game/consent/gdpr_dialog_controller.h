@@ -13,16 +13,18 @@
 #include "engine/render/animation.h"
 #include "game/ui/button_handler.h"
 
-// How the consent code reaches the ad layer without depending on it. The ad
-// adapters set these when they exist; unset, the consent code skips them.
+// How the consent code reaches the ad layer: AdMob's operations unless a
+// test puts recorders in their place.
 struct ConsentAdHooks {
   // AdMob's SetConsent: "npa" makes later requests non-personalised.
-  static inline std::function<void(const std::string&)> setConsent;
+  static std::function<void(const std::string&)> setConsent;
   // Every AdMob ad (banner, rewarded video, interstitial), so the next
   // requests are built with the new consent.
-  static inline std::function<void()> disposeAllAds;
+  static std::function<void()> disposeAllAds;
   // The AdMob banner only (the older dialog variant).
-  static inline std::function<void()> disposeBannerAd;
+  static std::function<void()> disposeBannerAd;
+  // Back to AdMob's operations.
+  static void UseAdMob();
 };
 
 // What the maker's consent document says, each text trimmed and bounded.

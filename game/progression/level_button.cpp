@@ -46,8 +46,7 @@ engine::SceneObject* childNamed(engine::SceneObject& owner, const char* name) {
 }
 
 void goThroughLoadingScene(const std::string& next) {
-  LoadingScreenController::nextSceneName = next;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), next);
 }
 
 // Copies what the template tile draws (sprites and meshes, its own and its

@@ -7,7 +7,6 @@
 // open. Owned by the scene flow.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +21,6 @@ class LoadingScreenController : public ScreenController {
   static inline std::string nextSceneName;
   // Advertisements have not been set up by the loading scene in this run.
   static inline bool isFirstTime = true;
-  // Whether an interstitial advertisement covers the screen; the ads layer
-  // replaces this stand-in, which knows of none.
-  static inline std::function<bool()> isInterstitialOpen = [] { return false; };
 
   // ---- set in the scene ----
   int counter = 10;

@@ -74,6 +74,12 @@ const engine::OperationTable& ScreenController::operations() const {
           .op("OnSoundVolumeChanged", &ScreenController::OnSoundVolumeChanged)
           .op("OnMusicVolumeChanged", &ScreenController::OnMusicVolumeChanged)
           .op("GetSoundVolumesFromPreference", &ScreenController::GetSoundVolumesFromPreference)
+          // advertising
+          .op("SetupAds", &ScreenController::SetupAds)
+          .op("HideBannerAd", &ScreenController::HideBannerAd)
+          .op(REHOW_BANNER_CALL, &ScreenController::RehowBannerAdAfterFocus)
+          .op("DisposeAllAds", &ScreenController::DisposeAllAds)
+          // promotion and signup
           .op("CloseSignupPopupFlag", &ScreenController::CloseSignupPopupFlag)
           .op("OpenPrivacyPolicy", &ScreenController::OpenPrivacyPolicy);
   return table;

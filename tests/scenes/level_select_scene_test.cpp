@@ -8,6 +8,7 @@
 
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
+#include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
 #include "game/board/layout_document.h"
 #include "game/progression/level_button.h"
@@ -86,13 +87,12 @@ TEST_F(LevelSelectScene, ATapOnACardRecordsTheChoiceAndGoesOnThroughTheLoadingSc
   engine::SceneObject* card = tw.find("6");
   BoardData* board = card->getComponent<MahjongLevelButton>()->boardData.get();
   tw.run().tapWorld(card->position());
-  tw.frames(40);
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 100));
   EXPECT_EQ(LevelManager::levelNo, 6);
   EXPECT_EQ(LevelManager::GetLastPlayedLevelNumber(), 6);
   ASSERT_NE(CurrentGameSettings::GetInstance(), nullptr);
   EXPECT_EQ(CurrentGameSettings::GetInstance()->boardData.get(), board);
   EXPECT_EQ(LoadingScreenController::nextSceneName, "TileSelectScene");
-  EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
   // The chosen board outlives the level select.
   EXPECT_NE(CurrentGameSettings::GetInstance()->boardData.get(), nullptr);
 }
@@ -150,6 +150,36 @@ TEST_F(LevelSelectScene, CaptureModeBuildsThumbnailsFromTilesAndSavesThem) {
   LevelManager::DEBUG_MODE = savedDebug;
   std::filesystem::current_path(savedFolder);
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole way from a card to the board: level select, the tile choice,
+// then the game scene builds the chosen board in the chosen style.
+TEST_F(LevelSelectScene, ACardLeadsThroughTheTileChoiceToItsBoard) {
+  if (!engine::sceneExists("GameScene")) GTEST_SKIP() << "no game scene in this build";
+  open();
+  const std::string layout = tw.find("5")->getComponent<MahjongLevelButton>()->boardData->xmlTextData;
+  tw.run().tapWorld(tw.find("5")->position());
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "TileSelectScene"; }, 400));
+  tw.frames(5);
+  tw.run().tapWorld(tw.find("TileStyleButton2")->position());
+  tw.frames(5);
+  tw.run().tapWorld(tw.find("ContinueButton")->position());
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "GameScene"; }, 400));
+  auto* settings = CurrentGameSettings::GetInstance();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings->boardData.get(), nullptr);
+  EXPECT_EQ(settings->boardData->xmlTextData, layout);
+  EXPECT_EQ(settings->tileControllerTemplateButtonName, "TileStyleButton2");
+  EXPECT_EQ(LevelManager::levelNo, 5);
+  auto* board = tw.world().findFirst<BoardScreenController>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(tw.run().runUntil(
+      [&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
+  EXPECT_EQ(static_cast<int>(board->mAllTileControllersArray.size()), readLayout(layout).tileCount());
 }
 
 }  // namespace

@@ -91,9 +91,7 @@ class ConsentTest : public ::testing::Test {
     engine::setHttpClient(nullptr);
     engine::setUrlOpener(nullptr);
     WebLinkSettings::Current() = savedLinks;
-    ConsentAdHooks::setConsent = nullptr;
-    ConsentAdHooks::disposeAllAds = nullptr;
-    ConsentAdHooks::disposeBannerAd = nullptr;
+    ConsentAdHooks::UseAdMob();
     GDPRDialogController::isVisible = false;
     Util::SetTouchDetected(false);
   }

@@ -4,6 +4,7 @@
 
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
+#include "game/ads/admob_controller.h"
 #include "game/consent/consent_builders.h"
 #include "game/consent/policy_link.h"
 #include "game/ui/first_screen_controller.h"
@@ -134,6 +135,25 @@ TEST_F(GDPRDialogTest, ChoiceIsStoredHandedToTheAdsBroadcastAndTheDialogLeaves) 
     EXPECT_FALSE(handle);
     EXPECT_FALSE(GDPRDialogController::isVisible);
   }
+}
+
+TEST_F(GDPRDialogTest, TheChoiceReachesAdMob) {
+  ConsentAdHooks::UseAdMob();
+  AdMobController::ResetState();
+  for (const char* choice : {"pa", "npa"}) {
+    create(true);
+    tw.advance(0.6f);
+    ASSERT_TRUE(shown());
+    if (std::string(choice) == "pa") {
+      click("YesButton");
+    } else {
+      click("NoButton");
+      click("AgreeButton");
+    }
+    EXPECT_EQ(AdMobController::npa, std::string(choice) == "pa" ? "0" : "1") << choice;
+    tw.advance(1.1f);
+  }
+  AdMobController::ResetState();
 }
 
 TEST_F(GDPRDialogTest, ArrowKeysAndReturnReachTheButtons) {

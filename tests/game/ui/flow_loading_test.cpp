@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "engine/render/animation.h"
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/ads/admob_controller.h"
 #include "game/ui/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
@@ -28,7 +30,7 @@ class FlowTest : public ::testing::Test {
   static void resetShared() {
     LoadingScreenController::nextSceneName.clear();
     LoadingScreenController::isFirstTime = true;
-    LoadingScreenController::isInterstitialOpen = [] { return false; };
+    AdMobController::isInterstitialOpen = false;
     FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
     UIEvents::visibleDialogCount = 0;
     GenericDialogController::isDialogVisible = false;
@@ -87,10 +89,11 @@ TEST_F(FlowTest, LoadingScreenFallsBackToItsFirstSceneName) {
 
 TEST_F(FlowTest, AnOpenInterstitialHoldsTheCountDown) {
   LoadingScreenController::nextSceneName = "FlowTestTarget";
-  int openFrames = 5;
-  LoadingScreenController::isInterstitialOpen = [&] { return openFrames-- > 0; };
+  AdMobController::isInterstitialOpen = true;
   auto* screen = makeLoadingScreen();
-  tw.frames(9 + 4);
+  tw.frames(6);  // six frames held while the interstitial is up
+  AdMobController::isInterstitialOpen = false;
+  tw.frames(8);
   EXPECT_EQ(screen->async, nullptr);
   EXPECT_FALSE(LoadingScreenController::isFirstTime);
   tw.frames(1);
@@ -139,6 +142,8 @@ class ConfirmationTest : public FlowTest {
   static engine::SceneObject* makePanel(engine::World& w, const std::string& name, const std::string& event) {
     auto* panel = w.createObject(name);
     auto* confirmation = panel->addComponent<ConfirmationPanel>();
+    // As in the scenes: closing switches the panel off.
+    panel->addComponent<engine::AnimationController>()->onTrigger("Close", engine::animation::setActive(false));
     for (auto [button, x] : {std::pair{"YesButton", -2.0f}, std::pair{"NoButton", 2.0f}}) {
       auto* o = ui_builders::makeButtonObject(w, {.name = button, .position = {x, 0, 0}, .parent = panel, .width = 2});
       o->addComponent<ConfirmationPanelButton>()->eventName = event;
@@ -187,9 +192,12 @@ TEST_F(ConfirmationTest, ResetConfirmationResetsProgressOnlyOnYes) {
   for (const char* answer : {"NoButton", "YesButton"}) {
     tw.prefs().setInt("level1isBeaten", 1);
     events->ShowResetGameConfirmDialog();
+    tw.frames(1);
+    EXPECT_TRUE(resetPanel->activeSelf()) << "opened after being closed on the first frame";
     EXPECT_TRUE(GenericDialogController::isDialogVisible);
     EXPECT_EQ(UIEvents::visibleDialogCount, 1);
     events->ResetGameConfirmDialogEvent(engine::Value(button(resetPanel, answer)));
+    tw.frames(1);
     EXPECT_FALSE(GenericDialogController::isDialogVisible);
     EXPECT_FALSE(resetPanel->activeSelf());
     EXPECT_EQ(tw.prefs().hasKey("level1isBeaten"), std::string(answer) == "NoButton") << answer;

@@ -9,6 +9,8 @@
 #include "engine/physics.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "game/audio/sound_fx_manager.h"
+#include "game/audio/sound_setup.h"
 #include "game/ui/scroll_plane.h"
 #include "game/ui/slider_bar.h"
 #include "game/ui/swipe_plane.h"
@@ -209,6 +211,38 @@ TEST(SliderBar, PercentRoundsHalvesToEven) {
   for (auto [value, percent] : {std::pair{1.0f, 0}, {3.0f, 2}, {5.0f, 2}, {199.0f, 100}}) {
     slider.value = value;
     EXPECT_EQ(slider.GetPercentValue(), percent) << value;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SliderBar, OnlyTheMusicBarIsQuietWhenReleased) {
+  for (auto [name, clicks] : {std::pair{"SoundSlider", true}, {"MusicSlider", false}}) {
+    TestWorld tw;
+    sounds::createSoundManagers(tw.world());
+    tw.build([&, name = name](engine::World& w) {
+      ui_builders::makeMainCamera(w, 5);
+      auto* o = w.createObject(name);
+      auto* area = o->addComponent<engine::BoxCollider2D>();
+      area->size = {4, 0.5f};
+      area->offset = {2, 0};
+      auto* thumb = w.createObject("Thumb", o);
+      thumb->setLocalPosition({0, 0, -0.5f});
+      thumb->addComponent<engine::BoxCollider2D>()->size = {0.5f, 0.5f};
+      o->addComponent<SliderBar>();
+    });
+    tw.frames(2);
+    tw.run().press(tw.run().toScreen({0, 0, 0}));
+    tw.frames(1);
+    tw.run().drag(tw.run().toScreen({1, 0, 0}));
+    tw.frames(1);
+    tw.run().release(tw.run().toScreen({1, 0, 0}));
+    tw.frames(1);
+    auto* fx = SoundFxManager::GetInstance();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->IsPlaying(fx->buttonClickSound), clicks) << name;
   }
 }
 
