@@ -27,6 +27,7 @@ constexpr std::size_t MAX_SIGNUP_REPLY_BYTES = 16 * 1024;
 constexpr std::size_t MAX_PROMO_PICTURE_BYTES = 4 * 1024 * 1024;
 constexpr std::size_t MAX_PROMO_ID_LENGTH = 64;
 constexpr const char* PROMO_FIELD_SEPARATOR = "[-]";
+constexpr int SIGNUP_PROMPT_FONT_SIZE = 14;
 
 std::vector<std::string> SplitFields(const std::string& text, const std::string& separator) {
   std::vector<std::string> fields;
@@ -143,7 +144,12 @@ void ScreenController::OpenSignupPopUp() {
 void ScreenController::ShowSignupGUI(int /*windowID*/) {
   engine::Gui& gui = engine::gui();
   const float w = float(signupPopupWindowWidth), h = float(signupPopupWindowHeight);
+  // A size smaller than the controls' keeps the four lines of the prompt
+  // clear of the text field just below it.
+  const int controlFontSize = gui.style().fontSize;
+  gui.style().fontSize = std::min(controlFontSize, SIGNUP_PROMPT_FONT_SIZE);
   gui.label({30, 30, w - 60, 80}, signupAddressRefused ? SIGNUP_REFUSED_PROMPT : SIGNUP_PROMPT);
+  gui.style().fontSize = controlFontSize;
   signupEmail = gui.textField({(w - 250) / 2, 100, 250, 30}, signupEmail, SIGNUP_EMAIL_MAX_LENGTH);
   if (gui.button({(w - 150) / 2, h - 120, 150, 30}, "Cancel")) {
     shouldShowSignupPopUp = false;
