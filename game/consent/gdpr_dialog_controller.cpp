@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/http.h"
+#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
@@ -168,7 +169,7 @@ engine::Task GDPRDialogController::FetchConsentText() {
   options.timeoutSeconds = FETCH_TIMEOUT_SECONDS;
   options.maxBytes = MAX_DOCUMENT_BYTES;
   auto request = engine::http().get(url, options);
-  co_await engine::until([request] { return request->isDone(); });
+  co_await UntilDone(*request);
 
   if (!request->succeeded()) {
     engine::log::debug("consent text not fetched (" +

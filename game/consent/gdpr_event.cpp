@@ -2,6 +2,7 @@
 #include "game/consent/gdpr_event.h"
 
 #include "engine/http.h"
+#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
@@ -29,7 +30,7 @@ engine::Task GDPREvent::FetchConsentText() {
   engine::HttpOptions options;
   options.maxBytes = GDPRDialogController::MAX_DOCUMENT_BYTES;
   auto request = engine::http().get(url, options);
-  co_await engine::until([request] { return request->isDone(); });
+  co_await UntilDone(*request);
   if (!request->succeeded()) {
     engine::log::debug("consent text not fetched; keeping the built-in texts");
     CheckIfShouldAutoShowDialog();

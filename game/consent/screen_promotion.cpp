@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/http.h"
+#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/draw_world.h"
@@ -68,7 +69,7 @@ engine::Task ScreenController::GetPromo(std::string appName, std::string freeVer
   engine::HttpOptions options;
   options.maxBytes = MAX_PROMO_REPLY_BYTES;
   auto request = engine::http().get(WebLinkSettings::Current().PromoUrl(appName, freeVersion, os), options);
-  co_await engine::until([request] { return request->isDone(); });
+  co_await UntilDone(*request);
   if (!request->succeeded()) {
     engine::log::debug("promotion not fetched: " + Describe(*request));
     co_return;
@@ -92,7 +93,7 @@ engine::Task ScreenController::OnPromoLoaded(std::string promoData) {
   engine::HttpOptions options;
   options.maxBytes = MAX_PROMO_PICTURE_BYTES;
   auto request = engine::http().get(imageUrl, options);
-  co_await engine::until([request] { return request->isDone(); });
+  co_await UntilDone(*request);
   // A promotion without its picture would rise as an empty frame: show none.
   if (!request->succeeded()) {
     engine::log::debug("promotion picture not fetched: " + Describe(*request));
@@ -125,7 +126,7 @@ engine::Task ScreenController::RegisterEmail(std::string email, std::string sour
   engine::HttpOptions options;
   options.maxBytes = MAX_SIGNUP_REPLY_BYTES;
   auto request = engine::http().get(WebLinkSettings::Current().SignupUrl(email, source), options);
-  co_await engine::until([request] { return request->isDone(); });
+  co_await UntilDone(*request);
   if (!request->succeeded()) {
     engine::log::error("signup failed: " + Describe(*request));
   } else if (request->text().find("error") != std::string::npos) {
