@@ -1,16 +1,24 @@
-// LoadingScreenController: for now only the shared name of the scene that the
-// loading scene ("LoadingScene") loads next. Every screen sets it and then
-// loads "LoadingScene"; it is not cleared after use. The loading screen's
-// behaviour joins this class with the scene-flow code.
+// LoadingScreenController: the screen of "LoadingScene", through which every
+// change of scene after start-up goes. A screen stores the next scene's name
+// in the shared nextSceneName (never cleared, so a "ContinueButton" can load
+// it again) and loads "LoadingScene"; a few frames later this screen starts
+// the asynchronous load of that scene and shows its progress. It also sets up
+// advertisements once per run, and stands still while an interstitial is
+// open. Owned by the scene flow.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/render/animation.h"
+#include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "game/ui/screen_controller.h"
 
 class LoadingScreenController : public ScreenController {
  public:
+  // ---- shared for the whole run ----
   static inline std::string nextSceneName;
 
   // Names the next scene and loads the loading scene; while a build has no
@@ -21,4 +29,29 @@ class LoadingScreenController : public ScreenController {
     if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
     else world.loadScene(sceneName);
   }
+  // Advertisements have not been set up by the loading scene in this run.
+  static inline bool isFirstTime = true;
+  // Whether an interstitial advertisement covers the screen; the ads layer
+  // replaces this stand-in, which knows of none.
+  static inline std::function<bool()> isInterstitialOpen = [] { return false; };
+
+  // ---- set in the scene ----
+  int counter = 10;
+  std::string firstSceneName = "TitleScene";
+  engine::Weak<engine::CanvasSlider> progressBar;
+  engine::Weak<engine::AnimationController> progressBarAnimator;
+
+  // ---- state ----
+  std::shared_ptr<engine::AsyncSceneLoad> async;
+  // The scene actually being loaded (nextSceneName, or firstSceneName when
+  // that names no scene).
+  std::string loadingSceneName;
+
+  // The frame on which `counter` reaches this value starts the load.
+  static constexpr int START_LOAD_AT_COUNT = 1;
+  // ... and on which it reaches this one, the once-per-run ad set-up.
+  static constexpr int SET_UP_ADS_AT_COUNT = 6;
+
+  void onFirstFrame() override;
+  void update() override;
 };

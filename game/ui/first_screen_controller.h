@@ -1,0 +1,40 @@
+// FirstScreenController: the screen of the start-up scene ("StartScene").
+// It waits for the player's privacy-consent choice, then counts a few frames
+// and loads "TitleScene" directly (not through the loading scene), showing
+// the load's progress on a slider or an image fill. Owned by the scene flow.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/render/canvas.h"
+#include "engine/world.h"
+#include "game/ui/screen_controller.h"
+
+class FirstScreenController : public ScreenController {
+ public:
+  // Stand-in until the consent dialog exists: no consent subsystem counts as
+  // a choice already made. The consent code replaces this hook.
+  static inline std::function<bool()> playerHasMadeConsentChoice = [] { return true; };
+  // Creates the consent dialog, asked for explicitly; nothing to create yet.
+  static inline std::function<void(engine::World&)> createConsentDialog = [](engine::World&) {};
+
+  // ---- set in the scene ----
+  int counter = 40;
+  engine::Weak<engine::CanvasSlider> progressBar;
+  engine::Weak<engine::CanvasImage> progressImage;
+
+  // ---- state ----
+  bool awaitingGDPRChoice = false;
+  std::shared_ptr<engine::AsyncSceneLoad> async;
+
+  static constexpr int START_UP_FRAME_RATE = 30;
+  static inline const char* const TITLE_SCENE = "TitleScene";
+
+  void onFirstFrame() override;
+  void update() override;
+  // Broadcast by the consent dialog with the choice made.
+  void OnGDPRChanged(const engine::Value& choice);
+
+  const engine::OperationTable& operations() const override;
+};
