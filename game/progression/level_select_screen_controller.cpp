@@ -1,0 +1,124 @@
+// The level select screen's first frame, keys and buttons; the delayed
+// loader; the page dots.
+#include "game/progression/level_select_screen_controller.h"
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/url_opener.h"
+#include "engine/world.h"
+#include "game/audio/music_manager.h"
+#include "game/progression/level_button.h"
+#include "game/progression/level_manager.h"
+#include "game/progression/show_after_flag.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/loading_screen_controller.h"
+#include "game/ui/swipe_plane.h"
+#include "game/util/util.h"
+
+namespace {
+void goThroughLoadingScene(const std::string& next) {
+  LoadingScreenController::nextSceneName = next;
+  engine::world().loadScene("LoadingScene");
+}
+}  // namespace
+
+void LevelSelectScreenController::onFirstFrame() {
+  ScreenController::onFirstFrame();
+  pickMusic();
+  FitCameraToDesignAspect();
+  if (auto* camera = engine::Camera::main()) {
+    const engine::Rect safe = engine::screen().safeArea();
+    bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
+    topPosition = camera->screenToWorldPoint({0, safe.y + safe.height, 0});
+  }
+  GenericDialogController::isDialogVisible = false;
+  GenericDialogController::currentlyVisibleDialog.reset();
+  AdjustPositions();
+  if (Util::isTV())
+    if (auto* tv = world().find("TV")) tv->setActive(false);
+  if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
+  openOnLastPlayedLevel();
+  // The advertising layer's interstitial and banner join here when it is built in.
+}
+
+void LevelSelectScreenController::pickMusic() {
+  MusicManager* music = MusicManager::GetInstance();
+  if (!music || music->defaultMusicAudioClip.empty()) return;
+  const auto& tracks = music->defaultMusicAudioClip;
+  const engine::ClipPtr pick = tracks[engine::rng().range(0, static_cast<int>(tracks.size()))];
+  if (pick && pick != MusicManager::GetPlayingAudioClip()) {
+    MusicManager::SwapMusic(pick, 0);
+    MusicManager::TurnOn(MusicManager::IsOn(), false);
+  }
+}
+
+SwipingPlane* LevelSelectScreenController::levelPanel() const {
+  engine::SceneObject* o = world().find("ScrollingPlane");
+  return o ? o->getComponent<SwipingPlane>() : nullptr;
+}
+
+void LevelSelectScreenController::openOnLastPlayedLevel() {
+  const int newest = LevelManager::GetLastNewlyUnlockedLevelNumber();
+  const int lastPlayed = LevelManager::GetLastPlayedLevelNumber();
+  SwipingPlane* panel = levelPanel();
+  // Every button may need the dialog, also when the search stops early.
+  LevelButton::cantPlayLevelDialog = cantPlayLevelDialog;
+  for (LevelButton* button : world().findAll<LevelButton>()) {
+    const int level = LevelButton::LevelFromName(button->name(), 1);
+    if (newest == -1 && level == 1) {
+      if (panel) panel->FocusToPageNumber(panel->GetPageNumberForObject(&button->object()), -1);
+      return;
+    }
+    if (level == lastPlayed) {
+      button->PlayUnlockSequence();
+      if (panel) panel->FocusToPageNumber(panel->GetPageNumberForObject(&button->object()), OPENING_FOCUS_SECONDS);
+      return;
+    }
+    LevelButton::cantPlayLevelDialog = cantPlayLevelDialog;
+  }
+  if (!panel) return;
+  for (LevelButton* button : world().findAll<LevelButton>()) {
+    if (LevelButton::LevelFromName(button->name(), 1) != lastPlayed) continue;
+    panel->FocusToPageNumber(panel->GetPageNumberForObject(&button->object()), OPENING_FOCUS_SECONDS);
+    break;
+  }
+}
+
+void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPositions(); }
+
+void LevelSelectScreenController::update() {
+  ScreenController::update();
+  auto& in = engine::input();
+  if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
+    goThroughLoadingScene("TitleScene");
+  } else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
+    world().loadScene("TitleScene");
+  }
+}
+
+void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
+  const std::string& name = button.name();
+  if (name == "BackButton") {
+    goThroughLoadingScene("TitleScene");
+  } else if (name == "RateButton") {
+    if (rateUrl.empty() || !engine::urlOpener().open(rateUrl)) engine::log::debug("level select: no rating page to open");
+  }
+}
+
+void LoadingLevelSelectorScreenController::update() {
+  ScreenController::update();
+  --counter;
+  if (counter == 0) world().loadScene("LevelSelectScene");
+}
+
+void LevelSelectPageDots::update() {
+  SwipingPlane* p = panel.get();
+  if (!p) return;
+  for (size_t i = 0; i < dots.size(); ++i) {
+    engine::SceneObject* dot = dots[i].get();
+    if (!dot) continue;
+    const bool current = static_cast<int>(i) == p->currentPageIndex;
+    if (auto* on = dot->find("On")) on->setActive(current);
+    if (auto* off = dot->find("Off")) off->setActive(!current);
+  }
+}
