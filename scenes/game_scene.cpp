@@ -32,6 +32,7 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/panel_builders.h"
 #include "game/ui/ui_builders.h"
 
 namespace {
@@ -130,6 +131,7 @@ void makeLoader(engine::World& w) {
 void makeDialogs(engine::World& w, BoardScreenController& board) {
     play_builders::buildPlayDialogs(w, board);
     play_builders::buildPlayEffectsAndSounds(w, board);
+    panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = &board});
 }
 
 void buildGameScene(engine::World& w) {

@@ -69,6 +69,14 @@ void setActiveIfPresent(engine::SceneObject& board, const char* name, bool on) {
 
 }  // namespace
 
+void SliderFocusButton::onCreate() {
+  GenericButton::onCreate();
+  if (engine::SceneObject* ring = object().find("Thumb/Highlighter")) {
+    highlighter = ring;
+    Unhighlight();
+  }
+}
+
 SliderBar* OptionsBoardController::sliderNamed(const char* name) const {
 #ifdef MAHJONG_HAS_SLIDER_BAR
   // The board's own first, so a second board elsewhere in the scene does not answer.

@@ -5,9 +5,18 @@
 // few links into the consent code the panels share. Owned by the panels.
 #pragma once
 
+#include "game/ui/generic_button.h"
 #include "game/ui/section_controller.h"
 
 class SliderBar;
+
+// The navigator's handle on a volume slider: a plain button on the slider's
+// object whose focus ring rides on the thumb ("Thumb/Highlighter"), so the
+// ring follows the value.
+class SliderFocusButton : public GenericButton {
+ public:
+  void onCreate() override;
+};
 
 class OptionsBoardController : public SectionController {
  public:
