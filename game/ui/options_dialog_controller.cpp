@@ -9,6 +9,7 @@
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/loading_screen_controller.h"
+#include "game/ui/options_board_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_events.h"
 
@@ -96,6 +97,16 @@ void OptionsDialogController::HandleButtonClick(GenericButton& button) {
   } else {
     engine::log::debug("OptionsDialog: no action for " + name);
   }
+}
+
+bool OptionsDialogController::HandleTabbingLeft(GenericButton& button) {
+  OptionsBoardController* board = object().getComponentInChildren<OptionsBoardController>(true);
+  return board && board->HandleTabbingLeft(button);
+}
+
+bool OptionsDialogController::HandleTabbingRight(GenericButton& button) {
+  OptionsBoardController* board = object().getComponentInChildren<OptionsBoardController>(true);
+  return board && board->HandleTabbingRight(button);
 }
 
 void OptionsButton::onCreate() {

@@ -34,6 +34,10 @@ class OptionsDialogController : public GenericDialogController {
 
   void HandleButtonPreClick(GenericButton& button) override;
   void HandleButtonClick(GenericButton& button) override;
+  // The volume bars are the dialog's buttons (the navigator serves only the
+  // visible dialog's own); their steps go to the options board inside it.
+  bool HandleTabbingLeft(GenericButton& button) override;
+  bool HandleTabbingRight(GenericButton& button) override;
 
  private:
   // The board and the game screen both answer the back key by toggling this

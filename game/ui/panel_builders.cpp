@@ -249,13 +249,14 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
   leftCaption(w, *root, "SoundCaption", "Sound effects", {left, 1.62f, -0.05f}, 0.3f, order);
   auto* sound = roundToggle<SoundToggleButton>(w, *root, "SoundToggle", {toggleX, 1.12f, -0.1f}, "icon_sound_on.png",
                                                "icon_sound_off.png", dialog, order);
+  // The bars answer to the dialog, which hands their key steps to the board.
   auto* soundVolume = volumeSlider(w, *root, "SoundVolume", "OnSoundVolumeChanged", {left, 1.12f, -0.1f}, width,
-                                   board, order);
+                                   dialog, order);
   leftCaption(w, *root, "MusicCaption", "Music", {left, 0.42f, -0.05f}, 0.3f, order);
   auto* music = roundToggle<MusicToggleButton>(w, *root, "MusicToggle", {toggleX, -0.08f, -0.1f}, "icon_music_on.png",
                                                "icon_music_off.png", dialog, order);
   auto* musicVolume = volumeSlider(w, *root, "MusicVolume", "OnMusicVolumeChanged", {left, -0.08f, -0.1f}, width,
-                                   board, order);
+                                   dialog, order);
   auto* restart = wideButton<RubberButton>(w, *root, "RestartButton", "Restart", {-1.75f, -1.45f, -0.1f}, dialog, order);
   auto* quit = wideButton<RubberButton>(w, *root, "QuitButton", "Quit to title", {1.75f, -1.45f, -0.1f}, dialog, order);
   auto* close = wideButton<RubberButton>(w, *root, "CloseButton", "Resume", {0, -2.5f, -0.1f}, dialog, order, 3.4f);
