@@ -77,8 +77,7 @@ class PanelsTest : public ::testing::Test {
   }
 
   engine::Camera* guiCamera() {
-    auto* o = tw.find("GUICamera");
-    return o ? o->getComponent<engine::Camera>() : nullptr;
+    return findAny<engine::Camera>("GUICamera");
   }
   // A tap on an object as the interface camera (or, when it is off, the main camera) sees it.
   void tapOn(engine::SceneObject& o) {
