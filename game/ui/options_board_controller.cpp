@@ -146,6 +146,8 @@ bool OptionsBoardController::HandleTabbingLeft(GenericButton& button) { return s
 bool OptionsBoardController::HandleTabbingRight(GenericButton& button) { return stepVolume(button, KEY_VOLUME_STEP); }
 
 // A focused slider takes Left and Right for its value; the focus stays on it.
+// At the end of its range the press moves on to the neighbour on that side
+// (the mute switch beside a bar), if there is one.
 bool OptionsBoardController::stepVolume(GenericButton& button, int percentStep) {
 #ifdef MAHJONG_HAS_SLIDER_BAR
   const std::string& name = button.name();
@@ -157,6 +159,8 @@ bool OptionsBoardController::stepVolume(GenericButton& button, int percentStep) 
   const float max = slider->GetMaxValue();
   const float current = slider->value < 0 ? 0 : slider->value;
   const float next = std::clamp(current + max * percentStep / 100.0f, 0.0f, max);
+  const auto& onward = percentStep < 0 ? button.tabbingLeft : button.tabbingRight;
+  if (next == current && !onward.empty()) return false;
   slider->SetValue(static_cast<int>(std::lround(next)));
   world().broadcast(message, engine::Value(static_cast<float>(slider->value)));
   // The navigator took the highlight off before asking and plays its own step sound.

@@ -65,6 +65,9 @@ void addPanel(engine::World& w, SceneObject& root, Vec2 size, int order, bool di
     // its dialog waits parked above.
     Vec3 s = veil->localScale();
     veil->setLocalScale({s.x, s.y * 0.65f, 1});
+    // It catches the taps meant for what lies behind the panel.
+    auto* catcher = veil->addComponent<engine::BoxCollider2D>();
+    if (auto* picture = veil->getComponent<engine::SpriteRenderer>()) catcher->size = picture->sprite.size();
   }
   if (SceneObject* text = panel->find("Text")) {
     text->setLocalPosition({0, size.y / 2 - 0.62f, 0});
@@ -264,6 +267,8 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
   link(sound, &GenericButton::tabbingDown, {music});
   link(sound, &GenericButton::tabbingRight, {soundVolume});
   link(soundVolume, &GenericButton::tabbingDown, {musicVolume});
+  link(soundVolume, &GenericButton::tabbingLeft, {sound});  // left past silence
+  link(musicVolume, &GenericButton::tabbingLeft, {music});
   link(music, &GenericButton::tabbingUp, {sound});
   link(music, &GenericButton::tabbingDown, {restart});
   link(music, &GenericButton::tabbingRight, {musicVolume});

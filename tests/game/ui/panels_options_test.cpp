@@ -83,6 +83,30 @@ TEST_F(PanelsTest, VolumeBarsStoreTheVolumeWhenDraggedAndWhenSteppedByKeys) {
   EXPECT_NEAR(tw.prefs().getFloat("musicVolume", -1), 0.4f, 1e-5);
 }
 
+TEST_F(PanelsTest, TheOpenDialogKeepsTapsFromTheSideBarAndKeysReachItsSwitches) {
+  loadGame(false);
+  GenericButton* hint = nullptr;
+  for (auto* o : tw.world().findAllNamed("HintButton", true)) hint = o->getComponent<GenericButton>();
+  ASSERT_NE(hint, nullptr);
+  pressKey(engine::Key::Escape);
+  tw.advance(0.5f);
+  tw.run().press(tw.run().toScreen(hint->object().position(), guiCamera()));
+  tw.frames(1);
+  EXPECT_FALSE(hint->isMouseDown);
+  tw.run().release(tw.run().toScreen(hint->object().position(), guiCamera()));
+  tw.frames(1);
+
+  // Left on a silent bar moves on to its mute switch; right comes back.
+  auto* musicBar = tw.find("OptionsDialog/MusicVolume");
+  musicBar->getComponent<SliderBar>()->SetValue(0);
+  options->buttonController->SetActiveButton(musicBar->getComponent<GenericButton>());
+  pressKey(engine::Key::Left);
+  EXPECT_EQ(options->buttonController->activeButton.get(), tw.find("OptionsDialog/MusicToggle")->getComponent<GenericButton>());
+  pressKey(engine::Key::Right);
+  EXPECT_EQ(options->buttonController->activeButton.get(), musicBar->getComponent<GenericButton>());
+  EXPECT_FLOAT_EQ(musicBar->getComponent<SliderBar>()->value, 0);
+}
+
 TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingSceneAndWaitForConfirmations) {
   loadGame(false);
   options->Show(true, false);
