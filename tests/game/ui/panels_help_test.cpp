@@ -8,7 +8,9 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/audio/sound_setup.h"
 #include "game/ui/canvas_panels.h"
+#include "engine/physics.h"
 #include "game/ui/help_board_controller.h"
+#include "game/ui/help_screen_controller.h"
 #include "game/ui/info_board_controller.h"
 #include "game/ui/title_screen_controller.h"
 #include "game/ui/ui_builders.h"
@@ -117,6 +119,45 @@ TEST_F(PanelsHelpTest, CanvasVolumeSliderStartsAtItsPlayersVolume) {
     tw.frames(1);
     EXPECT_FLOAT_EQ(slider->value(), c.expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelsHelpTest, HelpScreenLaysItsPartsAgainstTheScreenEdgesAndItsBackKeyLeads) {
+  if (!engine::sceneExists("TitleScene")) engine::SceneRegistration("TitleScene", [](engine::World&) {});
+  HelpScreenController* screen = nullptr;
+  tw.build([&](engine::World& w) {
+    ui_builders::makeMainCamera(w);
+    auto* title = w.createObject("TitlePlane");
+    title->addComponent<engine::BoxCollider2D>()->size = {14, 1};
+    auto* bar = w.createObject("ScrollingPlaneBottomBar");
+    bar->addComponent<engine::BoxCollider2D>()->size = {14, 0.8f};
+    auto* pages = w.createObject("HelpScrollingPlane");
+    pages->addComponent<engine::BoxCollider2D>()->size = {14, 6};
+    auto* item = w.createObject("Item1", pages);
+    item->setTag("Item");
+    w.createObject("TV", item);
+    w.createObject("NonTV", item);
+    w.createObject("ThanksButton");
+    auto* thanks = w.createObject("ThanksDialog");
+    thanks->setPosition({2, 30, 0});
+    screen = w.createObject("ScreenController")->addComponent<HelpScreenController>();
+    screen->thanksDialog = thanks;
+  });
+  tw.frames(2);
+  EXPECT_NEAR(tw.find("TitlePlane")->position().y, 5 - 0.25f, 1e-3);
+  EXPECT_NEAR(tw.find("ScrollingPlaneBottomBar")->position().y, -5 + 0.4f, 1e-3);
+  EXPECT_NEAR(tw.find("HelpScrollingPlane")->position().y, 5 - (0.5f + 3), 1e-3);
+  EXPECT_FALSE(screen->object().world().findAllNamed("TV", true).front()->activeSelf());
+  EXPECT_EQ(tw.find("ThanksButton"), nullptr);  // switched off
+  EXPECT_FALSE(screen->thanksDialog->activeSelf());
+  EXPECT_NEAR(screen->thanksDialog->position().y, 0, 1e-3);
+
+  tw.run().pressKey(engine::Key::JoystickButton1);
+  tw.frames(2);
+  EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
 }
 
 }  // namespace
