@@ -23,6 +23,16 @@ void HelpBoardController::onCreate() {
   screenController = world().findFirst<TitleScreenController>(true);
 }
 
+void HelpBoardController::onFirstFrame() {
+  SectionController::onFirstFrame();
+  ActivateButtonController();
+}
+
+void HelpBoardController::Show() {
+  SectionController::Show();
+  ActivateButtonController();
+}
+
 void HelpBoardController::update() {
   SectionController::update();
   engine::Input& in = engine::input();

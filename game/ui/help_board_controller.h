@@ -15,6 +15,9 @@ class HelpBoardController : public SectionController {
   engine::Weak<TitleScreenController> screenController;
 
   void onCreate() override;
+  // The board takes the keys' focus whenever it comes into view.
+  void onFirstFrame() override;
+  void Show() override;
   void update() override;
   void HandleButtonClick(GenericButton& button) override;
 

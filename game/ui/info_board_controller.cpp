@@ -22,6 +22,8 @@ void InfoBoardController::Show() {
   if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(fx->menuSlidingSound);
   engine::tween::moveTo(object(), {0, 0, object().position().z},
                         engine::TweenOptions{}.over(SHOW_SECONDS).easing(engine::Ease::InOutBack).unscaled());
+  // The keys' focus comes along.
+  ActivateButtonController();
 }
 
 // Switched off first, so the drop never shows: the board vanishes at once.

@@ -116,6 +116,11 @@ void OptionsBoardController::onFirstFrame() {
 #endif
 }
 
+void OptionsBoardController::Show() {
+  SectionController::Show();
+  ActivateButtonController();
+}
+
 void OptionsBoardController::update() {
   const engine::Screen& s = engine::screen();
   if (s.width() != lastScreenWidth || s.height() != lastScreenHeight) AdjustPosition();

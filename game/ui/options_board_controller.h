@@ -30,6 +30,8 @@ class OptionsBoardController : public SectionController {
   static constexpr int KEY_VOLUME_STEP = 10;
 
   void onFirstFrame() override;
+  // The board takes the keys' focus when it slides in.
+  void Show() override;
   void update() override;
   // Stays active when its slide-out ends.
   void Deactivate() override {}

@@ -199,9 +199,9 @@ const char* const HELP_TEXT =
 HelpBoardController* fillHelpBoard(engine::World& w, SceneObject& root, bool withAcknowledgements, float z,
                                    const char* closeLabel) {
   auto* board = root.addComponent<HelpBoardController>();
-  const Vec2 size{11.2f, 8.4f};
+  const Vec2 size{11.2f, 7.6f};
   addPanel(w, root, size, HELP_ORDER, true, "How to play", z);
-  auto* body = caption(w, root, "HelpText", HELP_TEXT, {0, 0.45f, z - 0.05f}, 0.3f, HELP_ORDER + 1,
+  auto* body = caption(w, root, "HelpText", HELP_TEXT, {0, 0.25f, z - 0.05f}, 0.3f, HELP_ORDER + 1,
                        ui_builders::DARK_TEAL);
   body->alignment = engine::TextAlign::Left;
 
