@@ -200,14 +200,16 @@ HelpBoardController* fillHelpBoard(engine::World& w, SceneObject& root, bool wit
                                    const char* closeLabel) {
   auto* board = root.addComponent<HelpBoardController>();
   const Vec2 size{11.2f, 7.6f};
-  addPanel(w, root, size, HELP_ORDER, true, "How to play", z);
+  // A veil only in a game: on the title the board waits parked near the
+  // view, where a veil would dim the menu.
+  addPanel(w, root, size, HELP_ORDER, !withAcknowledgements, "How to play", z);
   auto* body = caption(w, root, "HelpText", HELP_TEXT, {0, 0.25f, z - 0.05f}, 0.3f, HELP_ORDER + 1,
                        ui_builders::DARK_TEAL);
   body->alignment = engine::TextAlign::Left;
 
   const int order = HELP_ORDER + 10;
   std::vector<GenericButton*> row;
-  const float y = -size.y / 2 + 0.85f, width = 2.5f;
+  const float y = -size.y / 2 + 0.85f, width = withAcknowledgements ? 2.3f : 2.5f;
   const int count = withAcknowledgements ? 4 : 3;
   float x = -(count - 1) * (width + 0.15f) / 2;
   auto next = [&] {
