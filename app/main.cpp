@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "engine/audio/mixer.h"
 #include "engine/headless.h"
@@ -18,7 +19,7 @@
 #include "game/board/layout_checker.h"
 
 namespace {
-const char* kDefaultScene = "PlaceholderScene";
+const char* kDefaultScene = "StartScene";
 // Enough for a scene to build, fit and settle when no --frames is given.
 constexpr int kDefaultHeadlessFrames = 300;
 }
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
 
   engine::World world;
   world.screen().setSize(opt.width, opt.height);
+  // Autoplay needs a board: the first level unless one was chosen.
+  if (opt.autoplay && opt.level == 0 && opt.layout.empty() && opt.scene.empty()) opt.level = 1;
   if (std::string error; !applyBoardChoice(world, opt, error)) {
     std::fprintf(stderr, "mahjong: %s\n", error.c_str());
     engine::setPrefs(nullptr);
@@ -61,8 +64,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: no scene named '%s'\n", scene.c_str());
     return 2;
   }
+  if (opt.autoplay) startAutoplay(world, opt);
   int status = 0;
-  if (opt.headless) {
+  if (opt.headless && opt.autoplay) {
+    status = runHeadlessAutoplay(world, opt);
+    if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
+  } else if (opt.headless) {
     // Fixed steps, no window, no sound; --frames bounds the run.
     engine::HeadlessRunner runner(world);
     runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);

@@ -25,6 +25,8 @@ std::string usageText() {
          "  --scene NAME         start in the named scene\n"
          "  --level N            play level N (starts in GameScene)\n"
          "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
+         "  --autoplay           the board plays itself; with --headless a fast run that\n"
+         "                       prints one JSON line with the outcome\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
          "                       deal each layout N times headless and report\n";
 }
@@ -46,6 +48,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
+    else if (a == "--autoplay") o.autoplay = true;
+
     else if (a == "--frames") {
       long long n;
       if (!value(v)) return r;

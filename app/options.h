@@ -17,6 +17,7 @@ struct AppOptions {
   int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
+  bool autoplay = false;  // --autoplay: the board plays itself
 };
 
 struct ParseResult {

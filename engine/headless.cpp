@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/render/draw_world.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ void HeadlessRunner::frame() {
     for (auto& e : events) e(in);
   }
   world_.step(world_.clock().fixedFrameDelta());
+  // Nothing is drawn headless, but immediate-mode buttons still see this frame's input.
+  runGuiPass(world_, world_.screen().width(), world_.screen().height());
 }
 
 void HeadlessRunner::frames(int n) {

@@ -276,9 +276,13 @@ void World::broadcast(std::string_view operation, const Value& value) {
 }
 
 void World::runGuiPass() {
-  std::vector<Weak<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
-  for (auto& t : targets)
-    if (auto* b = t.get(); b && b->started_ && b->isActiveAndEnabled()) b->onGui();
+  // Destruction waits for the end of the frame, so indices stay valid; behaviours
+  // added meanwhile wait for the next pass.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->onGui();
+  }
 }
 
 void World::notifyFocus(bool hasFocus) {

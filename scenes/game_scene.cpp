@@ -19,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/tween.h"
 #include "engine/world.h"
+#include "game/ads/ads_controller.h"
 #include "game/audio/sound_setup.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
@@ -27,6 +28,7 @@
 #include "game/board/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
+#include "game/progression/game_screen_builder.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
@@ -101,9 +103,10 @@ engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board)
     return bar;
 }
 
-void makeLabels(engine::World& w) {
-    engine::SceneObject* timer = w.createObject("Timer");
-    timer->setPosition({-kViewHalfWidth + kBarWidth / 2, 4.65f, -1});
+// The clock rides on the side bar, so it follows the bar to the screen's edge.
+void makeLabels(engine::World& w, engine::SceneObject& bar) {
+    engine::SceneObject* timer = w.createObject("Timer", &bar);
+    timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
     engine::SceneObject* stat = w.createObject("TileStat");
@@ -137,6 +140,7 @@ void makeDialogs(engine::World& w, BoardScreenController& board) {
 void buildGameScene(engine::World& w) {
     engine::defineSortingLayers({"Background", "Default", "Tiles"});
     sounds::createSoundManagers(w);
+    ads::createAdManagers(w);
 
     // A scene started on its own (tests, --scene) still gets settings and a board.
     if (!CurrentGameSettings::GetInstance()) {
@@ -171,14 +175,17 @@ void buildGameScene(engine::World& w) {
     }
 
     makeLoader(w);
-    makeLabels(w);
 
     engine::SceneObject* screen = w.createObject("BoardScreen");
     auto* board = screen->addComponent<BoardScreenController>();
     board->startGameSound = sounds::boardSounds().startGameSound;
     makeDialogs(w, *board);
     engine::SceneObject* bar = makeSideBar(w, *board);
+    makeLabels(w, *bar);
     putOnGuiLayer(*bar);
+    // The game screen around the board: bus, pause, back key, menu bar placement,
+    // and the end-of-level dialog whose end-of-board buttons reach the board.
+    buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);

@@ -42,7 +42,9 @@ using ui_builders::ButtonLook;
 
 constexpr int COLUMNS = 4;
 constexpr int ROWS = 2;
-constexpr float PAGE_WIDTH = 14;
+// Wider than the design view, so a neighbouring page stays out of sight in
+// any window up to 2 : 1.
+constexpr float PAGE_WIDTH = 20;
 constexpr Vec2 CARD_SIZE{2.95f, 3.45f};
 constexpr float COLUMN_STEP = 3.15f;
 constexpr float ROW_STEP = 3.7f;
@@ -109,7 +111,7 @@ void addCaptureParts(engine::World& w, SceneObject& card) {
   cameraButton->mButtonHandler = controller;
   SceneObject* cameraObject = w.createObject("ThumbCamera", &cameraButton->object());
   SceneObject* lens = w.createObject("Lens", cameraObject);
-  lens->setPosition(card.position() + Vec3{0, 0.45f, -10});
+  lens->setPosition(card.position() + Vec3{0, 0.25f, -10});
   auto* camera = lens->addComponent<engine::Camera>();
   camera->orthographicSize = THUMB_AREA.y / 2;
   camera->cullingMask = engine::layerBit(engine::drawingLayerId("Thumb"));
@@ -131,8 +133,10 @@ void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool
   // The thumbnail sits on a pale well, so pale tiles still stand out.
   SceneObject* well = w.createObject("ThumbWell", card);
   well->setLocalPosition({0, 0.25f, 0});
-  level_select_builders::addPanel(w, *well, {THUMB_AREA.x + 0.16f, THUMB_AREA.y + 0.2f}, CARD_ORDER + 1,
-                                  {0.84f, 0.91f, 0.90f, 1});
+  auto* wellPicture = well->addComponent<engine::SpriteRenderer>();
+  wellPicture->sprite = level_select_builders::roundedRectSprite({THUMB_AREA.x + 0.16f, THUMB_AREA.y + 0.2f}, 0.16f);
+  wellPicture->color = {0.85f, 0.91f, 0.90f, 1};
+  wellPicture->sortingOrder = CARD_ORDER + 1;
   SceneObject* thumb = w.createObject("Thumb", card);
   thumb->setLocalPosition({0, 0.25f, 0});
   auto* area = thumb->addComponent<engine::BoxCollider2D>();

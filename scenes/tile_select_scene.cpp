@@ -16,6 +16,7 @@
 #include "game/board/tile_sprites_set.h"
 #include "game/progression/level_select_builders.h"
 #include "game/tiles/tile_templates.h"
+#include "game/ui/button_controller.h"
 #include "game/ui/customisation_buttons.h"
 #include "game/ui/screen_controller.h"
 #include "game/ui/ui_builders.h"
@@ -78,7 +79,9 @@ void makeRowLabel(engine::World& w, SceneObject& parent, const std::string& text
   l->color = ui_builders::DARK_TEAL;
 }
 
-void makeArtSetRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board, float y) {
+std::vector<GenericButton*> makeArtSetRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board,
+                                          float y) {
+  std::vector<GenericButton*> row;
   makeRowLabel(w, panel, "Tile art", y);
   const std::vector<std::string> sets = tile_art::tileArtSetNames();
   for (size_t i = 0; i < sets.size(); ++i) {
@@ -92,10 +95,14 @@ void makeArtSetRow(engine::World& w, SceneObject& panel, TileSettingsBoardContro
     auto* button = card->addComponent<TileSetButton>();
     button->tileSpritesSet = set;
     button->mButtonHandler = &board;
+    row.push_back(button);
   }
+  return row;
 }
 
-void makeStyleRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board, float y) {
+std::vector<GenericButton*> makeStyleRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board,
+                                         float y) {
+  std::vector<GenericButton*> row;
   makeRowLabel(w, panel, "Tile style", y);
   const std::vector<std::string> styles = tile_art::tileStyleNames();
   const engine::Sprite face = assetSprite("tiles/classic/face00.png");
@@ -109,10 +116,14 @@ void makeStyleRow(engine::World& w, SceneObject& panel, TileSettingsBoardControl
     auto* button = card->addComponent<TileStyleButton>();
     button->tileControllerTemplate = tile_art::tileTemplate(styles[i]);
     button->mButtonHandler = &board;
+    row.push_back(button);
   }
+  return row;
 }
 
-void makeBackgroundRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board, float y) {
+std::vector<GenericButton*> makeBackgroundRow(engine::World& w, SceneObject& panel, TileSettingsBoardController& board,
+                                              float y) {
+  std::vector<GenericButton*> row;
   makeRowLabel(w, panel, "Background", y);
   struct Choice {
     const char* file;
@@ -127,7 +138,9 @@ void makeBackgroundRow(engine::World& w, SceneObject& panel, TileSettingsBoardCo
     spriteChild(w, card, "Bgr", swatch, {0, 0.16f, 0}, 1.8f, ORDER + 2);
     auto* button = card->addComponent<BackgroundButton>();
     button->mButtonHandler = &board;
+    row.push_back(button);
   }
+  return row;
 }
 
 void buildTileSelectScene(engine::World& w) {
@@ -153,9 +166,9 @@ void buildTileSelectScene(engine::World& w) {
   SceneObject* panel = w.createObject("ChoicePanel", boardObject);
   panel->setLocalPosition({0, 0.05f, 0});
   level_select_builders::addPanel(w, *panel, {13.0f, 7.1f}, ORDER - 5, {1, 1, 1, 0.96f});
-  makeArtSetRow(w, *panel, *board, 2.2f);
-  makeStyleRow(w, *panel, *board, 0.05f);
-  makeBackgroundRow(w, *panel, *board, -2.1f);
+  const std::vector<std::vector<GenericButton*>> rows = {makeArtSetRow(w, *panel, *board, 2.2f),
+                                                         makeStyleRow(w, *panel, *board, 0.05f),
+                                                         makeBackgroundRow(w, *panel, *board, -2.1f)};
 
   auto* back = ui_builders::makeButton<RubberButton>(
       w, {.name = "BackButton", .position = {-6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
@@ -168,6 +181,25 @@ void buildTileSelectScene(engine::World& w) {
   auto* play = ui_builders::makeButton<RubberButton>(
       w, {.name = "ContinueButton", .position = {0, -4.35f, -1}, .label = "Play", .width = 3.4f, .sortingOrder = 30});
   play->mButtonHandler = board;
+
+  // Arrow keys and a gamepad walk the rows; the focus starts on Play.
+  for (const auto& row : rows) ui_builders::linkRow(row);
+  for (size_t column = 0; column < 4; ++column) {
+    std::vector<GenericButton*> buttons;
+    for (const auto& row : rows)
+      if (column < row.size()) buttons.push_back(row[column]);
+    ui_builders::linkColumn(buttons);
+  }
+  for (const auto& row : rows.back()) row->tabbingDown = {play};
+  play->tabbingUp = {rows.back().front()};
+  for (GenericButton* top : rows.front()) top->tabbingUp = {back};
+  back->tabbingDown = {rows.front().front()};
+  back->tabbingRight = {home};
+  home->tabbingLeft = {back};
+  home->tabbingDown = {rows.front().back()};
+  boardObject->addComponent<ButtonController>();
+  board->activeButton = play;
+  board->initialAction = "ActivateButtonController";
 }
 
 engine::SceneRegistration registration("TileSelectScene", &buildTileSelectScene);

@@ -208,8 +208,16 @@ int runWindowed(World& world, const WindowOptions& options) {
     return 1;
   }
   // Controllers are optional: without the subsystem the game runs on keys and pointer.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     log::warning(std::string("no game controller support: ") + SDL_GetError());
+  } else {
+    // SDL's own controller database, plus the game's mappings when it ships some.
+    const std::string extra = std::string(MAHJONG_ASSETS_DIR) + "/gamecontrollerdb.txt";
+    if (SDL_RWops* f = SDL_RWFromFile(extra.c_str(), "rb")) {
+      if (SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
+        log::warning("cannot read controller mappings " + extra + ": " + SDL_GetError());
+    }
+  }
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

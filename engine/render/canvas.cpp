@@ -71,6 +71,8 @@ void CanvasSlider::update() {
     return;
   }
   Input& in = input();
+  // Nothing to follow unless a press starts or a drag goes on.
+  if (!dragging_ && !in.getMouseButtonDown(0)) return;
   // The camera that draws this slider's layer, front-most first.
   const Camera* cam = nullptr;
   for (Camera* c : world().findAll<Camera>())

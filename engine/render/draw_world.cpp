@@ -19,6 +19,7 @@ namespace {
 class GuiLayer : public FrameSystem {
  public:
   Gui gui;
+  long lastPassFrame = -1;
   void tick(World&) override {}
 };
 
@@ -26,8 +27,8 @@ struct ListenerRegistry {
   std::vector<CameraRenderListener*> items;
 };
 ListenerRegistry& listeners() {
-  static ListenerRegistry r;
-  return r;
+  static auto* r = new ListenerRegistry;  // never destroyed, like the drawables'
+  return *r;
 }
 
 // Per-frame scratch kept between frames so steady frames allocate nothing.
@@ -49,8 +50,8 @@ void buildList(World& world, Camera& camera, DrawList& list, std::vector<MaskAre
   masks.clear();
   std::vector<MaskArea> none;
   RenderContext probe(camera, list, none);
-  for (SpriteMask* m : world.findAll<SpriteMask>()) {
-    if (!m->isActiveAndEnabled() || !(camera.cullingMask & layerBit(m->object().layer()))) continue;
+  for (SpriteMask* m : SpriteMask::all()) {
+    if (!inWorld(*m, world) || !(camera.cullingMask & layerBit(m->object().layer()))) continue;
     MaskArea a;
     if (m->screenArea(probe, a)) masks.push_back(a);
   }
@@ -67,10 +68,15 @@ void buildList(World& world, Camera& camera, DrawList& list, std::vector<MaskAre
 Gui& gui() { return world().system<GuiLayer>().gui; }
 
 Gui& runGuiPass(World& world, int screenWidth, int screenHeight) {
-  Gui& g = world.system<GuiLayer>().gui;
-  g.beginFrame(world.input(), screenWidth, screenHeight);
+  GuiLayer& layer = world.system<GuiLayer>();
+  // Once per frame: a headless step and a screenshot of the same frame must not
+  // both deliver the frame's clicks.
+  const long frame = world.clock().frameCount();
+  if (layer.lastPassFrame == frame) return layer.gui;
+  layer.lastPassFrame = frame;
+  layer.gui.beginFrame(world.input(), screenWidth, screenHeight);
   world.runGuiPass();
-  return g;
+  return layer.gui;
 }
 
 CameraRenderListener::CameraRenderListener() { listeners().items.push_back(this); }

@@ -73,7 +73,9 @@ void Gui::fill(const Rect& r, Color c, const Texture* tex) {
 
 void Gui::text(const Rect& r, const std::string& s, int align) {
   if (s.empty()) return;
-  TextRaster t = rasterizeText(s, style_.font, style_.fontSize, align == 1 ? TextAlign::Center : TextAlign::Left);
+  // Labels wrap their words at the width of their rectangle; controls keep one line.
+  int wrap = align == 2 ? std::max(1, static_cast<int>(r.width) - 8) : 0;
+  TextRaster t = rasterizeText(s, style_.font, style_.fontSize, align == 1 ? TextAlign::Center : TextAlign::Left, wrap);
   if (t.empty()) return;
   float x = align == 1 ? r.x + (r.width - t.width) * 0.5f : r.x + 4;
   float y = align == 1 ? r.y + (r.height - t.height) * 0.5f : r.y + std::max(0.0f, (r.height - t.height) * 0.5f);

@@ -18,7 +18,9 @@ struct Image {
   std::vector<std::uint8_t> rgba;
 
   Image() = default;
-  Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+  Image(int w, int h)
+      : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
+        rgba(static_cast<size_t>(width) * height * 4, 0) {}
   bool empty() const { return width <= 0 || height <= 0; }
 
   // (x, y) with y counted from the top row.

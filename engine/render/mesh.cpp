@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/scene_object.h"
 
 namespace engine {
 
 // Bounds the quads a heavily tiled plane may cost.
 constexpr int kMaxRepeatsPerAxis = 64;
+// Pieces per side of each repeat under a perspective camera.
+constexpr int kPerspectivePieces = 4;
 
 Material& MeshRenderer::material() {
   if (!material_) {
@@ -29,7 +32,7 @@ namespace {
 // Emits a rectangle spanned by origin + s*u + t*v (s, t in 0..1) with the
 // texture repeated `tiling` times, as whole or partial repeats.
 void addTiledRect(RenderContext& ctx, const Mat4& model, Vec3 origin, Vec3 u, Vec3 v, Vec2 tiling, Vec2 offset,
-                  const RenderContext::QuadStyle& st) {
+                  const RenderContext::QuadStyle& st, int pieces) {
   float tx = std::max(1e-4f, std::fabs(tiling.x)), ty = std::max(1e-4f, std::fabs(tiling.y));
   // Texture coordinate at s, t: s * tx + offset.x (and the same for t).
   float s0 = offset.x, s1 = offset.x + tx, t0 = offset.y, t1 = offset.y + ty;
@@ -47,9 +50,18 @@ void addTiledRect(RenderContext& ctx, const Mat4& model, Vec3 origin, Vec3 u, Ve
       float ua = sa - (baseS + i), ub = sb - (baseS + i);
       // v runs downwards in the picture while t runs up the rectangle.
       float va = 1 - (ta - (baseT + j)), vb = 1 - (tb - (baseT + j));
-      std::array<Vec3, 4> c = {origin + u * fa + v * ga, origin + u * fb + v * ga, origin + u * fb + v * gb,
-                               origin + u * fa + v * gb};
-      ctx.addQuad(model, c, {Vec2{ua, va}, Vec2{ub, va}, Vec2{ub, vb}, Vec2{ua, vb}}, st);
+      // Under perspective the devices map textures affinely per triangle;
+      // smaller pieces keep the picture from bending along the diagonal.
+      for (int pj = 0; pj < pieces; ++pj)
+        for (int pi = 0; pi < pieces; ++pi) {
+          float s0 = static_cast<float>(pi) / pieces, s1 = static_cast<float>(pi + 1) / pieces;
+          float r0 = static_cast<float>(pj) / pieces, r1 = static_cast<float>(pj + 1) / pieces;
+          float x0 = lerp(fa, fb, s0), x1 = lerp(fa, fb, s1), y0 = lerp(ga, gb, r0), y1 = lerp(ga, gb, r1);
+          float tu0 = lerp(ua, ub, s0), tu1 = lerp(ua, ub, s1), tv0 = lerp(va, vb, r0), tv1 = lerp(va, vb, r1);
+          std::array<Vec3, 4> c = {origin + u * x0 + v * y0, origin + u * x1 + v * y0, origin + u * x1 + v * y1,
+                                   origin + u * x0 + v * y1};
+          ctx.addQuad(model, c, {Vec2{tu0, tv0}, Vec2{tu1, tv0}, Vec2{tu1, tv1}, Vec2{tu0, tv1}}, st);
+        }
     }
   }
 }
@@ -64,8 +76,9 @@ void MeshRenderer::draw(RenderContext& ctx) {
   st.blend = m->blend;
   const Mat4& model = object().worldMatrix();
   Vec3 h = size * 0.5f;
+  const int pieces = ctx.camera().orthographic ? 1 : kPerspectivePieces;
   if (shape == MeshShape::Plane) {
-    addTiledRect(ctx, model, {-h.x, -h.y, 0}, {size.x, 0, 0}, {0, size.y, 0}, m->tiling, m->offset, st);
+    addTiledRect(ctx, model, {-h.x, -h.y, 0}, {size.x, 0, 0}, {0, size.y, 0}, m->tiling, m->offset, st, pieces);
     return;
   }
   // Box: each face seen from outside as origin + s*u + t*v, counter-clockwise
@@ -83,7 +96,8 @@ void MeshRenderer::draw(RenderContext& ctx) {
   for (const Face& f : faces) {
     RenderContext::QuadStyle fs = st;
     if (f.side) fs.color = {st.color.r * sideShade, st.color.g * sideShade, st.color.b * sideShade, st.color.a};
-    addTiledRect(ctx, model, f.origin, f.u, f.v, f.side ? Vec2{1, 1} : m->tiling, f.side ? Vec2{} : m->offset, fs);
+    addTiledRect(ctx, model, f.origin, f.u, f.v, f.side ? Vec2{1, 1} : m->tiling, f.side ? Vec2{} : m->offset, fs,
+                 pieces);
   }
 }
 

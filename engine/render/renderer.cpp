@@ -28,8 +28,9 @@ struct Registry {
   size_t removed = 0;
 };
 Registry& registry() {
-  static Registry r;
-  return r;
+  // Never destroyed: drawables may outlive static destruction at exit.
+  static auto* r = new Registry;
+  return *r;
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* textureFor(SDL_Renderer* r, const Texture& t) {
     Upload& u = uploads[t.id()];
     u.lastUsedFrame = frame;
-    if (u.texture && u.version == t.version()) return u.texture;
+    // A failed upload is not retried until the pixels change (no error every frame).
+    if (u.version == t.version()) return u.texture;
     if (u.texture) {
       SDL_DestroyTexture(u.texture);
       u.texture = nullptr;

@@ -45,6 +45,16 @@ Bounds SpriteRenderer::bounds() const {
   return boundsOfLocalRect(lo, lo + sz);
 }
 
+static std::vector<SpriteMask*>& maskRegistry() {
+  // Never destroyed: masks may outlive static destruction at exit.
+  static auto* masks = new std::vector<SpriteMask*>;
+  return *masks;
+}
+
+SpriteMask::SpriteMask() { maskRegistry().push_back(this); }
+SpriteMask::~SpriteMask() { std::erase(maskRegistry(), this); }
+const std::vector<SpriteMask*>& SpriteMask::all() { return maskRegistry(); }
+
 bool SpriteMask::screenArea(const RenderContext& ctx, MaskArea& out) const {
   Vec2 lo, sz;
   if (sprite) {

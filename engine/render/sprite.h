@@ -44,6 +44,11 @@ class SpriteRenderer : public Renderer, public ColorTarget {
 // end to the front end, both included.
 class SpriteMask : public Component {
  public:
+  SpriteMask();
+  ~SpriteMask() override;
+  // Every live mask (drawing looks them up without walking the scene).
+  static const std::vector<SpriteMask*>& all();
+
   Sprite sprite;
   Vec2 size{1, 1};  // used without a sprite, centred on the object
   bool isCustomRangeActive = false;

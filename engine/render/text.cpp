@@ -78,13 +78,14 @@ struct RunKey {
   std::string text, font;
   int size;
   TextAlign align;
+  int wrap;
   bool operator==(const RunKey&) const = default;
 };
 struct RunKeyHash {
   size_t operator()(const RunKey& k) const {
     size_t h = std::hash<std::string>()(k.text);
     h ^= std::hash<std::string>()(k.font) + 0x9e3779b9 + (h << 6) + (h >> 2);
-    return h ^ (static_cast<size_t>(k.size) * 31 + static_cast<size_t>(k.align));
+    return h ^ (static_cast<size_t>(k.size) * 31 + static_cast<size_t>(k.align) + static_cast<size_t>(k.wrap) * 7919);
   }
 };
 struct CachedRun {
@@ -165,11 +166,13 @@ std::string resolveFontPath(const std::string& nameOrPath) {
   return path;
 }
 
-TextRaster rasterizeText(const std::string& text, const std::string& font, int pixelSize, TextAlign align) {
+TextRaster rasterizeText(const std::string& text, const std::string& font, int pixelSize, TextAlign align,
+                         int wrapWidth) {
   if (text.empty()) return {};
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  wrapWidth = std::max(0, wrapWidth);
   auto& s = state();
-  RunKey key{text, font, pixelSize, align};
+  RunKey key{text, font, pixelSize, align, wrapWidth};
   if (auto it = s.runs.find(key); it != s.runs.end()) {
     it->second.lastUse = ++s.useCounter;
     return it->second.raster;
@@ -182,7 +185,8 @@ TextRaster rasterizeText(const std::string& text, const std::string& font, int p
     TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(wrapWidth));
     if (surf) {
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
       SDL_FreeSurface(surf);

@@ -26,9 +26,10 @@ std::string defaultFontPath();
 // once and replaced by the default font.
 std::string resolveFontPath(const std::string& nameOrPath);
 
-// Lines break at "\n"; `align` places shorter lines within the widest one.
+// Lines break at "\n" and, with a wrap width in pixels, between words that
+// would run past it; `align` places shorter lines within the widest one.
 TextRaster rasterizeText(const std::string& text, const std::string& font, int pixelSize,
-                         TextAlign align = TextAlign::Left);
+                         TextAlign align = TextAlign::Left, int wrapWidth = 0);
 // Height in pixels of one line of the font at that size.
 int lineHeight(const std::string& font, int pixelSize);
 

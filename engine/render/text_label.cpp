@@ -1,14 +1,21 @@
 // Text label drawing.
 #include "engine/render/text_label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene_object.h"
 
 namespace engine {
 
+int TextLabel::wrapPixels(int rasterSize) const {
+  if (wrapWidth <= 0 || characterSize <= 0 || fontSize <= 0) return 0;
+  float atNominal = wrapWidth / (characterSize * 0.1f);
+  return std::max(1, static_cast<int>(std::lround(atNominal * rasterSize / fontSize)));
+}
+
 Vec2 TextLabel::localSize() const {
-  TextRaster r = rasterizeText(text, font, fontSize, alignment);
+  TextRaster r = rasterizeText(text, font, fontSize, alignment, wrapPixels(fontSize));
   float k = characterSize * 0.1f;
   return {r.width * k, r.height * k};
 }
@@ -23,7 +30,7 @@ Vec2 TextLabel::localOrigin(Vec2 sz) const {
 
 void TextLabel::draw(RenderContext& ctx) {
   if (text.empty() || fontSize <= 0 || characterSize <= 0) return;
-  TextRaster nominal = rasterizeText(text, font, fontSize, alignment);
+  TextRaster nominal = rasterizeText(text, font, fontSize, alignment, wrapPixels(fontSize));
   if (nominal.empty()) return;
   const float k = characterSize * 0.1f;
   Vec2 sz{nominal.width * k, nominal.height * k};
@@ -41,8 +48,12 @@ void TextLabel::draw(RenderContext& ctx) {
     float step = std::pow(1.06f, std::round(std::log(wanted / fontSize) / std::log(1.06f)));
     int size = static_cast<int>(std::lround(fontSize * step));
     if (size != fontSize && size >= 4) {
-      TextRaster r = rasterizeText(text, font, size, alignment);
-      if (!r.empty()) shown = r;
+      TextRaster r = rasterizeText(text, font, size, alignment, wrapPixels(size));
+      // Wrapped at another size the words may fall into other lines: keep the
+      // nominal raster then rather than stretch the text.
+      float aspectNominal = static_cast<float>(nominal.width) / nominal.height;
+      float aspect = r.empty() ? 0 : static_cast<float>(r.width) / r.height;
+      if (!r.empty() && std::fabs(aspect - aspectNominal) <= 0.1f * aspectNominal) shown = r;
     }
   }
   std::array<Vec3, 4> corners = {Vec3{lo.x, lo.y, 0}, Vec3{lo.x + sz.x, lo.y, 0}, Vec3{lo.x + sz.x, lo.y + sz.y, 0},

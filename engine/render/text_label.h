@@ -29,6 +29,8 @@ class TextLabel : public Renderer, public ColorTarget {
   Color color = Color::white();
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlign alignment = TextAlign::Center;
+  // Lines longer than this (local units) break between words; 0 never wraps.
+  float wrapWidth = 0;
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;
@@ -39,6 +41,7 @@ class TextLabel : public Renderer, public ColorTarget {
 
  private:
   Vec2 localOrigin(Vec2 size) const;  // bottom-left corner for the anchor
+  int wrapPixels(int rasterSize) const;
 };
 
 // The second kind of text renderer some panels carry; draws the same way.

@@ -309,12 +309,6 @@ public:
     // Both shuffle buttons get DEFAULT_NUMBER_OF_SHUFFLES, total and remaining (every board start).
     void resetShuffleAllowance();
 
-    // The screen base's advertising hooks until advertising joins the game:
-    // no rewarded video is ever ready and nothing is shown.
-    bool IsRewardAdAvailable() const { return false; }
-    void ShowRewardAd() {}
-    void ShowInterstitial() {}
-
     // The named operations of the play loop and aids, extended by operations().
     const engine::OperationTable& playOperations() const;
     // ==== end of play loop and aids ====

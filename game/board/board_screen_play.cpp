@@ -22,6 +22,7 @@
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/end_level_dialog_controller.h"
+#include "game/progression/game_ui.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
@@ -115,7 +116,12 @@ Vec3 BoardScreenController::GetHitPoint() const {
   return object().inverseTransformPoint(hit->point);
 }
 
-Vec3 BoardScreenController::GetScreenHitPoint() const { return engine::input().mousePosition(); }
+// With two fingers down the second one is the pointer, as for the hit point.
+Vec3 BoardScreenController::GetScreenHitPoint() const {
+  engine::Input& in = engine::input();
+  if (in.touchCount() >= 2) return {in.getTouch(1).position.x, in.getTouch(1).position.y, 0};
+  return in.mousePosition();
+}
 
 void BoardScreenController::delegateMouseUp() {
   if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
@@ -310,8 +316,7 @@ void BoardScreenController::showGameOverSequence() {
     effect->setEmissionEnabled(true);
     effect->play();
   }
-  // The game screen's interface hides its bar after a win, when it is in the scene.
-  world().broadcast("HideAfterWin");
+  if (GameUI* ui = world().findFirst<GameUI>()) ui->HideAfterWin();
   GameEventManager::TriggerGameOverWin();
   for (TileController* tile : mAllTileControllersArray) tile->makeInvisible();
   play(winJingle);
@@ -370,7 +375,6 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   if (name == "HideMovableButton") onHideMovableButtonClicked();
   if (name == "HelpButton") hideOptions();
   if (name == "NextBoardButton") {
-    stopAllTasks();
     engine::prefs().save();
     leaveBoard();
     ShowInterstitial();

@@ -29,7 +29,7 @@ namespace {
 
 constexpr Color GOLD{1.0f, 0.79f, 0.30f, 1};
 constexpr Color DIM{0.55f, 0.62f, 0.64f, 1};
-constexpr Color AQUA{0.45f, 0.95f, 1.0f, 1};
+constexpr Color AQUA{0.1f, 0.7f, 0.9f, 1};
 constexpr float BUTTON_WIDTH = 0.92f;
 constexpr int BAR_ORDER = 10;
 constexpr int DIALOG_ORDER = 200;
@@ -40,35 +40,36 @@ void putOnGuiLayer(SceneObject& o) {
 }
 
 engine::TextLabel* badge(engine::World& w, SceneObject& parent, const std::string& name, const std::string& text,
-                         Vec3 at, float height, Color color) {
-  auto* label = ui_builders::makeLabel(w, name, text, at, height, &parent, BAR_ORDER + 5);
+                         Vec3 at, float height, Color color, int sortingOrder = BAR_ORDER + 5) {
+  auto* label = ui_builders::makeLabel(w, name, text, at, height, &parent, sortingOrder);
   label->color = color;
   return label;
 }
 
+// Every button starts active: the board finds its buttons among the active
+// objects on creation, and its restart shows and hides the paired ones.
 template <class Button>
 Button* barButton(engine::World& w, SceneObject& bar, BoardScreenController& board, const char* name,
-                  const char* icon, float y, bool active = true) {
+                  const char* icon, float y) {
   auto* button = ui_builders::makeButton<Button>(
       w, {.name = name, .position = {0, y, -1}, .parent = &bar, .look = ui_builders::ButtonLook::Round,
           .icon = icon, .width = BUTTON_WIDTH, .sortingOrder = BAR_ORDER});
   button->mButtonHandler = &board;
-  button->object().setActive(active);
   return button;
 }
 
 // Three dots under a shuffle button, gold while unused and dim once used, and
 // an infinity sign in their place once shuffles are unlimited.
-void addShuffleIndicators(engine::World& w, SceneObject& button, float y, float spacing) {
+void addShuffleIndicators(engine::World& w, SceneObject& button, float y, float spacing, int sortingOrder) {
   for (int i = 0; i < BoardScreenController::DEFAULT_NUMBER_OF_SHUFFLES; ++i) {
     SceneObject* indicator = w.createObject("Indicator" + std::to_string(i + 1), &button);
     indicator->setLocalPosition({(i - 1) * spacing, y, -0.1f});
-    badge(w, *indicator, "Unused", "\u25CF", {0, 0, 0}, 0.2f, GOLD);
-    badge(w, *indicator, "Used", "\u25CB", {0, 0, 0}, 0.2f, DIM);
+    badge(w, *indicator, "Unused", "\u25CF", {0, 0, 0}, 0.2f, GOLD, sortingOrder);
+    badge(w, *indicator, "Used", "\u25CB", {0, 0, 0}, 0.2f, DIM, sortingOrder);
   }
   SceneObject* unlimited = w.createObject("UnlimitedIndicator", &button);
   unlimited->setLocalPosition({0, y, -0.1f});
-  badge(w, *unlimited, "Text", "\u221E", {0, 0, 0}, 0.3f, GOLD);
+  badge(w, *unlimited, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD, sortingOrder);
 }
 
 GenericButton* dialogButton(engine::World& w, SceneObject& dialog, IButtonHandler& handler, const char* name,
@@ -105,11 +106,11 @@ engine::ParticleSettings pickupBurst() {
   s.bursts = {{0, 14}};
   s.startLifetime = {0.35f, 0.55f};
   s.startSpeed = {18, 36};
-  s.startSize = {3, 5};
+  s.startSize = {2, 3.5f};
   s.sizeAtDeath = 0;
   s.shape = engine::ParticleShape::Sphere;
   s.radius = 4;
-  s.startColor = {1.0f, 0.93f, 0.7f, 0.9f};
+  s.startColor = {1.0f, 0.9f, 0.6f, 0.55f};
   s.colorAtDeath = {1, 1, 1, 0};
   return s;
 }
@@ -120,7 +121,7 @@ engine::ParticleSettings lastTilesBurst() {
   s.bursts = {{0, 28}, {0.25f, 16}};
   s.startLifetime = {0.8f, 1.4f};
   s.startSpeed = {25, 60};
-  s.startSize = {5, 8};
+  s.startSize = {3, 5};
   s.sizeAtDeath = 0.4f;
   s.startRotation = {0, 360};
   s.startColor = {1.0f, 0.85f, 0.9f, 1};
@@ -131,12 +132,12 @@ engine::ParticleSettings hintSparkle() {
   engine::ParticleSettings s;
   s.looping = true;
   s.playOnAwake = false;
-  s.rateOverTime = 16;
+  s.rateOverTime = 26;
   s.startLifetime = {0.5f, 0.9f};
   s.startSpeed = {1, 4};
   s.startSize = {4, 7};
-  s.sizeAtBirth = 0.3f;
-  s.sizeAtDeath = 0;
+  s.sizeAtBirth = 1;
+  s.sizeAtDeath = 0.2f;
   s.shape = engine::ParticleShape::Sphere;
   s.radius = 9;
   s.startRotation = {0, 45};
@@ -170,9 +171,9 @@ engine::ParticleSettings winConfetti() {
 void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenController& board) {
   // Aids above, the game's own buttons below, a little gap between.
   barButton<RubberButton>(w, bar, board, "ZoomInButton", "icon_zoom_in.png", 3.5f);
-  barButton<RubberButton>(w, bar, board, "ZoomOutButton", "icon_zoom_out.png", 3.5f, false);
+  barButton<RubberButton>(w, bar, board, "ZoomOutButton", "icon_zoom_out.png", 3.5f);
   barButton<RubberButton>(w, bar, board, "ShowMovableButton", "icon_eye_on.png", 2.55f);
-  barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.55f, false);
+  barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.55f);
 
   auto* hint = barButton<HintButton>(w, bar, board, "HintButton", "icon_hint.png", 1.6f);
   hint->numOfRemainingHint = HINTS_PER_BOARD;
@@ -180,17 +181,17 @@ void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenControll
   badge(w, hint->object(), "CounterText", "", {0.36f, 0.3f, -0.1f}, 0.22f, GOLD);
   SceneObject* unlimitedHints = w.createObject("UnlimitedIndicator", &hint->object());
   unlimitedHints->setLocalPosition({0.36f, 0.3f, -0.1f});
-  badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.3f, GOLD);
+  badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD);
 
   auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 0.55f);
-  addShuffleIndicators(w, shuffle->object(), -0.42f, 0.17f);
+  addShuffleIndicators(w, shuffle->object(), -0.42f, 0.17f, BAR_ORDER + 5);
 
   barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -0.85f);
   barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -1.8f);
   barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -2.75f);
   barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.7f);
   // Shown by the board only in debug mode.
-  barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", 4.3f - 9.0f, false);
+  barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.65f);
   putOnGuiLayer(bar);
 }
 
@@ -203,7 +204,7 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
       w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-1.4f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
           .label = "Shuffle", .width = 2.4f, .sortingOrder = DIALOG_ORDER + 5});
   dialogShuffle->mButtonHandler = &board;
-  addShuffleIndicators(w, dialogShuffle->object(), -0.52f, 0.2f);
+  addShuffleIndicators(w, dialogShuffle->object(), -0.5f, 0.2f, DIALOG_ORDER + 10);
   noMoreMoves->shuffleButton = dialogShuffle;
   dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {1.4f, -0.9f, -0.1f});
 
@@ -244,8 +245,11 @@ void buildPlayEffectsAndSounds(engine::World& w, BoardScreenController& board) {
         effectUnder(w, container, "PickupParticleSystem" + n, "particle_soft_dot.png", pickupBurst());
     board.lastTileParticleSystems[i] =
         effectUnder(w, container, "LastTilesParticleSystem" + n, "particle_petal.png", lastTilesBurst());
+    board.lastTileParticleSystems[i]->blend = engine::BlendMode::Alpha;
     board.hintParticleSystems[i] =
         effectUnder(w, container, "HintParticleSystem" + n, "particle_sparkle.png", hintSparkle());
+    // Drawn over the light tile faces, so blended rather than added.
+    board.hintParticleSystems[i]->blend = engine::BlendMode::Alpha;
   }
   engine::ParticleEffect* win = effectUnder(w, nullptr, "WinParticleSystem", "particle_confetti.png", winConfetti());
   win->blend = engine::BlendMode::Alpha;

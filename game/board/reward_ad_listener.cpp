@@ -29,7 +29,12 @@ engine::Task HintButtonRewardAdListener::grantReward() {
 }
 
 engine::Task ShuffleButtonRewardAdListener::grantReward() {
-  if (ShuffleButton* button = world().findFirst<ShuffleButton>(true)) button->setUnlimited();
+  // The side bar's button decides whether a shuffle is allowed; the dialog's
+  // follows it when the dialog opens. Any shuffle button of a scene without a board.
+  ShuffleButton* button = nullptr;
+  if (BoardScreenController* board = world().findFirst<BoardScreenController>(true)) button = board->shuffleButton();
+  if (!button) button = world().findFirst<ShuffleButton>(true);
+  if (button) button->setUnlimited();
   else engine::log::debug("reward: the scene has no shuffle button");
   co_return;
 }

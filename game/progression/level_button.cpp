@@ -46,8 +46,7 @@ engine::SceneObject* childNamed(engine::SceneObject& owner, const char* name) {
 }
 
 void goThroughLoadingScene(const std::string& next) {
-  LoadingScreenController::nextSceneName = next;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), next);
 }
 
 // Copies what the template tile draws (sprites and meshes, its own and its
@@ -247,7 +246,7 @@ void MahjongLevelButton::GenerateThumbnail() {
   container->setLocalPosition({0, 0, 0});
   container->setLayer(thumbLayer);
   for (const auto& tile : plan.tiles) {
-    engine::SceneObject* copy = world().createObject("TileThumb", container);
+    engine::SceneObject* copy = world().createObject("ThumbTile", container);
     copy->setLocalEulerAngles(templateObject->localEulerAngles());
     copy->setLocalScale(templateObject->localScale());
     copyLook(world(), *templateObject, *copy);
@@ -256,8 +255,8 @@ void MahjongLevelButton::GenerateThumbnail() {
   }
   container->setLocalScale({plan.scale, plan.scale, plan.scale});
   container->setLocalPosition({0.1f, -0.1f, 0});
-  // The template has served; its behaviour is not wanted on the screen.
-  world().destroy(templateTile);
+  // The template stays as it is, out of sight: every button of the screen
+  // measures and copies the same tile.
 }
 
 // ---------------------------------------------------------------- capture button

@@ -2,6 +2,8 @@
 #include "game/progression/level_select_builders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "engine/physics.h"
 #include "engine/render/mesh.h"
@@ -51,6 +53,29 @@ void addPanel(engine::World& world, SceneObject& parent, Vec2 size, int order, e
       piece->setLocalScale({natural.x > 0 ? dstW[col] / natural.x : 0, natural.y > 0 ? dstH[row] / natural.y : 0, 1});
     }
   }
+}
+
+engine::Sprite roundedRectSprite(Vec2 size, float radius) {
+  constexpr float PIXELS_PER_UNIT = 100;
+  static std::map<std::pair<int, int>, engine::Sprite> cache;
+  const int w = std::max(1, static_cast<int>(std::lround(size.x * PIXELS_PER_UNIT)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.y * PIXELS_PER_UNIT)));
+  if (auto it = cache.find({w, h}); it != cache.end()) return it->second;
+  engine::Image image(w, h);
+  const float r = std::min(radius * PIXELS_PER_UNIT, std::min(w, h) / 2.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float cx = std::clamp(px, r, w - r), cy = std::clamp(py, r, h - r);
+      const float coverage = std::clamp(r + 0.5f - std::hypot(px - cx, py - cy), 0.0f, 1.0f);
+      std::uint8_t* p = image.at(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
+    }
+  }
+  engine::Sprite sprite = engine::Sprite::whole(engine::textureFromImage(std::move(image), "rounded rect"), PIXELS_PER_UNIT);
+  cache.emplace(std::make_pair(w, h), sprite);
+  return sprite;
 }
 
 SceneObject* makeCardObject(engine::World& world, const CardOptions& o) {

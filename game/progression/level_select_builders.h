@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/render/sprite.h"
 #include "engine/world.h"
 
 namespace level_select_builders {
@@ -22,6 +23,10 @@ struct CardOptions {
   engine::Vec2 size{3, 3};
   int sortingOrder = 10;
 };
+
+// A flat rounded rectangle of `size` (world units) in white, for tinting:
+// drawn once per size and kept.
+engine::Sprite roundedRectSprite(engine::Vec2 size, float radius);
 
 // A card-shaped button object without its behaviour: the panel, a collider
 // over it, a slightly darker "DownState" and a yellow "Highlighter" ring.

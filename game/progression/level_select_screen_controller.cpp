@@ -17,8 +17,7 @@
 
 namespace {
 void goThroughLoadingScene(const std::string& next) {
-  LoadingScreenController::nextSceneName = next;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), next);
 }
 }  // namespace
 

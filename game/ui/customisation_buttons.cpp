@@ -11,8 +11,7 @@
 namespace {
 
 void goThroughLoadingScene(const std::string& next) {
-  LoadingScreenController::nextSceneName = next;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), next);
 }
 
 // The button of a row to mark: the first when nothing is stored, else the one

@@ -15,7 +15,7 @@ void LoadingScreenController::onFirstFrame() {
 }
 
 void LoadingScreenController::update() {
-  if (isInterstitialOpen && isInterstitialOpen()) return;
+  if (IsInterstitialOpen()) return;
   trackScreenSize();
 
   if (async) {

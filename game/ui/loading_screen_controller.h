@@ -7,7 +7,6 @@
 // open. Owned by the scene flow.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,20 +19,8 @@ class LoadingScreenController : public ScreenController {
  public:
   // ---- shared for the whole run ----
   static inline std::string nextSceneName;
-
-  // Names the next scene and loads the loading scene; while a build has no
-  // loading scene, the named scene is loaded straight away so that the
-  // buttons still lead somewhere.
-  static void LoadThroughLoadingScene(engine::World& world, const std::string& sceneName) {
-    nextSceneName = sceneName;
-    if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
-    else world.loadScene(sceneName);
-  }
   // Advertisements have not been set up by the loading scene in this run.
   static inline bool isFirstTime = true;
-  // Whether an interstitial advertisement covers the screen; the ads layer
-  // replaces this stand-in, which knows of none.
-  static inline std::function<bool()> isInterstitialOpen = [] { return false; };
 
   // ---- set in the scene ----
   int counter = 10;
@@ -54,4 +41,13 @@ class LoadingScreenController : public ScreenController {
 
   void onFirstFrame() override;
   void update() override;
+
+  // Names the next scene and loads the loading scene; while a build has no
+  // loading scene, the named scene is loaded straight away so that the
+  // buttons still lead somewhere.
+  static void LoadThroughLoadingScene(engine::World& world, const std::string& sceneName) {
+    nextSceneName = sceneName;
+    if (engine::sceneExists("LoadingScene")) world.loadScene("LoadingScene");
+    else world.loadScene(sceneName);
+  }
 };

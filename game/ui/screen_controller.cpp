@@ -73,7 +73,12 @@ const engine::OperationTable& ScreenController::operations() const {
       engine::OperationTable::extending(SectionController::operations())
           .op("OnSoundVolumeChanged", &ScreenController::OnSoundVolumeChanged)
           .op("OnMusicVolumeChanged", &ScreenController::OnMusicVolumeChanged)
-          .op("GetSoundVolumesFromPreference", &ScreenController::GetSoundVolumesFromPreference);
+          .op("GetSoundVolumesFromPreference", &ScreenController::GetSoundVolumesFromPreference)
+          // advertising
+          .op("SetupAds", &ScreenController::SetupAds)
+          .op("HideBannerAd", &ScreenController::HideBannerAd)
+          .op(REHOW_BANNER_CALL, &ScreenController::RehowBannerAdAfterFocus)
+          .op("DisposeAllAds", &ScreenController::DisposeAllAds);
   return table;
 }
 

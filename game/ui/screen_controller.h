@@ -42,9 +42,30 @@ class ScreenController : public SectionController {
 
   const engine::OperationTable& operations() const override;
 
+  // ---- advertising: shared by every screen (game/ads/screen_controller_ads.cpp) ----
+  // Game-clock seconds when the last AdMob interstitial or rewarded video started.
+  static inline float lastInterstitialDisplayTimeInSeconds = 0;
+  // The game wants a banner on screen (whatever the network has loaded).
+  static inline bool wasBannerActive = false;
+  // Minimum real time since start, and game time between two interstitials.
+  static constexpr float delayPerInterstitial = 420;
+  void SetupAds();
+  void ShowBannerAd(bool shouldBeOnTop);
+  void HideBannerAd();
+  void RehowBannerAdAfterFocus();
+  void ShowInterstitial() { ShowInterstitial(false); }
+  void ShowInterstitial(bool shouldIgnoreLastDisplayTime);
+  bool IsInterstitialOpen() const;
+  bool IsRewardAdAvailable() const;
+  void ShowRewardAd();
+  void DisposeAllAds();
+  // Regaining focus puts a wanted banner back one second later.
+  void onFocus(bool hasFocus) override;
+  static constexpr const char* REHOW_BANNER_CALL = "RehowBannerAdAfterFocus";
+
  protected:
-  // The place for the advertising set-up of the first frame; nothing here.
-  virtual void SetUpAdvertisements() {}
+  // The advertising set-up of the first frame: SetupAds().
+  virtual void SetUpAdvertisements();
   // The promotion and mailing-list hooks (GetPromo, OnPromoLoaded,
   // OnPromoImageLoaded, RegisterEmail) and OpenPrivacyPolicy join this class
   // with the links and promotions code.

@@ -52,7 +52,7 @@ engine::Camera* makeCamerasAndBackdrop(engine::World& world, const std::string& 
 
   // Wide enough for any window from portrait to 21 : 9 at the design height.
   constexpr float kWidth = 40, kHeight = 12, kRepeat = 2.56f;
-  auto* silk = world.createObject("Backdrop");
+  auto* silk = world.createObject("MenuBackdrop");
   silk->setPosition({0, 0, 50});
   putOnBackdropLayer(*silk);
   auto* mesh = silk->addComponent<engine::MeshRenderer>();

@@ -14,6 +14,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/loading_screen_controller.h"
+#include "game/ui/slider_bar.h"
 #include "game/ui/ui_events.h"
 
 namespace {
@@ -29,16 +30,20 @@ engine::SceneObject* findIncludingInactive(std::string_view name) {
   return all.empty() ? nullptr : all.front();
 }
 
+// The options board's volume bar: a slider bar, or a canvas slider.
 void setSliderPercent(std::string_view objectName, float volume) {
   auto* o = findIncludingInactive(objectName);
-  auto* slider = o ? o->getComponent<engine::CanvasSlider>() : nullptr;
+  if (!o) return;
   // Halves round to even, as the volume sliders have always shown them.
-  if (slider) slider->setValueWithoutNotify(std::nearbyint(volume * 100));
+  const float percent = std::nearbyint(volume * 100);
+  if (auto* bar = o->getComponent<SliderBar>())
+    bar->SetValue(static_cast<int>(percent));
+  else if (auto* slider = o->getComponent<engine::CanvasSlider>())
+    slider->setValueWithoutNotify(percent);
 }
 
 void goThroughLoadingScene(const std::string& sceneName) {
-  LoadingScreenController::nextSceneName = sceneName;
-  engine::world().loadScene("LoadingScene");
+  LoadingScreenController::LoadThroughLoadingScene(engine::world(), sceneName);
 }
 
 }  // namespace

@@ -84,11 +84,6 @@ class TitleScreenController : public ScreenController {
   void TurnOffMoreAppDialogOpenFlag();
   void OnMoreAppsCached(const engine::Value& location);
 
-  // ---- advertising hooks: the ads layer fills these in ----
-  virtual void ShowBannerAd(bool /*shouldBeOnTop*/) {}
-  virtual void HideBannerAd() {}
-  virtual void ShowInterstitial() {}
-
   const engine::OperationTable& operations() const override;
 
  private:

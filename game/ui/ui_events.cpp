@@ -22,6 +22,9 @@ void ConfirmationPanel::Show() {
   mShownFrame = engine::time().frameCount();
   focusButton(defaultButtonIndex);
   if (auto* animator = getComponent<engine::AnimationController>()) {
+    // A "Close" fired while the panel was off was never consumed; left set,
+    // it would shut the panel again the moment it opens.
+    animator->resetTrigger("Close");
     animator->setBool("IsOpen", true);
     animator->setTrigger("Open");
   }
@@ -30,6 +33,7 @@ void ConfirmationPanel::Show() {
 void ConfirmationPanel::Hide() {
   mIsShown = false;
   if (auto* animator = getComponent<engine::AnimationController>()) {
+    animator->resetTrigger("Open");
     animator->setBool("IsOpen", false);
     animator->setTrigger("Close");
   } else {

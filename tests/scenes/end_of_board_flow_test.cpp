@@ -41,11 +41,8 @@ TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoar
   ASSERT_TRUE(tw.load("GameScene"));
   auto* board = tw.world().findFirst<BoardScreenController>();
   ASSERT_NE(board, nullptr);
-  GameScreenParts parts;
-  tw.build([&](engine::World& w) {
-    parts = buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
-  });
-  EndLevelDialogController* dialog = parts.endLevelDialog;
+  EndLevelDialogController* dialog = tw.world().findFirst<EndLevelDialogController>(true);
+  ASSERT_NE(dialog, nullptr);
   const int winsBefore = GameScreenController::numberOfWins;
 
   ASSERT_TRUE(tw.run().runUntil([&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));

@@ -367,7 +367,7 @@ TEST(SceneRender, GuiPassDrawsOnTopAndDeliversClicks) {
   s.frame();
   s.frame();
   EXPECT_EQ(probe->clicks, 1);
-  // Without drawing, the pass still runs on request.
+  // Without drawing, the headless runner runs the pass itself, once a frame.
   s.tw.run().tap({20, 48 - 20});
   for (int i = 0; i < 2; ++i) {
     s.tw.frames(1);
@@ -400,4 +400,46 @@ TEST(Screenshots, CaptureIsCroppedToTheCameraViewportAndListenersHearEachDraw) {
   ASSERT_EQ(pic.height, 24);
   expectColor(pic.colorAt(0, 0), kGreen);
   expectColor(pic.colorAt(31, 23), kGreen);
+}
+
+TEST(SceneRender, PerspectiveCameraShrinksWhatIsFarther) {
+  Scene s;
+  s.camera->orthographic = false;
+  s.camera->fieldOfView = 60;
+  s.square("Near", {-1.5f, 0, 0}, 2, kRed);   // 10 units from the eye
+  s.square("Far", {3, 0, 10}, 2, kGreen);     // 20 units from the eye
+  Image img = s.frame();
+  auto widthOf = [&](Color c) {
+    int n = 0;
+    for (int x = 0; x < img.width; ++x) {
+      Color p = pixel(img, x, 24);
+      n += std::fabs(p.r - c.r) < 0.1f && std::fabs(p.g - c.g) < 0.1f;
+    }
+    return n;
+  };
+  int nearW = widthOf(kRed), farW = widthOf(kGreen);
+  ASSERT_GT(farW, 0);
+  EXPECT_NEAR(static_cast<float>(nearW) / farW, 2.0f, 0.25f);
+}
+
+TEST(SceneRender, LabelWrapWidthKeepsLongTextWithinIt) {
+  Scene s;
+  TextLabel* label = nullptr;
+  s.tw.build([&](World& w) {
+    label = w.createObject("Message")->addComponent<TextLabel>();
+    label->text = "A long message that a dialog shows in its box";
+    label->fontSize = 10;
+    label->characterSize = 0.5f;  // 0.05 units per raster pixel
+  });
+  float unwrapped = label->bounds().size().x;
+  label->wrapWidth = 3;
+  Bounds b = label->bounds();
+  EXPECT_GT(unwrapped, 3.0f);
+  EXPECT_LE(b.size().x, 3.0f + 1e-3f);
+  EXPECT_GT(b.size().y, 2 * 0.05f * 10);  // more than one line
+  Image img = s.frame();
+  int ink = 0;
+  for (int x = 0; x < img.width; ++x)
+    for (int y = 0; y < img.height; ++y) ink += pixel(img, x, y).r > 0.5f;
+  EXPECT_GT(ink, 20);
 }

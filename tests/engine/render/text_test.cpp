@@ -46,3 +46,12 @@ TEST(Text, UnknownFontFallsBackToDefault) {
   EXPECT_FALSE(rasterizeText("x", "NoSuchFontAnywhere", 16).empty());
   EXPECT_NE(resolveFontPath("DejaVuSans-Bold"), defaultFontPath());
 }
+
+TEST(Text, WrapWidthBreaksBetweenWords) {
+  const std::string words = "Sign up to our mailing list to receive news.";
+  TextRaster oneLine = rasterizeText(words, "", 16);
+  TextRaster wrapped = rasterizeText(words, "", 16, TextAlign::Left, 150);
+  ASSERT_FALSE(wrapped.empty());
+  EXPECT_LE(wrapped.width, 150);
+  EXPECT_GE(wrapped.height, 2 * oneLine.height - 2);
+}

@@ -1,0 +1,50 @@
+#include "app/autoplay.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+#include "engine/headless.h"
+#include "engine/world.h"
+#include "game/board/board_autoplay.h"
+#include "game/board/level_list.h"
+#include "game/tiles/tile_templates.h"
+
+namespace {
+
+// A headless run without --frames stops here: far beyond any board's need.
+constexpr int kMaxAutoplayFrames = 2000000;
+constexpr int kSettleFramesForScreenshot = 60;
+
+std::string layoutName(const AppOptions& options) {
+  if (!options.layout.empty()) return options.layout;
+  std::ifstream in(tile_art::assetPath("layouts/levels.txt"), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const LevelList list = readLevelList(text.str());
+  if (options.level >= 1 && options.level <= static_cast<int>(list.levels.size()))
+    return list.levels[options.level - 1].layoutFile;
+  return "level " + std::to_string(options.level);
+}
+
+}  // namespace
+
+void startAutoplay(engine::World& world, const AppOptions& options) {
+  engine::World::BuildScope scope(world);
+  world.createObject("Autoplay")->addComponent<BoardAutoplay>()->layoutName = layoutName(options);
+}
+
+int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {
+  BoardAutoplay* autoplay = world.findFirst<BoardAutoplay>();
+  if (!autoplay) return 1;
+  engine::HeadlessRunner runner(world);
+  const bool finished = runner.runUntil([&] { return autoplay->finished(); },
+                                        options.frames >= 0 ? options.frames : kMaxAutoplayFrames);
+  std::printf("%s\n", autoplay->report().toJson().c_str());
+  std::fflush(stdout);
+  // A screenshot shows the end of the run once the win's dialog has come in.
+  if (!options.screenshot.empty()) runner.frames(kSettleFramesForScreenshot);
+  return finished && autoplay->report().outcome != "gave-up" ? 0 : 1;
+}

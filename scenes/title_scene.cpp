@@ -1,0 +1,308 @@
+// "TitleScene": the main menu. The title board (logo, Play, Options, How to
+// play, the quit icon in the corner, a fan of tiles on either side) over the
+// silk backdrop; the options board (sound and music switches and volumes)
+// and the help board slide up from below when opened and the title board
+// rises out of view; a fader veils each switch back to the menu. The back key
+// asks before quitting in a small confirmation panel, and a yes/no dialog
+// waits for the continue-saved-puzzle prompt.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/render/animation.h"
+#include "engine/render/canvas.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_label.h"
+#include "engine/render/texture.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "game/audio/sound_setup.h"
+#include "game/tiles/tile_templates.h"
+#include "game/ui/button_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/title_screen_backdrop.h"
+#include "game/ui/title_screen_controller.h"
+#include "game/ui/toggle_buttons.h"
+#include "game/ui/ui_builders.h"
+#include "game/ui/ui_events.h"
+#include "game/util/util.h"
+
+namespace {
+
+using ui_builders::ButtonLook;
+
+constexpr engine::Color kSoftWhite{0.93f, 0.95f, 0.97f, 0.75f};
+// Where the options and help boards wait, below the view.
+constexpr engine::Vec3 kBoardParking{0, -12, 0};
+
+engine::TextLabel* label(engine::World& w, const std::string& name, const std::string& text, engine::Vec3 at,
+                         float height, engine::SceneObject* parent, int order, engine::Color color) {
+  auto* l = ui_builders::makeLabel(w, name, text, at, height, parent, order);
+  l->color = color;
+  return l;
+}
+
+// ---------------------------------------------------------------- title board
+
+// A tile of the ivory style with a face of the classic set, for decoration.
+void decorativeTile(engine::World& w, engine::SceneObject* parent, int faceIndex, engine::Vec3 at, float angle,
+                    int order) {
+  constexpr float kPixelsPerUnit = 150;
+  auto sprite = [&](const std::string& path) {
+    return engine::Sprite::whole(engine::loadTexture(tile_art::assetPath(path)), kPixelsPerUnit);
+  };
+  auto* tile = w.createObject("DecorativeTile", parent);
+  tile->setLocalPosition(at);
+  tile->setLocalEulerAngles({0, 0, angle});
+  auto piece = [&](const char* name, const std::string& path, engine::Vec2 offsetPixels, int depth) {
+    auto* o = w.createObject(name, tile);
+    o->setLocalPosition({offsetPixels.x / kPixelsPerUnit, offsetPixels.y / kPixelsPerUnit, 0});
+    auto* r = o->addComponent<engine::SpriteRenderer>();
+    r->sprite = sprite(path);
+    r->sortingOrder = order + depth;
+  };
+  char face[32];
+  std::snprintf(face, sizeof face, "tiles/classic/face%02d.png", faceIndex);
+  piece("Shadow", "styles/ivory/tile_shadow.png", {4, -5}, 0);
+  piece("Body", "styles/ivory/tile_body.png", {0, 0}, 1);
+  piece("Face", face, {-7, 7}, 2);
+}
+
+// Three tiles fanned out like a hand, beside the menu.
+void tileFan(engine::World& w, engine::SceneObject* parent, engine::Vec3 at, const int (&faces)[3]) {
+  const float angles[] = {-14, -2, 10};
+  for (int i = 0; i < 3; ++i)
+    decorativeTile(w, parent, faces[i], {at.x + (i - 1) * 0.62f, at.y - std::abs(i - 1) * 0.12f, 0}, angles[i],
+                   2 + i * 3);
+}
+
+void buildTitleBoard(engine::World& w) {
+  auto* board = w.createObject("TitleBoard");
+  auto* controller = board->addComponent<TitleBoardController>();
+
+  menu_scenery::makePicture(w, "Logo", "logo.png", {0, 2.45f, 0}, board, 5, 100);
+  label(w, "Subtitle", "Solitaire", {0.95f, 1.2f, 0}, 0.36f, board, 5, kSoftWhite);
+
+  auto* play = ui_builders::makeButton<RubberButton>(
+      w, {.name = "PlayButton", .position = {0, -0.15f, 0}, .parent = board, .label = "Play", .width = 4.4f});
+  auto* options = ui_builders::makeButton<RubberButton>(
+      w, {.name = "OptionsButton", .position = {0, -1.45f, 0}, .parent = board, .label = "Options", .width = 4.4f});
+  auto* help = ui_builders::makeButton<RubberButton>(
+      w, {.name = "HelpButton", .position = {0, -2.75f, 0}, .parent = board, .label = "How to play", .width = 4.4f});
+
+  auto* quit = ui_builders::makeButton<RubberButton>(w, {.name = "QuitIcon",
+                                                         .position = {6.3f, 2.5f, 0},
+                                                         .parent = board,
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_quit.png",
+                                                         .width = 1.0f});
+  quit->mButtonHandler = controller;
+
+  tileFan(w, board, {-4.6f, -1.7f, 0}, {31, 27, 39});
+  tileFan(w, board, {4.6f, -1.7f, 0}, {33, 28, 32});
+
+  label(w, "Hint", "Take matching free tiles in pairs until the board is clear", {0, -4.35f, 0}, 0.26f, board, 5,
+        {0.93f, 0.95f, 0.97f, 0.45f});
+
+  ui_builders::linkColumn({play, options, help}, true);
+  play->tabbingRight = {quit};
+  quit->tabbingLeft = {play};
+  quit->tabbingDown = {play};
+  board->addComponent<ButtonController>();
+  controller->activeButton = play;
+}
+
+// ---------------------------------------------------------------- options board
+
+// A volume slider that announces its percent to the whole scene, as the
+// screens expect ("OnSoundVolumeChanged" / "OnMusicVolumeChanged").
+engine::CanvasSlider* volumeSlider(engine::World& w, const std::string& name, const std::string& message,
+                                   engine::Vec3 at, engine::SceneObject* parent) {
+  auto* o = w.createObject(name, parent);
+  o->setLocalPosition(at);
+  auto* slider = o->addComponent<engine::CanvasSlider>();
+  slider->minValue = 0;
+  slider->maxValue = 100;
+  slider->wholeNumbers = true;
+  slider->size = {5.1f, 0.14f};
+  slider->trackColor = {0x2b / 255.0f, 0x6f / 255.0f, 0x78 / 255.0f, 0.25f};
+  slider->fillColor = ui_builders::TEAL;
+  slider->handleColor = ui_builders::DARK_TEAL;
+  slider->sortingOrder = 215;
+  slider->onValueChanged.push_back([message](float percent) { engine::world().broadcast(message, percent); });
+  return slider;
+}
+
+void buildOptionsBoard(engine::World& w) {
+  auto* board = ui_builders::makeDialogObject(
+      w, {.name = "OptionsBoard", .parkedPosition = kBoardParking, .size = {8.4f, 6.6f}, .text = "Options",
+          .sortingOrder = 200});
+  if (auto* title = board->find("Text")) {
+    title->setLocalPosition({0, 2.35f, 0});
+    if (auto* t = title->getComponent<engine::TextLabel>()) t->characterSize *= 1.3f;
+  }
+  auto* section = board->addComponent<SectionController>();
+
+  // One row per sound: the switch, its name above a volume slider.
+  auto row = [&](const std::string& toggleName, const std::string& caption, const std::string& sliderName,
+                 const std::string& message, float y, const char* onIcon, const char* offIcon) {
+    auto* caption_ = label(w, caption + "Label", caption, {-2.05f, y + 0.3f, 0}, 0.32f, board, 212,
+                           ui_builders::DARK_TEAL);
+    caption_->anchor = engine::TextAnchor::MiddleLeft;
+    caption_->alignment = engine::TextAlign::Left;
+    auto* toggle = ui_builders::makeButtonObject(w, {.name = toggleName,
+                                                     .position = {-3.0f, y, 0},
+                                                     .parent = board,
+                                                     .look = ButtonLook::Round,
+                                                     .width = 1.1f,
+                                                     .sortingOrder = 210});
+    ui_builders::addToggleIcons(*toggle, onIcon, offIcon, 214);
+    volumeSlider(w, sliderName, message, {0.5f, y - 0.22f, 0}, board);
+    return toggle;
+  };
+  auto* sound = row("SoundToggle", "Sound effects", "SoundVolume", "OnSoundVolumeChanged", 0.95f,
+                    "icon_sound_on.png", "icon_sound_off.png")
+                    ->addComponent<SoundToggleButton>();
+  auto* music = row("MusicToggle", "Music", "MusicVolume", "OnMusicVolumeChanged", -0.65f, "icon_music_on.png",
+                    "icon_music_off.png")
+                    ->addComponent<MusicToggleButton>();
+
+  auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseOptionsDialogButton",
+                                                         .position = {0, -2.45f, 0},
+                                                         .parent = board,
+                                                         .label = "Done",
+                                                         .width = 3.2f,
+                                                         .sortingOrder = 210});
+  ui_builders::linkColumn({sound, music, done}, true);
+  board->addComponent<ButtonController>();
+  section->activeButton = done;
+}
+
+// ---------------------------------------------------------------- help board
+
+void buildHelpBoard(engine::World& w) {
+  auto* board = ui_builders::makeDialogObject(
+      w, {.name = "HelpBoard", .parkedPosition = kBoardParking, .size = {10.0f, 7.4f}, .text = "How to play",
+          .sortingOrder = 200});
+  if (auto* title = board->find("Text")) {
+    title->setLocalPosition({0, 2.75f, 0});
+    if (auto* t = title->getComponent<engine::TextLabel>()) t->characterSize *= 1.3f;
+  }
+  auto* section = board->addComponent<SectionController>();
+
+  const char* lines[] = {
+      "Clear the board by taking matching tiles away in pairs.",
+      "A tile is free when nothing lies on it",
+      "and its left or right side is open.",
+      "Tap two free tiles with the same face to take them.",
+      "",
+      "Stuck? A hint shows a pair; a shuffle deals the rest anew.",
+      "Every aid adds time to the clock, and every board can be cleared.",
+  };
+  float y = 1.85f;
+  for (const char* line : lines) {
+    auto* l = label(w, "HelpLine", line, {0, y, 0}, 0.3f, board, 212, {0.2f, 0.27f, 0.3f, 1});
+    l->alignment = engine::TextAlign::Center;
+    y -= 0.58f;
+  }
+
+  auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseHelpDialogButton",
+                                                         .position = {0, -2.75f, 0},
+                                                         .parent = board,
+                                                         .label = "Got it",
+                                                         .width = 3.2f,
+                                                         .sortingOrder = 210});
+  board->addComponent<ButtonController>();
+  section->activeButton = done;
+}
+
+// ---------------------------------------------------------------- confirmations
+
+engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, const std::string& name,
+                                 const std::string& text, engine::Vec3 at, const std::string& eventName) {
+  auto* o = ui_builders::makeButtonObject(
+      w, {.name = name, .position = at, .parent = &panel, .label = text, .width = 2.8f, .sortingOrder = 310});
+  o->addComponent<ConfirmationPanelButton>()->eventName = eventName;
+  return o;
+}
+
+// A small panel that pops in when opened and switches off when closed.
+void buildConfirmationPanel(engine::World& w, const std::string& name, const std::string& question,
+                            const std::string& yesText, const std::string& noText, const std::string& eventName) {
+  auto* panel = ui_builders::makeDialogObject(
+      w, {.name = name, .parkedPosition = {0, 0, -1}, .size = {7.2f, 3.7f}, .text = question, .sortingOrder = 300,
+          .dimBackground = true});
+  if (auto* text = panel->find("Text")) text->setLocalPosition({0, 0.6f, 0});
+  auto* yes = panelButton(w, *panel, "YesButton", yesText, {-1.55f, -0.65f, 0}, eventName);
+  auto* no = panelButton(w, *panel, "NoButton", noText, {1.55f, -0.65f, 0}, eventName);
+
+  auto* confirmation = panel->addComponent<ConfirmationPanel>();
+  confirmation->buttons = {yes, no};
+  confirmation->defaultButtonIndex = 1;  // the answer that changes nothing
+
+  auto* animator = panel->addComponent<engine::AnimationController>();
+  animator->onTrigger("Open", [](engine::AnimationController& a) {
+    a.object().setLocalScale({0.85f, 0.85f, 1});
+    engine::tween::scaleTo(a.object(), {1, 1, 1},
+                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
+  });
+  animator->onTrigger("Close", engine::animation::setActive(false));
+}
+
+// ---------------------------------------------------------------- the rest
+
+void buildFader(engine::World& w) {
+  auto* fader = w.createObject("Fader");
+  fader->setPosition({0, 0, -5});
+  auto* sprite = fader->addComponent<engine::SpriteRenderer>();
+  sprite->sprite = engine::Sprite::whole(engine::whiteTexture());
+  sprite->color = {0, 0, 0, 0};
+  sprite->sortingOrder = 1000;
+  engine::Vec2 natural = sprite->sprite.size();
+  if (natural.x > 0 && natural.y > 0) fader->setLocalScale({60 / natural.x, 40 / natural.y, 1});
+  auto* script = fader->addComponent<SpriteFaderScript>();
+  script->targetColor = {0.03f, 0.07f, 0.12f, 1};
+  script->tweenDuration = 0.2f;
+  script->delayInBetween = 0.3f;
+}
+
+void buildContinueDialog(engine::World& w) {
+  auto* dialog = ui_builders::makeDialog<YesNoDialogController>(
+      w, {.name = "ContinueGameDialog", .parkedPosition = {0, 0, -2}, .size = {8, 5.2f}, .dimBackground = true},
+      false);
+  if (auto* text = dialog->object().find("Text")) text->setLocalPosition({0, 0.65f, 0});
+  auto* yes = ui_builders::makeDialogButton<RubberButton>(
+      w, *dialog, {.name = "YesButton", .position = {-1.6f, -1.55f, 0}, .label = "Continue", .width = 2.8f});
+  auto* no = ui_builders::makeDialogButton<RubberButton>(
+      w, *dialog, {.name = "NoButton", .position = {1.6f, -1.55f, 0}, .label = "New board", .width = 2.8f});
+  ui_builders::linkRow({yes, no}, true);
+  dialog->object().addComponent<ButtonController>();
+  dialog->activeButton = yes;
+  dialog->dialogClosedFunction = {.functionName = "YesNoDialogClosed", .targetTag = "TitleScreen"};
+}
+
+void buildTitleScene(engine::World& w) {
+  menu_scenery::makeCamerasAndBackdrop(w);
+  sounds::createSoundManagers(w);
+  w.createObject("Util")->addComponent<Util>();
+
+  auto* screenObject = w.createObject("ScreenController");
+  screenObject->setTag("TitleScreen");
+  screenObject->addComponent<TitleScreenController>();
+
+  buildTitleBoard(w);
+  buildOptionsBoard(w);
+  buildHelpBoard(w);
+  buildConfirmationPanel(w, "ExitConfirmDialog", "Leave the game?", "Quit", "Stay", "ExitConfirmDialogEvent");
+  buildConfirmationPanel(w, "ResetGameConfirmDialog", "Reset all progress?\nBest times and wins are lost.", "Reset",
+                         "Keep", "ResetGameConfirmDialogEvent");
+  buildContinueDialog(w);
+  buildFader(w);
+
+  // Last, so the panels above exist when it looks for them.
+  w.createObject("UIEvents")->addComponent<UIEvents>();
+}
+
+engine::SceneRegistration titleScene("TitleScene", &buildTitleScene);
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The title scene and the scene chain around it, run whole: the start-up
+// scene reaching the title, the menu's buttons leading where they should,
+// the back key's exit confirmation blocking the menu, the boards switching
+// behind the fader, and the corner layout on a phone, a television and a
+// wide window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/world.h"
+#include "game/audio/music_manager.h"
+#include "game/audio/sound_setup.h"
+#include "game/progression/level_manager.h"
+#include "game/ui/first_screen_controller.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/loading_screen_controller.h"
+#include "game/ui/title_screen_controller.h"
+#include "game/ui/ui_events.h"
+#include "game/util/util.h"
+#include "support/test_world.h"
+
+namespace {
+
+// Level selection is another screen's; a stand-in keeps these tests whole without it.
+const bool levelSelectSceneRegistered = [] {
+  if (!engine::sceneExists("LevelSelectScene"))
+    static engine::SceneRegistration standIn("LevelSelectScene", [](engine::World&) {});
+  return true;
+}();
+
+void resetShared() {
+  UIEvents::visibleDialogCount = 0;
+  LoadingScreenController::nextSceneName.clear();
+  LoadingScreenController::isFirstTime = true;
+  FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
+  TitleScreenController::numOfTimesLevelSelectBoardIsVisited = 0;
+  TitleScreenController::isMoreAppDialogOpen = false;
+  GenericDialogController::isDialogVisible = false;
+  LevelManager::DEBUG_MODE = false;
+  Util::SetTouchDetected(false);
+}
+
+class TitleSceneTest : public ::testing::Test {
+ protected:
+  explicit TitleSceneTest(int width = 1400, int height = 1000) : tw(100, width, height) {}
+  void SetUp() override {
+    resetShared();
+    ASSERT_TRUE(tw.load("TitleScene"));
+    tw.frames(40);
+    screen = tw.world().findFirst<TitleScreenController>();
+    board = tw.world().findFirst<TitleBoardController>(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(board, nullptr);
+  }
+  void TearDown() override { resetShared(); }
+
+  engine::SceneObject* object(const std::string& name) {
+    if (name.find('/') != std::string::npos) return tw.find(name);
+    auto all = tw.world().findAllNamed(name, true);
+    return all.empty() ? nullptr : all.front();
+  }
+  void tap(const std::string& name) {
+    auto* o = object(name);
+    ASSERT_NE(o, nullptr) << name;
+    tw.run().tapWorld(o->position());
+    tw.advance(0.3f);  // the rubber button's zoom comes before its click
+  }
+  // Taps and waits until the scene changes to `scene`.
+  bool tapLeadsTo(const std::string& name, const std::string& scene) {
+    tw.run().tapWorld(object(name)->position());
+    return tw.run().runUntil([&] { return tw.world().currentSceneName() == scene; }, 40);
+  }
+  void pressEscape() {
+    tw.run().pressKey(engine::Key::Escape);
+    tw.frames(2);
+  }
+  bool titleBoardShown() { return board->IsVisible() && board->object().activeSelf() && board->object().position().y == 0; }
+  SectionController* section(const std::string& name) { return object(name)->getComponent<SectionController>(); }
+
+  testing_support::TestWorld tw;
+  TitleScreenController* screen = nullptr;
+  TitleBoardController* board = nullptr;
+};
+
+TEST_F(TitleSceneTest, PlayGoesToLevelSelectionThroughTheLoadingScene) {
+  ASSERT_TRUE(titleBoardShown());
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "LevelSelectScene");
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LevelSelectScene"; }, 40));
+}
+
+TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
+  pressEscape();
+  auto* exitPanel = object("ExitConfirmDialog");
+  ASSERT_TRUE(exitPanel->activeSelf());
+  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+
+  // Play, by pointer and by the menu's handler, does nothing meanwhile.
+  tap("PlayButton");
+  screen->HandleButtonClick(*object("PlayButton")->getComponent<GenericButton>());
+  tw.frames(2);
+  EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
+
+  tap("NoButton");
+  EXPECT_FALSE(exitPanel->activeSelf());
+  EXPECT_FALSE(tw.world().quitRequested());
+  tw.advance(0.6f);
+  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
+}
+
+TEST_F(TitleSceneTest, OptionsAndHelpBoardsComeBackToTheTitleBoard) {
+  struct Case {
+    const char* openButton;
+    const char* boardName;
+    bool closeWithEscape;
+    const char* closeButton;
+  };
+  for (const Case& c : {Case{"OptionsButton", "OptionsBoard", true, ""},
+                        Case{"OptionsButton", "OptionsBoard", false, "CloseOptionsDialogButton"},
+                        Case{"HelpButton", "HelpBoard", true, ""},
+                        Case{"HelpButton", "HelpBoard", false, "CloseHelpDialogButton"}}) {
+    SCOPED_TRACE(std::string(c.boardName) + (c.closeWithEscape ? " by the back key" : " by its button"));
+    tap(c.openButton);
+    tw.advance(1.1f);
+    SectionController* opened = section(c.boardName);
+    EXPECT_TRUE(opened->IsVisible());
+    EXPECT_FLOAT_EQ(opened->object().position().y, 0);
+    EXPECT_FALSE(board->object().activeSelf()) << "the title board rose out of view";
+
+    if (c.closeWithEscape)
+      pressEscape();
+    else
+      tap(c.closeButton);
+    tw.advance(1.1f);
+    EXPECT_FALSE(opened->IsVisible());
+    EXPECT_TRUE(titleBoardShown());
+    EXPECT_EQ(UIEvents::visibleDialogCount, 0) << "no exit confirmation on the way back";
+  }
+  EXPECT_EQ(screen->numberOfTimesOptionsIconClicked, 2);
+}
+
+TEST_F(TitleSceneTest, ManyHelpOpeningsWithOneOptionsOpeningSwitchOnTheDebugMode) {
+  for (int i = 1; i < TitleScreenController::HELP_OPENINGS_FOR_DEBUG_MODE; ++i) screen->ShowHelpBoard();
+  screen->ShowOptionsBoard();
+  EXPECT_FALSE(LevelManager::DEBUG_MODE);
+  screen->ShowHelpBoard();
+  EXPECT_TRUE(LevelManager::DEBUG_MODE);
+}
+
+TEST_F(TitleSceneTest, EveryFifthLevelSelectBoardOpeningRestartsTheCount) {
+  for (int i = 0; i < 4; ++i) screen->ShowLevelSelectBoard();
+  EXPECT_EQ(TitleScreenController::numOfTimesLevelSelectBoardIsVisited, 4);
+  screen->ShowLevelSelectBoard();
+  EXPECT_EQ(TitleScreenController::numOfTimesLevelSelectBoardIsVisited, 0);
+}
+
+TEST_F(TitleSceneTest, ContinuePromptLeadsToTheSavedGameOrToLevelSelection) {
+  screen->PromptToLoadGame();
+  tw.advance(0.6f);
+  auto* dialog = screen->yesNoDialogController.get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsVisible());
+  EXPECT_TRUE(tapLeadsTo("ContinueGameDialog/NoButton", "LoadingScene"));
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "LevelSelectScene");
+}
+
+TEST_F(TitleSceneTest, QuitIconWaitsWhileAnotherAppsPanelIsOpen) {
+  screen->OnMoreAppsOpened(std::string("menu"));
+  tap("QuitIcon");
+  EXPECT_FALSE(tw.world().quitRequested());
+  screen->OnMoreAppsDismissed(std::string("menu"));
+  tw.advance(0.5f);
+  EXPECT_TRUE(TitleScreenController::isMoreAppDialogOpen);
+  tw.advance(0.6f);
+  tap("QuitIcon");
+  EXPECT_TRUE(tw.world().quitRequested());
+}
+
+TEST_F(TitleSceneTest, MenuMusicChangesOnlyWhenTheRandomPickDiffersFromTheTunePlaying) {
+  auto* music = MusicManager::GetInstance();
+  ASSERT_NE(music, nullptr);
+  engine::ClipPtr playing = MusicManager::GetPlayingAudioClip();
+  ASSERT_NE(playing, nullptr);
+  auto* source = music->getComponent<engine::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  tw.advance(1);
+  float before = source->time();
+
+  music->defaultMusicAudioClip = {playing};  // the pick can only be the tune playing
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  EXPECT_EQ(MusicManager::GetPlayingAudioClip(), playing);
+  EXPECT_GE(source->time(), before) << "the tune started over";
+
+  engine::ClipPtr other = sounds::boardSounds().winJingle;
+  ASSERT_NE(other, playing);
+  music->defaultMusicAudioClip = {other};
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  EXPECT_EQ(MusicManager::GetPlayingAudioClip(), other);
+}
+
+TEST(TitleSceneVolumes, SlidersShowTheStoredVolumesAndStoreWhatThePlayerSets) {
+  resetShared();
+  testing_support::TestWorld tw;
+  tw.prefs().setFloat("soundVolume", 0.125f);  // 12.5 % shows as 12: halves go to even
+  tw.prefs().setFloat("musicVolume", 0.335f);
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(2);
+  auto slider = [&](const char* name) {
+    return tw.world().findAllNamed(name, true).front()->getComponent<engine::CanvasSlider>();
+  };
+  EXPECT_FLOAT_EQ(slider("SoundVolume")->value(), 12);
+  EXPECT_FLOAT_EQ(slider("MusicVolume")->value(), 34);
+
+  slider("MusicVolume")->setValue(70);
+  slider("SoundVolume")->setValue(5);
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("musicVolume"), 0.7f);
+  EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume"), 0.05f);
+}
+
+TEST(TitleSceneLayout, QuitIconSitsInTheTopRightCornerFurtherInOnATelevision) {
+  auto quitIconAt = [](const std::string& model) {
+    resetShared();
+    testing_support::TestWorld tw;
+    tw.world().screen().setDeviceModel(model);
+    EXPECT_TRUE(tw.load("TitleScene"));
+    tw.frames(40);
+    return tw.find("QuitIcon")->position();
+  };
+  engine::Vec3 phone = quitIconAt("Pixel 7");
+  engine::Vec3 tv = quitIconAt("AFTB");
+  EXPECT_NEAR(phone.x, 7 - 0.5f * 0.82f - 0.1f, 1e-3);
+  EXPECT_NEAR(tv.x - phone.x, -0.3f, 1e-4);
+  EXPECT_NEAR(tv.y - phone.y, -0.2f, 1e-4);
+  resetShared();
+}
+
+class WideTitleSceneTest : public TitleSceneTest {
+ protected:
+  WideTitleSceneTest() : TitleSceneTest(1600, 900) {}
+};
+
+TEST_F(WideTitleSceneTest, OnASixteenByNineWindowTheMenuStaysInViewAndWorks) {
+  auto* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  for (const char* name : {"QuitIcon", "PlayButton", "HelpButton", "Logo"}) {
+    engine::Vec3 p = camera->worldToViewportPoint(object(name)->position());
+    EXPECT_TRUE(p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1) << name;
+  }
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
+}
+
+TEST(SceneChain, StartUpReachesTheTitleAndTheLoadingSceneTakesItsNamedScene) {
+  resetShared();
+  testing_support::TestWorld tw;
+  ASSERT_TRUE(tw.load("StartScene"));
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "TitleScene"; }, 60));
+
+  LoadingScreenController::nextSceneName = "StartScene";
+  tw.world().loadScene("LoadingScene");
+  tw.frames(1);
+  EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "StartScene"; }, 30));
+  resetShared();
+}
+
+}  // namespace
