@@ -134,7 +134,6 @@ void makeLoader(engine::World& w) {
 void makeDialogs(engine::World& w, BoardScreenController& board) {
     play_builders::buildPlayDialogs(w, board);
     play_builders::buildPlayEffectsAndSounds(w, board);
-    panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = &board});
 }
 
 void buildGameScene(engine::World& w) {
@@ -186,6 +185,8 @@ void buildGameScene(engine::World& w) {
     // The game screen around the board: bus, pause, back key, menu bar placement,
     // and the end-of-level dialog whose end-of-board buttons reach the board.
     buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    // The options dialog, the tutorial and the help board the game screen makes.
+    panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = board});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);

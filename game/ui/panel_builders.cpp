@@ -335,7 +335,14 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
   BoardScreenController* boardScreen = options.board ? options.board : w.findFirst<BoardScreenController>(true);
   if (boardScreen) boardScreen->optionsDialog = dialog;
   GameScreenController* screen = options.gameScreen ? options.gameScreen : w.findFirst<GameScreenController>(true);
-  if (screen) screen->helpBoard = helpBoardTemplate();
+  if (screen) {
+    screen->helpBoard = helpBoardTemplate();
+    // The game screen makes the help board, so the side bar's help button
+    // answers to it (the board's own answer, hiding the options dialog, has
+    // nothing to do: the dialog's veil keeps the side bar from being tapped).
+    for (SceneObject* o : w.findAllNamed("HelpButton", true))
+      if (auto* button = o->getComponent<GenericButton>()) button->mButtonHandler = screen;
+  }
   return parts;
 }
 

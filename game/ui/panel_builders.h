@@ -45,7 +45,8 @@ struct GamePanels {
 
 // "OptionsDialog" (the options dialog with the volume board on the same
 // object) and "TutorialDialog", parked out of view; points the board screen
-// at the dialog and hands the game screen the help board template.
+// at the dialog, hands the game screen the help board template and points
+// the "HelpButton" at the game screen. Call it after the game screen's part.
 GamePanels buildGamePanels(engine::World& world, const GamePanelsOptions& options = {});
 
 // The help board as the game screen makes it on its "HelpButton": drawn by

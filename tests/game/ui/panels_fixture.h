@@ -9,7 +9,6 @@
 #include "engine/camera.h"
 #include "engine/scene_object.h"
 #include "game/board/board_screen_controller.h"
-#include "game/progression/game_screen_builder.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/game_event_manager.h"
@@ -47,19 +46,15 @@ class PanelsTest : public ::testing::Test {
     LevelManager::levelNo = savedLevelNo_;
   }
 
-  // "GameScene" on the four-pair board, dealt and playing; with the game
-  // screen's part when asked (the game screen then owns the back key too).
-  void loadGame(bool withGameScreen) {
+  // "GameScene" on the four-pair board, dealt and playing. The board and the
+  // game screen both answer the back key there.
+  void loadGame() {
     chooseGameSceneBoard(tw.world(), kFourPairLayout, 2);
     ASSERT_TRUE(tw.load("GameScene"));
     board = tw.world().findFirst<BoardScreenController>();
+    screen = tw.world().findFirst<GameScreenController>();
     ASSERT_NE(board, nullptr);
-    if (withGameScreen) {
-      tw.build([&](engine::World& w) {
-        screen = buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = 5}).screen;
-        screen->helpBoard = panels::helpBoardTemplate();
-      });
-    }
+    ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(tw.run().runUntil(
         [&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
     tw.frames(2);

@@ -28,11 +28,11 @@ class PanelsHelpTest : public PanelsTest {
 };
 
 TEST_F(PanelsHelpTest, HelpOpensFromTheGameScreenAndClosesBackToTheBoard) {
-  loadGame(/*withGameScreen=*/true);
+  loadGame();
   GenericButton* helpButton = sideBarButton("HelpButton");
   ASSERT_NE(helpButton, nullptr);
-  screen->HandleButtonClick(*helpButton);
-  tw.frames(2);
+  tapOn(helpButton->object());  // the side bar's button reaches the game screen
+  tw.advance(0.3f);
 
   engine::SceneObject* help = tw.find("HelpBoard");
   ASSERT_NE(help, nullptr);
@@ -49,7 +49,7 @@ TEST_F(PanelsHelpTest, HelpOpensFromTheGameScreenAndClosesBackToTheBoard) {
 }
 
 TEST_F(PanelsHelpTest, HelpIgnoresItsButtonsWhileAConfirmationIsUp) {
-  loadGame(true);
+  loadGame();
   screen->HandleButtonClick(*sideBarButton("HelpButton"));
   tw.frames(2);
   auto* help = tw.find("HelpBoard")->getComponent<HelpBoardController>();

@@ -18,10 +18,10 @@
 
 namespace {
 
-class PanelsOptionsTest : public PanelsTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PanelsOptionsTest, BackKeyDuringAGameOpensAndClosesTheOptionsDialogOncePerPress) {
-  loadGame(/*withGameScreen=*/GetParam());
+// The board and the game screen both toggle the dialog on the back key; one
+// press is still one toggle.
+TEST_F(PanelsTest, BackKeyDuringAGameOpensAndClosesTheOptionsDialogOncePerPress) {
+  loadGame();
   EXPECT_FALSE(options->IsVisible());
   EXPECT_FALSE(options->object().activeSelf());
 
@@ -39,10 +39,8 @@ TEST_P(PanelsOptionsTest, BackKeyDuringAGameOpensAndClosesTheOptionsDialogOncePe
   EXPECT_FALSE(options->object().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardAloneAndWithGameScreen, PanelsOptionsTest, ::testing::Bool());
-
 TEST_F(PanelsTest, VolumeBarsStoreTheVolumeWhenDraggedAndWhenSteppedByKeys) {
-  loadGame(false);
+  loadGame();
   pressKey(engine::Key::Escape);
   tw.advance(0.5f);
   auto* soundBar = tw.find("OptionsDialog/SoundVolume");
@@ -84,7 +82,7 @@ TEST_F(PanelsTest, VolumeBarsStoreTheVolumeWhenDraggedAndWhenSteppedByKeys) {
 }
 
 TEST_F(PanelsTest, TheOpenDialogKeepsTapsFromTheSideBarAndKeysReachItsSwitches) {
-  loadGame(false);
+  loadGame();
   GenericButton* hint = nullptr;
   for (auto* o : tw.world().findAllNamed("HintButton", true)) hint = o->getComponent<GenericButton>();
   ASSERT_NE(hint, nullptr);
@@ -108,7 +106,7 @@ TEST_F(PanelsTest, TheOpenDialogKeepsTapsFromTheSideBarAndKeysReachItsSwitches) 
 }
 
 TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingSceneAndWaitForConfirmations) {
-  loadGame(false);
+  loadGame();
   options->Show(true, false);
   auto* restart = tw.find("OptionsDialog/RestartButton")->getComponent<GenericButton>();
   auto* quit = tw.find("OptionsDialog/QuitButton")->getComponent<GenericButton>();
@@ -131,7 +129,7 @@ TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingSceneAndW
 }
 
 TEST_F(PanelsTest, OptionsDialogQuitGoesToTheTitleThroughTheLoadingScene) {
-  loadGame(false);
+  loadGame();
   options->Show(true, false);
   options->HandleButtonClick(*tw.find("OptionsDialog/QuitButton")->getComponent<GenericButton>());
   tw.frames(1);

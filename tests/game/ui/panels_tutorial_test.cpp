@@ -8,7 +8,7 @@ namespace {
 
 class PanelsTutorialTest : public PanelsTest {
  protected:
-  void SetUp() override { loadGame(/*withGameScreen=*/true); }
+  void SetUp() override { loadGame(); }
   // A tap on the dialog's veil, away from its panel and buttons.
   void tapBeside() {
     tw.run().tapWorld({5.5f, 4, tutorial->object().position().z}, guiCamera());
