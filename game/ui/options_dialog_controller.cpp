@@ -5,6 +5,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
+#include "game/board/board_screen_controller.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
@@ -48,7 +49,20 @@ void OptionsDialogController::TurnOnMusic(bool shouldTurnOn) {
 
 void OptionsDialogController::Show(bool shouldShow) { Show(shouldShow, true); }
 
+// Another panel in front (the tutorial, a board's popup, the help board)
+// keeps the back key's second owner from opening the options behind it; the
+// key is that panel's to answer.
+bool OptionsDialogController::anotherPanelIsUp() const {
+  GenericDialogController* current = currentlyVisibleDialog.get();
+  if (current && current != this && current->IsVisible()) return true;
+  return BoardScreenController::isHelpDialogVisible;
+}
+
 void OptionsDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
+  if (shouldShow && anotherPanelIsUp()) {
+    engine::log::debug("OptionsDialog: another panel is up; not opened");
+    return;
+  }
   const long frame = engine::time().frameCount();
   if (frame == lastChangeFrame_ && shouldShow != lastChangeShowed_ && started()) {
     engine::log::debug("OptionsDialog: second toggle in one frame ignored");

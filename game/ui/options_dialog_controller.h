@@ -40,6 +40,7 @@ class OptionsDialogController : public GenericDialogController {
   bool HandleTabbingRight(GenericButton& button) override;
 
  private:
+  bool anotherPanelIsUp() const;
   // The board and the game screen both answer the back key by toggling this
   // dialog; the first answer of a frame stands, so one press is one toggle.
   long lastChangeFrame_ = -1;

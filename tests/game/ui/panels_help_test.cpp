@@ -40,6 +40,11 @@ TEST_F(PanelsHelpTest, HelpOpensFromTheGameScreenAndClosesBackToTheBoard) {
   EXPECT_FALSE(guiCamera()->object().activeSelf());
   EXPECT_EQ(help->findDeep("AcknowledgementsButton"), nullptr);  // a game shows no acknowledgements
 
+  // The back key opens no options dialog behind it (the interface camera is off).
+  tw.run().pressKey(engine::Key::Escape);
+  tw.frames(2);
+  EXPECT_FALSE(options->IsVisible());
+
   // Tapped through the main camera, which draws the board while the interface camera is off.
   tapOn(*help->find("CloseHelpDialogButton"));
   tw.advance(0.3f);

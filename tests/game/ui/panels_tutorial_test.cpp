@@ -68,6 +68,17 @@ TEST_F(PanelsTutorialTest, ASingleTapAfterTheFirstSecondCloses) {
   EXPECT_FALSE(tutorial->IsVisible());
 }
 
+TEST_F(PanelsTutorialTest, BackKeyClosesTheTutorialAndOpensNothingBehindIt) {
+  screen->ShowTutorial(panels::TUTORIAL_PAGE_MATCHING);
+  tw.frames(1);
+  pressKey(engine::Key::Escape);
+  EXPECT_FALSE(tutorial->IsVisible());
+  EXPECT_FALSE(options->IsVisible());
+  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  pressKey(engine::Key::Escape);  // and the next press opens the options as usual
+  EXPECT_TRUE(options->IsVisible());
+}
+
 TEST_F(PanelsTutorialTest, ItsOptionsButtonSwapsTheTutorialForTheOptionsDialog) {
   screen->ShowTutorial(panels::TUTORIAL_PAGE_MATCHING);
   tw.frames(1);
