@@ -33,13 +33,22 @@ void HelpBoardController::Show() {
   ActivateButtonController();
 }
 
+namespace {
+bool backKeyDown() {
+  engine::Input& in = engine::input();
+  return in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu);
+}
+}  // namespace
+
 void HelpBoardController::update() {
   SectionController::update();
-  engine::Input& in = engine::input();
-  if (!in.getKeyDown(engine::Key::Escape) && !in.getKeyDown(engine::Key::Home) && !in.getKeyDown(engine::Key::Menu))
-    return;
+  if (!backKeyDown()) return;
   playClickSound();
   if (TitleScreenController* title = screenController.get()) title->GotoMainMenu();
+}
+
+void HelpBoardController::lateUpdate() {
+  if (!screenController && backKeyDown()) close();
 }
 
 void HelpBoardController::HandleButtonClick(GenericButton& button) {

@@ -19,6 +19,9 @@ class HelpBoardController : public SectionController {
   void onFirstFrame() override;
   void Show() override;
   void update() override;
+  // In a game the back keys close the board, after every per-frame step has
+  // seen them (so they open nothing behind it on their way).
+  void lateUpdate() override;
   void HandleButtonClick(GenericButton& button) override;
 
   void HideAcknowledgementButton();

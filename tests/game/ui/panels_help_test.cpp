@@ -40,12 +40,20 @@ TEST_F(PanelsHelpTest, HelpOpensFromTheGameScreenAndClosesBackToTheBoard) {
   EXPECT_FALSE(guiCamera()->object().activeSelf());
   EXPECT_EQ(help->findDeep("AcknowledgementsButton"), nullptr);  // a game shows no acknowledgements
 
-  // The back key opens no options dialog behind it (the interface camera is off).
+  // The back key closes it and opens no options dialog behind it.
   tw.run().pressKey(engine::Key::Escape);
   tw.frames(2);
+  EXPECT_EQ(tw.find("HelpBoard"), nullptr);
+  EXPECT_FALSE(BoardScreenController::isHelpDialogVisible);
+  EXPECT_TRUE(guiCamera()->object().activeSelf());
   EXPECT_FALSE(options->IsVisible());
 
-  // Tapped through the main camera, which draws the board while the interface camera is off.
+  // Its close button does the same, tapped through the main camera, which
+  // draws while the interface camera is off.
+  tapOn(helpButton->object());
+  tw.advance(0.3f);
+  help = tw.find("HelpBoard");
+  ASSERT_NE(help, nullptr);
   tapOn(*help->find("CloseHelpDialogButton"));
   tw.advance(0.3f);
   EXPECT_EQ(tw.find("HelpBoard"), nullptr);
