@@ -137,6 +137,19 @@ TEST_F(GDPRDialogTest, ChoiceIsStoredHandedToTheAdsBroadcastAndTheDialogLeaves) 
   }
 }
 
+TEST_F(GDPRDialogTest, WorksOverAPausedGame) {
+  tw.clock().setTimeScale(0);
+  create(true);
+  tw.advance(0.6f);
+  ASSERT_TRUE(shown());
+  tw.run().tapWorld(handle->object().findDeep("YesButton")->position());
+  tw.advance(0.3f);
+  EXPECT_EQ(tw.prefs().getString("GDPR_npa"), "pa");
+  tw.advance(1.1f);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(GDPRDialogController::isVisible);
+}
+
 TEST_F(GDPRDialogTest, TheChoiceReachesAdMob) {
   ConsentAdHooks::UseAdMob();
   AdMobController::ResetState();
