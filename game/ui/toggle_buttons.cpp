@@ -21,6 +21,10 @@ void ToggleButton::SetIsOn(bool on) {
 }
 
 void ToggleButton::onPointerUp() {
+  // The press ends here as for every other kind; left set, it would turn the
+  // next press away and judge that tap on this one's stale data, flipping the
+  // flag without showing or applying it.
+  isMouseDown = false;
   isOn = !isOn;
   tellContainerUp();
   if (auto* h = handler()) h->HandleButtonClick(*this);

@@ -263,6 +263,14 @@ TEST_F(ButtonTest, ToggleShowsTheFlippedStateInsideTheHandlerAndAppliesItAfter) 
   t->HandleKeyDownFromNonTouch();
   EXPECT_EQ(handler->log.back(), "click:Toggle on shown-off");
   EXPECT_TRUE(t->onState->activeSelf());
+
+  // A tap long after the last one is judged on its own press, so the shown
+  // state keeps following the flag.
+  tw.advance(4.0f);
+  tapOn(*t);
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_FALSE(t->onState->activeSelf());
+  EXPECT_TRUE(t->offState->activeSelf());
 }
 
 TEST_F(ButtonTest, SoundMusicAndKeypadTogglesApplyTheirState) {
