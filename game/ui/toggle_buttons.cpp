@@ -29,7 +29,13 @@ void ToggleButton::onPointerUp() {
   tellContainerUp();
   if (auto* h = handler()) h->HandleButtonClick(*this);
   mIsClicked = IsValidClick();
-  if (mIsClicked) SetIsOn(isOn);
+  if (mIsClicked) {
+    SetIsOn(isOn);
+  } else {
+    // A press let go elsewhere changes nothing: the flag returns to the state
+    // still shown and applied, or the next tap would seem to do nothing.
+    isOn = !isOn;
+  }
   playClickSound();
   HideDownState();
 }

@@ -271,6 +271,17 @@ TEST_F(ButtonTest, ToggleShowsTheFlippedStateInsideTheHandlerAndAppliesItAfter) 
   EXPECT_FALSE(t->IsOn());
   EXPECT_FALSE(t->onState->activeSelf());
   EXPECT_TRUE(t->offState->activeSelf());
+
+  // Pressed, then dragged away and let go: the handler hears of it, but the
+  // flag goes back to the state still shown, so the next tap switches it.
+  pressOn(screenOf(*t));
+  releaseAt(screenOf(*t) + Vec2{300, 0});
+  EXPECT_EQ(handler->log.back(), "click:Toggle on shown-off");
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_TRUE(t->offState->activeSelf());
+  tapOn(*t);
+  EXPECT_TRUE(t->IsOn());
+  EXPECT_TRUE(t->onState->activeSelf());
 }
 
 TEST_F(ButtonTest, SoundMusicAndKeypadTogglesApplyTheirState) {
