@@ -25,6 +25,7 @@
 #include "game/tiles/tile_comparer.h"
 #include "game/tiles/tile_controller.h"
 #include "game/tiles/tile_highlighter.h"
+#include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
 
 namespace {
@@ -269,20 +270,10 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
     engine::SceneObject* container = mTilesContainer.get();
     TileController* temp = mTempTile.get();
     if (settings && settings->tileControllerTemplate && container && temp) {
-        const engine::Vec3 rotation = temp->object().localEulerAngles();
-        engine::SceneObject* probe = temp->object().findDeep("Highlighter");
-        if (probe && probe->getComponent<TileHighlighter>()) {
-            for (auto& marker : mTileHighights) {
-                engine::SceneObject* copy = world().instantiate(settings->tileControllerTemplate);
-                engine::SceneObject* highlighter = copy->findDeep("Highlighter");
-                highlighter->setParent(container, false);
-                highlighter->setLocalPosition({0, 0, 0});
-                highlighter->setLocalEulerAngles(rotation);
-                highlighter->setActive(false);
-                world().destroy(copy);
+        for (auto& marker : mTileHighights)
+            if (engine::SceneObject* highlighter =
+                    tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
-            }
-        }
     }
 
     mBaseScale = 1;
