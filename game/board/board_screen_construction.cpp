@@ -61,7 +61,7 @@ void BoardScreenController::onCreate() {
     if (TileNames* list = tileNames.get()) names = list->names;
     if (names.empty()) engine::log::warning("BoardScreenController: the scene has no tile names; tiles get no faces");
     mDealer = std::make_unique<BoardDealer>(
-        mGrid, std::move(names), [](int a, int b) { return engine::rng().range(a, b); },
+        mGrid, std::move(names), BoardRandomRange{},  // no generator: the engine's own
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
 }
 
