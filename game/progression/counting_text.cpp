@@ -49,6 +49,14 @@ void CountingText::StopCountingTween() {
   countingTween_ = 0;
 }
 
+engine::TweenOptions CountingText::CountingTweenOptions(float seconds) {
+  engine::TweenOptions options;
+  options.duration = seconds;
+  options.ease = engine::Ease::Linear;
+  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
+  return options;
+}
+
 void CountingText::StartCounting(int initial, int target, float seconds, const std::string& newSuffix) {
   StopCountingTween();
   initialValue = initial;
@@ -56,11 +64,8 @@ void CountingText::StartCounting(int initial, int target, float seconds, const s
   currentValue = initial;
   timeInSeconds = seconds;
   suffix = newSuffix;
-  engine::TweenOptions options;
-  options.duration = seconds;
-  options.ease = engine::Ease::Linear;
-  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
-  countingTween_ = engine::tween::valueTo(object(), initial, target, options, [this](int v) { OnCountingStep(v); });
+  countingTween_ = engine::tween::valueTo(object(), initial, target, CountingTweenOptions(seconds),
+                                          [this](int v) { OnCountingStep(v); });
 }
 
 void CountingText::OnCountingStep(int value) {
@@ -89,12 +94,8 @@ void TimeCountingText::StartCountingTime(float initial, float target, float seco
   timeInSeconds = seconds;
   suffix = newSuffix;
   prefix = newPrefix;
-  engine::TweenOptions options;
-  options.duration = seconds;
-  options.ease = engine::Ease::Linear;
-  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
-  countingTween_ =
-      engine::tween::valueTo(object(), initial, target, options, [this](float v) { OnTimeCountingStep(v); });
+  countingTween_ = engine::tween::valueTo(object(), initial, target, CountingTweenOptions(seconds),
+                                          [this](float v) { OnTimeCountingStep(v); });
 }
 
 void TimeCountingText::OnTimeCountingStep(float seconds) {

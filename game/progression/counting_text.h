@@ -46,6 +46,8 @@ class CountingText : public engine::Behaviour {
   void OnCountingStep(int value);
   void OnCountingEnded();
   void StopCountingTween();
+  // A linear count over `seconds` that ends in OnCountingEnded.
+  engine::TweenOptions CountingTweenOptions(float seconds);
   engine::TweenId countingTween_ = 0;
 };
 
