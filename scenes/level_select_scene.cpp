@@ -198,10 +198,7 @@ void makeArrowsAndDots(engine::World& w, SwipingPlane& panel, int pages) {
 void buildLevelSelectScene(engine::World& w) {
   sounds::createSoundManagers(w);
   w.createObject("Util")->addComponent<Util>();
-  if (!CurrentGameSettings::GetInstance()) {
-    auto* settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
-    tile_art::applyDefaultChoices(*settings);
-  }
+  tile_art::currentOrDefaultSettings(w);
   BoardsData* boards = shippedBoards(w);
 
   engine::Camera* camera = ui_builders::makeMainCamera(w, 5);
