@@ -32,6 +32,7 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/panel_builders.h"
 #include "game/ui/ui_builders.h"
 #include "game/util/file_text.h"
 
@@ -175,6 +176,8 @@ void buildGameScene(engine::World& w) {
     // The game screen around the board: bus, pause, back key, menu bar placement,
     // and the end-of-level dialog whose end-of-board buttons reach the board.
     buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    // The options dialog, the tutorial and the help board the game screen makes.
+    panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = board});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);
