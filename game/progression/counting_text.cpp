@@ -49,7 +49,8 @@ void CountingText::StopCountingTween() {
   countingTween_ = 0;
 }
 
-engine::TweenOptions CountingText::CountingTweenOptions(float seconds) {
+// A count runs evenly and tells the listeners when it ends.
+engine::TweenOptions CountingText::CountTweenOptions(float seconds) {
   engine::TweenOptions options;
   options.duration = seconds;
   options.ease = engine::Ease::Linear;
@@ -64,8 +65,8 @@ void CountingText::StartCounting(int initial, int target, float seconds, const s
   currentValue = initial;
   timeInSeconds = seconds;
   suffix = newSuffix;
-  countingTween_ = engine::tween::valueTo(object(), initial, target, CountingTweenOptions(seconds),
-                                          [this](int v) { OnCountingStep(v); });
+  const engine::TweenOptions options = CountTweenOptions(seconds);
+  countingTween_ = engine::tween::valueTo(object(), initial, target, options, [this](int v) { OnCountingStep(v); });
 }
 
 void CountingText::OnCountingStep(int value) {
@@ -94,8 +95,9 @@ void TimeCountingText::StartCountingTime(float initial, float target, float seco
   timeInSeconds = seconds;
   suffix = newSuffix;
   prefix = newPrefix;
-  countingTween_ = engine::tween::valueTo(object(), initial, target, CountingTweenOptions(seconds),
-                                          [this](float v) { OnTimeCountingStep(v); });
+  const engine::TweenOptions options = CountTweenOptions(seconds);
+  countingTween_ =
+      engine::tween::valueTo(object(), initial, target, options, [this](float v) { OnTimeCountingStep(v); });
 }
 
 void TimeCountingText::OnTimeCountingStep(float seconds) {

@@ -46,8 +46,7 @@ class CountingText : public engine::Behaviour {
   void OnCountingStep(int value);
   void OnCountingEnded();
   void StopCountingTween();
-  // A linear count over `seconds` that ends in OnCountingEnded.
-  engine::TweenOptions CountingTweenOptions(float seconds);
+  engine::TweenOptions CountTweenOptions(float seconds);
   engine::TweenId countingTween_ = 0;
 };
 
