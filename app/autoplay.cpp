@@ -1,8 +1,6 @@
 #include "app/autoplay.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/options.h"
@@ -11,6 +9,7 @@
 #include "game/board/board_autoplay.h"
 #include "game/board/level_list.h"
 #include "game/tiles/tile_templates.h"
+#include "game/util/file_text.h"
 
 namespace {
 
@@ -20,10 +19,7 @@ constexpr int kSettleFramesForScreenshot = 60;
 
 std::string layoutName(const AppOptions& options) {
   if (!options.layout.empty()) return options.layout;
-  std::ifstream in(tile_art::assetPath("layouts/levels.txt"), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const LevelList list = readLevelList(text.str());
+  const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
   if (options.level >= 1 && options.level <= static_cast<int>(list.levels.size()))
     return list.levels[options.level - 1].layoutFile;
   return "level " + std::to_string(options.level);

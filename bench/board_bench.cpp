@@ -4,25 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/board/layout_checker.h"
 #include "game/board/level_list.h"
+#include "game/util/file_text.h"
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const std::filesystem::path kLayouts = std::filesystem::path(MAHJONG_ASSETS_DIR) / "layouts";
 
 const LayoutDocument& turtle() {
-    static const LayoutDocument layout = readLayout(readFile(kLayouts / "level22.xml"));
+    static const LayoutDocument layout = readLayout(readWholeFile(kLayouts / "level22.xml").value_or(""));
     return layout;
 }
 
@@ -69,9 +61,9 @@ void BM_AnyMoreMoveFullTurtle(benchmark::State& state) {
 BENCHMARK(BM_AnyMoreMoveFullTurtle)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckShippedLevels(benchmark::State& state) {
-    LevelList list = readLevelList(readFile(kLayouts / "levels.txt"));
+    LevelList list = readLevelList(readWholeFile(kLayouts / "levels.txt").value_or(""));
     std::vector<LayoutDocument> layouts;
-    for (const LevelListEntry& entry : list.levels) layouts.push_back(readLayout(readFile(kLayouts / entry.layoutFile)));
+    for (const LevelListEntry& entry : list.levels) layouts.push_back(readLayout(readWholeFile(kLayouts / entry.layoutFile).value_or("")));
     for (auto _ : state) {
         int giveUps = 0;
         for (const LayoutDocument& layout : layouts) giveUps += checkLayout(layout, 200, 1).giveUps;

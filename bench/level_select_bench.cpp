@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/camera.h"
 #include "engine/headless.h"
@@ -15,21 +13,15 @@
 #include "game/board/level_list.h"
 #include "game/tiles/board_thumbnail.h"
 #include "game/tiles/tile_templates.h"
+#include "game/util/file_text.h"
 
 namespace {
-
-std::string readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 LayoutDocument largestShippedLayout() {
   const std::filesystem::path folder = tile_art::assetPath("layouts");
   LayoutDocument largest;
-  for (const auto& entry : readLevelList(readText(folder / "levels.txt")).levels) {
-    LayoutDocument layout = readLayout(readText(folder / entry.layoutFile));
+  for (const auto& entry : readLevelList(readWholeFile(folder / "levels.txt").value_or("")).levels) {
+    LayoutDocument layout = readLayout(readWholeFile(folder / entry.layoutFile).value_or(""));
     if (layout.tileCount() > largest.tileCount()) largest = std::move(layout);
   }
   return largest;

@@ -175,4 +175,10 @@ HttpClient& http() {
 
 void setHttpClient(HttpClient* client) { gHttp = client; }
 
+std::shared_ptr<HttpRequest> OfflineHttpClient::get(const std::string& url, const HttpOptions&) {
+  auto request = std::make_shared<BasicHttpRequest>();
+  request->finish(0, {}, "offline: no request made for " + url);
+  return request;
+}
+
 }  // namespace engine

@@ -104,6 +104,13 @@ class CurlHttpClient : public HttpClient {
   std::vector<Worker> workers_;
 };
 
+// A client for runs that must not reach the network (tests): every request is
+// done at once with an error, as with no connection.
+class OfflineHttpClient : public HttpClient {
+ public:
+  std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options = {}) override;
+};
+
 // The process-wide client (a CurlHttpClient unless one is set).
 HttpClient& http();
 // Makes `client` the current one (nullptr restores the default). The caller

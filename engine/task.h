@@ -74,6 +74,9 @@ inline detail::WaitAwaiter wait(float seconds) { return {{TaskWait::Kind::GameSe
 // Resume once `seconds` of real time have passed, whatever the time scale.
 inline detail::WaitAwaiter waitRealtime(float seconds) { return {{TaskWait::Kind::RealSeconds, seconds, {}}}; }
 // Resume on the first frame on which `predicate` answers true (checked once per frame).
+// Capture plain pointers or references in the predicate, not owning objects:
+// GCC 12 may destroy temporaries of a co_await expression twice, which frees
+// a shared_ptr captured by value while the task still waits on it.
 inline detail::WaitAwaiter until(std::function<bool()> predicate) {
   return {{TaskWait::Kind::Until, 0, std::move(predicate)}};
 }

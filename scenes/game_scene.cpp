@@ -6,8 +6,6 @@
 #include "scenes/game_scene.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -34,7 +32,9 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/panel_builders.h"
 #include "game/ui/ui_builders.h"
+#include "game/util/file_text.h"
 
 namespace {
 
@@ -43,14 +43,6 @@ constexpr int kGuiLayer = 5;
 constexpr float kViewHalfWidth = 7.0f;  // 14 x 10 design view, orthographic size 5
 constexpr float kBarWidth = 1.7f;
 constexpr float kCameraZ = -200.0f;     // in front of the deepest layer of tiles
-
-std::string readText(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    if (ok) text << in.rdbuf();
-    return text.str();
-}
 
 void putOnGuiLayer(engine::SceneObject& object) {
     object.setLayer(kGuiLayer);
@@ -184,6 +176,8 @@ void buildGameScene(engine::World& w) {
     // The game screen around the board: bus, pause, back key, menu bar placement,
     // and the end-of-level dialog whose end-of-board buttons reach the board.
     buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    // The options dialog, the tutorial and the help board the game screen makes.
+    panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = board});
 }
 
 engine::SceneRegistration registration("GameScene", &buildGameScene);
@@ -192,24 +186,23 @@ engine::SceneRegistration registration("GameScene", &buildGameScene);
 
 std::string shippedLevelLayout(int level, std::string& error) {
     const std::filesystem::path folder = tile_art::assetPath("layouts");
-    bool ok = false;
-    const std::string listText = readText(folder / "levels.txt", ok);
-    if (!ok) {
+    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
+    if (!listText) {
         error = "cannot read " + (folder / "levels.txt").string();
         return {};
     }
-    LevelList list = readLevelList(listText);
+    LevelList list = readLevelList(*listText);
     if (level < 1 || level > static_cast<int>(list.levels.size())) {
         error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
         return {};
     }
     const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
-    std::string text = readText(file, ok);
-    if (!ok) {
+    std::optional<std::string> text = readWholeFile(file);
+    if (!text) {
         error = "cannot read " + file.string();
         return {};
     }
-    return text;
+    return *std::move(text);
 }
 
 void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
@@ -239,13 +232,12 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
 }
 
 bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    bool ok = false;
-    const std::string text = readText(path, ok);
-    if (!ok) {
+    const std::optional<std::string> text = readWholeFile(path);
+    if (!text) {
         error = path + ": cannot open the file";
         return false;
     }
-    const LayoutDocument layout = readLayout(text);
+    const LayoutDocument layout = readLayout(*text);
     if (!layout.ok()) {
         error = path + ": " + layout.error;
         return false;
@@ -256,6 +248,6 @@ bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::s
     }
     // Level 0 is no level of the list: a layout tried out keeps its records
     // apart from the player's progress on the shipped levels.
-    chooseGameSceneBoard(w, text, 0);
+    chooseGameSceneBoard(w, *text, 0);
     return true;
 }

@@ -6,8 +6,6 @@
 // visit reads nothing again. With the debug switch on, every card also gets
 // its capture button and camera.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -23,6 +21,7 @@
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/level_select_builders.h"
+#include "game/util/file_text.h"
 #include "game/progression/level_select_screen_controller.h"
 #include "game/progression/result_dialogs.h"
 #include "game/progression/show_after_flag.h"
@@ -52,14 +51,6 @@ constexpr float PANEL_Y = -0.15f;
 constexpr Vec2 THUMB_AREA{2.55f, 1.75f};
 constexpr int CARD_ORDER = 10;
 
-std::string readText(const std::filesystem::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream text;
-  if (ok) text << in.rdbuf();
-  return text.str();
-}
-
 // The shipped boards, read on the first visit into a holder that stays.
 BoardsData* shippedBoards(engine::World& w) {
   if (SceneObject* holder = w.find("LevelBoards"))
@@ -68,15 +59,16 @@ BoardsData* shippedBoards(engine::World& w) {
   w.keepAcrossLoads(holder);
   auto* list = holder->addComponent<BoardsData>();
   const std::filesystem::path folder = tile_art::assetPath("layouts");
-  bool ok = false;
-  const LevelList levels = readLevelList(readText(folder / "levels.txt", ok));
-  if (!ok) engine::log::error("LevelSelectScene: cannot read " + (folder / "levels.txt").string());
+  const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
+  if (!listText) engine::log::error("LevelSelectScene: cannot read " + (folder / "levels.txt").string());
+  const LevelList levels = readLevelList(listText.value_or(""));
   if (!levels.ok()) engine::log::warning("LevelSelectScene: levels.txt: " + levels.error);
   for (const LevelListEntry& entry : levels.levels) {
     SceneObject* boardObject = w.createObject(entry.displayName, holder);
     auto* board = boardObject->addComponent<BoardData>();
-    board->xmlTextData = readText(folder / entry.layoutFile, ok);
-    if (!ok) engine::log::error("LevelSelectScene: cannot read " + (folder / entry.layoutFile).string());
+    std::optional<std::string> layoutText = readWholeFile(folder / entry.layoutFile);
+    if (!layoutText) engine::log::error("LevelSelectScene: cannot read " + (folder / entry.layoutFile).string());
+    board->xmlTextData = std::move(layoutText).value_or("");
     board->thumbnailSprite = board_thumbnail::miniatureSprite(board->xmlTextData);
     list->boardsData.push_back(board);
   }
@@ -206,10 +198,7 @@ void makeArrowsAndDots(engine::World& w, SwipingPlane& panel, int pages) {
 void buildLevelSelectScene(engine::World& w) {
   sounds::createSoundManagers(w);
   w.createObject("Util")->addComponent<Util>();
-  if (!CurrentGameSettings::GetInstance()) {
-    auto* settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
-    tile_art::applyDefaultChoices(*settings);
-  }
+  tile_art::currentOrDefaultSettings(w);
   BoardsData* boards = shippedBoards(w);
 
   engine::Camera* camera = ui_builders::makeMainCamera(w, 5);

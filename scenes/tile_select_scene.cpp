@@ -146,10 +146,7 @@ std::vector<GenericButton*> makeBackgroundRow(engine::World& w, SceneObject& pan
 void buildTileSelectScene(engine::World& w) {
   sounds::createSoundManagers(w);
   w.createObject("Util")->addComponent<Util>();
-  if (!CurrentGameSettings::GetInstance()) {
-    auto* settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
-    tile_art::applyDefaultChoices(*settings);
-  }
+  tile_art::currentOrDefaultSettings(w);
   engine::Camera* camera = ui_builders::makeMainCamera(w, 5);
   camera->backgroundColor = {0.09f, 0.25f, 0.27f, 1};
   SceneObject* background = level_select_builders::makeScreenBackground(w, "felt_green.png", engine::Color::white());

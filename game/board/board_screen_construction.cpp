@@ -25,6 +25,7 @@
 #include "game/tiles/tile_comparer.h"
 #include "game/tiles/tile_controller.h"
 #include "game/tiles/tile_highlighter.h"
+#include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
 
 namespace {
@@ -60,7 +61,7 @@ void BoardScreenController::onCreate() {
     if (TileNames* list = tileNames.get()) names = list->names;
     if (names.empty()) engine::log::warning("BoardScreenController: the scene has no tile names; tiles get no faces");
     mDealer = std::make_unique<BoardDealer>(
-        mGrid, std::move(names), [](int a, int b) { return engine::rng().range(a, b); },
+        mGrid, std::move(names), BoardRandomRange{},  // no generator: the engine's own
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
 }
 
@@ -269,20 +270,10 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
     engine::SceneObject* container = mTilesContainer.get();
     TileController* temp = mTempTile.get();
     if (settings && settings->tileControllerTemplate && container && temp) {
-        const engine::Vec3 rotation = temp->object().localEulerAngles();
-        engine::SceneObject* probe = temp->object().findDeep("Highlighter");
-        if (probe && probe->getComponent<TileHighlighter>()) {
-            for (auto& marker : mTileHighights) {
-                engine::SceneObject* copy = world().instantiate(settings->tileControllerTemplate);
-                engine::SceneObject* highlighter = copy->findDeep("Highlighter");
-                highlighter->setParent(container, false);
-                highlighter->setLocalPosition({0, 0, 0});
-                highlighter->setLocalEulerAngles(rotation);
-                highlighter->setActive(false);
-                world().destroy(copy);
+        for (auto& marker : mTileHighights)
+            if (engine::SceneObject* highlighter =
+                    tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
-            }
-        }
     }
 
     mBaseScale = 1;

@@ -2,7 +2,6 @@
 #include "game/board/layout_checker.h"
 
 #include <charconv>
-#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <ostream>
@@ -10,6 +9,7 @@
 
 #include "engine/random.h"
 #include "game/board/tile_names.h"
+#include "game/util/file_text.h"
 
 BoardRandomRange seededBoardRandom(std::uint32_t seed) {
     auto random = std::make_shared<engine::Random>(seed);
@@ -117,16 +117,14 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
     }
     int status = 0;
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = readWholeFile(file);
+        if (!text) {
             out << file << ": ERROR cannot open the file\n";
             status = 1;
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         LayoutCheckReport report =
-            checkLayout(readLayout(text.str()), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+            checkLayout(readLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
         writeLayoutCheckLine(out, file, report);
         if (!report.error.empty()) {
             status = 1;

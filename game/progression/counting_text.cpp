@@ -49,6 +49,15 @@ void CountingText::StopCountingTween() {
   countingTween_ = 0;
 }
 
+// A count runs evenly and tells the listeners when it ends.
+engine::TweenOptions CountingText::CountTweenOptions(float seconds) {
+  engine::TweenOptions options;
+  options.duration = seconds;
+  options.ease = engine::Ease::Linear;
+  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
+  return options;
+}
+
 void CountingText::StartCounting(int initial, int target, float seconds, const std::string& newSuffix) {
   StopCountingTween();
   initialValue = initial;
@@ -56,10 +65,7 @@ void CountingText::StartCounting(int initial, int target, float seconds, const s
   currentValue = initial;
   timeInSeconds = seconds;
   suffix = newSuffix;
-  engine::TweenOptions options;
-  options.duration = seconds;
-  options.ease = engine::Ease::Linear;
-  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
+  const engine::TweenOptions options = CountTweenOptions(seconds);
   countingTween_ = engine::tween::valueTo(object(), initial, target, options, [this](int v) { OnCountingStep(v); });
 }
 
@@ -89,10 +95,7 @@ void TimeCountingText::StartCountingTime(float initial, float target, float seco
   timeInSeconds = seconds;
   suffix = newSuffix;
   prefix = newPrefix;
-  engine::TweenOptions options;
-  options.duration = seconds;
-  options.ease = engine::Ease::Linear;
-  options.onComplete = engine::TweenCallback::named("OnCountingEnded", *this);
+  const engine::TweenOptions options = CountTweenOptions(seconds);
   countingTween_ =
       engine::tween::valueTo(object(), initial, target, options, [this](float v) { OnTimeCountingStep(v); });
 }

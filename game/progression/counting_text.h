@@ -46,6 +46,7 @@ class CountingText : public engine::Behaviour {
   void OnCountingStep(int value);
   void OnCountingEnded();
   void StopCountingTween();
+  engine::TweenOptions CountTweenOptions(float seconds);
   engine::TweenId countingTween_ = 0;
 };
 

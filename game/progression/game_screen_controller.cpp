@@ -3,10 +3,11 @@
 #include "game/progression/game_screen_controller.h"
 
 #include "engine/camera.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
+#include "game/ads/admob_controller.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/board/board_screen_controller.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_ui.h"
 #include "game/progression/level_manager.h"
@@ -15,35 +16,11 @@
 #include "game/ui/loading_screen_controller.h"
 #include "game/util/util.h"
 
-// The board screen owns the flag that keeps taps off the board while the help
-// board is up; it is set here once the board screen is part of the build.
-#if __has_include("game/board/board_screen_controller.h")
-#include "game/board/board_screen_controller.h"
-#define MAHJONG_HAS_BOARD_SCREEN 1
-#endif
 
 using engine::Key;
 
 namespace {
 constexpr float kDesignWidth = 14, kDesignHeight = 10;
-
-// The screen base's ad operations, called by their qualified names so that a
-// base that does not carry them yet simply skips the call.
-template <class Base>
-void baseShowBannerAd(Base& screen, bool top) {
-  if constexpr (requires { screen.Base::ShowBannerAd(top); }) screen.Base::ShowBannerAd(top);
-  else engine::log::debug("GameScreen: banner wanted (no advertising layer)");
-}
-template <class Base>
-void baseHideBannerAd(Base& screen) {
-  if constexpr (requires { screen.Base::HideBannerAd(); }) screen.Base::HideBannerAd();
-  else engine::log::debug("GameScreen: banner hidden (no advertising layer)");
-}
-template <class Base>
-void baseShowInterstitial(Base& screen) {
-  if constexpr (requires { screen.Base::ShowInterstitial(); }) screen.Base::ShowInterstitial();
-  else engine::log::debug("GameScreen: interstitial offered (no advertising layer)");
-}
 
 void deactivateIfPresent(engine::World& w, const char* name) {
   if (auto* o = w.find(name)) o->setActive(false);
@@ -129,8 +106,8 @@ void GameScreenController::UnsubscribeGameEvents() {
 }
 
 void GameScreenController::onFirstFrame() {
+  AdMobController::CreateRewardBasedVideo();
   ScreenController::onFirstFrame();  // music, and the scene's advertisements
-  // The rewarded video is created by the advertising layer when there is one.
   engine::time().setTargetFrameRate(LevelManager::targetFrameRate);
 
   if (!yesNoDialogController) yesNoDialogController = world().findFirst<YesNoDialogController>(true);
@@ -328,11 +305,7 @@ void GameScreenController::OnHelpScreenClosed() {
 }
 
 void GameScreenController::SetBoardHelpDialogVisible(bool visible) {
-#ifdef MAHJONG_HAS_BOARD_SCREEN
   BoardScreenController::isHelpDialogVisible = visible;
-#else
-  engine::log::debug(std::string("GameScreen: help board ") + (visible ? "shown" : "closed"));
-#endif
 }
 
 void GameScreenController::YesNoDialogClosed() {
@@ -370,11 +343,3 @@ void GameScreenController::ShowLostLevelDialogAfterDelay() {
   deactivateIfPresent(world(), "OptionsButton");
   if (auto* lost = lostLevelDialogController.get()) lost->Show(true, false, "");
 }
-
-// ---------------------------------------------------------------- advertising hooks
-
-void GameScreenController::ShowBannerAd(bool shouldBeOnTop) {
-  baseShowBannerAd<ScreenController>(*this, shouldBeOnTop);
-}
-void GameScreenController::HideBannerAd() { baseHideBannerAd<ScreenController>(*this); }
-void GameScreenController::ShowInterstitial() { baseShowInterstitial<ScreenController>(*this); }

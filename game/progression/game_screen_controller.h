@@ -82,12 +82,6 @@ class GameScreenController : public ScreenController {
   void OnAdColonyVideoFinished(bool) {}
   void AdjustPositions() override;
 
-  // The advertising layer's calls; they reach the screen base's ad
-  // operations once the base carries them.
-  void ShowBannerAd(bool shouldBeOnTop);
-  void HideBannerAd();
-  void ShowInterstitial();
-
   const engine::OperationTable& operations() const override;
 
  private:

@@ -18,6 +18,14 @@ void disableCollider(engine::SceneObject* o) {
   if (!o) return;
   for (auto* c : o->getComponents<engine::Collider>()) c->setEnabled(false);
 }
+
+// The bar slides on real time, so it also moves while the game is paused.
+void slideBar(engine::World& world, engine::Vec3 to, float seconds, engine::TweenCallback done) {
+  auto* bar = world.find("Bar");
+  if (!bar) return;
+  engine::tween::stopAll(*bar);
+  engine::tween::moveTo(*bar, to, {.duration = seconds, .ignoreTimeScale = true, .onComplete = std::move(done)});
+}
 }  // namespace
 
 const engine::OperationTable& GameUI::operations() const {
@@ -95,19 +103,11 @@ void GameUI::AdjustPosition() {
 }
 
 void GameUI::ShowBar() {
-  auto* bar = world().find("Bar");
-  if (!bar) return;
-  engine::tween::stopAll(*bar);
-  engine::tween::moveTo(*bar, barVisiblePosition, {.duration = SHOW_BAR_SECONDS, .ignoreTimeScale = true,
-                                                   .onComplete = engine::TweenCallback::named("onDoneShowing", *this)});
+  slideBar(world(), barVisiblePosition, SHOW_BAR_SECONDS, engine::TweenCallback::named("onDoneShowing", *this));
 }
 
 void GameUI::HideBar() {
-  auto* bar = world().find("Bar");
-  if (!bar) return;
-  engine::tween::stopAll(*bar);
-  engine::tween::moveTo(*bar, barHiddenPosition, {.duration = HIDE_BAR_SECONDS, .ignoreTimeScale = true,
-                                                  .onComplete = engine::TweenCallback::named("onDoneHiding", *this)});
+  slideBar(world(), barHiddenPosition, HIDE_BAR_SECONDS, engine::TweenCallback::named("onDoneHiding", *this));
 }
 
 void GameUI::HideAfterWin() {

@@ -17,42 +17,11 @@ using engine::Vec2;
 
 namespace level_select_builders {
 
-namespace {
-// The interface pictures are drawn at twice their display size.
-constexpr float PICTURE_PIXELS_PER_UNIT = 200;
-// The panel picture's corners: 64 of its 192 pixels on each side.
-constexpr float PANEL_MARGIN_PIXELS = 64;
-}  // namespace
-
 void addPanel(engine::World& world, SceneObject& parent, Vec2 size, int order, engine::Color tint,
               const std::string& name) {
-  auto texture = engine::loadTexture(ui_builders::uiPicturePath("dialog_panel.png"));
-  const float tw = float(texture->width()), th = float(texture->height());
-  const float mp = PANEL_MARGIN_PIXELS;
-  // Small cards take smaller corners, so the rounding never overlaps.
-  const float m = std::min(mp / PICTURE_PIXELS_PER_UNIT, std::min(size.x, size.y) / 2.5f);
-  const float srcX[3] = {0, mp, tw - mp}, srcW[3] = {mp, tw - 2 * mp, mp};
-  const float srcY[3] = {0, mp, th - mp}, srcH[3] = {mp, th - 2 * mp, mp};
-  constexpr float OVERLAP = 0.02f;  // pieces reach under their neighbours: no seams
-  const float dstW[3] = {m, std::max(size.x - 2 * m, 0.0f) + OVERLAP, m};
-  const float dstH[3] = {m, std::max(size.y - 2 * m, 0.0f) + OVERLAP, m};
-  const float cx[3] = {-size.x / 2 + m / 2, 0, size.x / 2 - m / 2};
-  const float cy[3] = {size.y / 2 - m / 2, 0, -size.y / 2 + m / 2};
   SceneObject* panel = world.createObject(name, &parent);
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      SceneObject* piece = world.createObject("Piece" + std::to_string(row * 3 + col), panel);
-      auto* r = piece->addComponent<engine::SpriteRenderer>();
-      r->sprite.texture = texture;
-      r->sprite.rect = {srcX[col], srcY[row], srcW[col], srcH[row]};
-      r->sprite.pixelsPerUnit = PICTURE_PIXELS_PER_UNIT;
-      r->sortingOrder = order;
-      r->color = tint;
-      const Vec2 natural = r->sprite.size();
-      piece->setLocalPosition({cx[col], cy[row], 0});
-      piece->setLocalScale({natural.x > 0 ? dstW[col] / natural.x : 0, natural.y > 0 ? dstH[row] / natural.y : 0, 1});
-    }
-  }
+  // 64 of the picture's 192 pixels on each side keep the rounded corners whole.
+  ui_builders::addNineSlice(world, *panel, "dialog_panel.png", size, 64, order, tint, "Piece");
 }
 
 engine::Sprite roundedRectSprite(Vec2 size, float radius) {

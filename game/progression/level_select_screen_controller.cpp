@@ -7,6 +7,7 @@
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
+#include "game/consent/policy_link.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/show_after_flag.h"
@@ -100,7 +101,7 @@ void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
   if (name == "BackButton") {
     goThroughLoadingScene("TitleScene");
   } else if (name == "RateButton") {
-    if (rateUrl.empty() || !engine::urlOpener().open(rateUrl)) engine::log::debug("level select: no rating page to open");
+    PolicyLink::OpenRateLink();
   }
 }
 

@@ -19,6 +19,13 @@ void playClick() {
   if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(fx->buttonClickSound);
 }
 
+// A signed-in player sees the page at once; anyone else is asked to sign in.
+void showOrSignIn(GameServicesProxy* proxy, bool signedIn, void (GameServicesProxy::*show)()) {
+  if (!proxy) return;
+  if (signedIn) (proxy->*show)();
+  else proxy->SignIn();
+}
+
 }  // namespace
 
 const engine::OperationTable& GameServicesManager::operations() const {
@@ -121,18 +128,12 @@ void GameServicesManager::OnLoginButtonClicked() {
 
 void GameServicesManager::OnLeaderboardButtonClicked() {
   playClick();
-  GameServicesProxy* proxy = gameServiceProxy.get();
-  if (!proxy) return;
-  if (isSignedInToGameService) proxy->ShowLeaderboard();
-  else proxy->SignIn();
+  showOrSignIn(gameServiceProxy.get(), isSignedInToGameService, &GameServicesProxy::ShowLeaderboard);
 }
 
 void GameServicesManager::OnAchievementButtonClicked() {
   playClick();
-  GameServicesProxy* proxy = gameServiceProxy.get();
-  if (!proxy) return;
-  if (isSignedInToGameService) proxy->ShowAchievement();
-  else proxy->SignIn();
+  showOrSignIn(gameServiceProxy.get(), isSignedInToGameService, &GameServicesProxy::ShowAchievement);
 }
 
 // ---------------------------------------------------------------- adapter events

@@ -296,4 +296,11 @@ void applyDefaultChoices(CurrentGameSettings& settings) {
     if (!settings.tileSpritesSet) settings.tileSpritesSet = tileArtSet(settings.world(), tileArtSetNames().front());
 }
 
+CurrentGameSettings& currentOrDefaultSettings(engine::World& world) {
+    if (CurrentGameSettings* settings = CurrentGameSettings::GetInstance()) return *settings;
+    auto* settings = world.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
+    applyDefaultChoices(*settings);
+    return *settings;
+}
+
 }  // namespace tile_art

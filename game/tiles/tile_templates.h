@@ -47,6 +47,9 @@ TileSpritesSet* tileArtSet(engine::World& world, const std::string& setName);
 // Gives settings that lack a choice the first style and the first art set,
 // so a scene started on its own (tests, --scene) still has working tiles.
 void applyDefaultChoices(CurrentGameSettings& settings);
+// The settings that live across scenes; a menu scene started on its own makes
+// them here, with the default choices.
+CurrentGameSettings& currentOrDefaultSettings(engine::World& world);
 
 // A path under the game's assets folder.
 std::string assetPath(const std::string& relative);

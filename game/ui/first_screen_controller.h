@@ -9,15 +9,19 @@
 
 #include "engine/render/canvas.h"
 #include "engine/world.h"
+#include "game/consent/gdpr_dialog_controller.h"
 #include "game/ui/screen_controller.h"
 
 class FirstScreenController : public ScreenController {
  public:
-  // Stand-in until the consent dialog exists: no consent subsystem counts as
-  // a choice already made. The consent code replaces this hook.
-  static inline std::function<bool()> playerHasMadeConsentChoice = [] { return true; };
-  // Creates the consent dialog, asked for explicitly; nothing to create yet.
-  static inline std::function<void(engine::World&)> createConsentDialog = [](engine::World&) {};
+  // The consent step (game/consent); tests may replace either.
+  static inline std::function<bool()> playerHasMadeConsentChoice = [] {
+    return GDPRDialogController::CheckIfPlayerHasMadeChoice();
+  };
+  // Creates the consent dialog, asked for explicitly.
+  static inline std::function<void(engine::World&)> createConsentDialog = [](engine::World&) {
+    GDPRDialogController::CreateInstance(true);
+  };
 
   // ---- set in the scene ----
   int counter = 40;

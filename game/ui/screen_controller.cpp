@@ -78,7 +78,10 @@ const engine::OperationTable& ScreenController::operations() const {
           .op("SetupAds", &ScreenController::SetupAds)
           .op("HideBannerAd", &ScreenController::HideBannerAd)
           .op(REHOW_BANNER_CALL, &ScreenController::RehowBannerAdAfterFocus)
-          .op("DisposeAllAds", &ScreenController::DisposeAllAds);
+          .op("DisposeAllAds", &ScreenController::DisposeAllAds)
+          // promotion and signup
+          .op("CloseSignupPopupFlag", &ScreenController::CloseSignupPopupFlag)
+          .op("OpenPrivacyPolicy", &ScreenController::OpenPrivacyPolicy);
   return table;
 }
 

@@ -6,8 +6,12 @@
 // panel and the loading panel. Owned by the UI framework.
 #pragma once
 
+#include <string>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/camera.h"
+#include "engine/render/texture.h"
+#include "engine/task.h"
 #include "game/ui/section_controller.h"
 
 class ScreenController : public SectionController {
@@ -66,9 +70,39 @@ class ScreenController : public SectionController {
  protected:
   // The advertising set-up of the first frame: SetupAds().
   virtual void SetUpAdvertisements();
-  // The promotion and mailing-list hooks (GetPromo, OnPromoLoaded,
-  // OnPromoImageLoaded, RegisterEmail) and OpenPrivacyPolicy join this class
-  // with the links and promotions code.
+
+  // ---- promotion and mailing-list signup (game/consent/screen_promotion.cpp) ----
+ public:
+  bool shouldShowSignupPopUp = false;  // the signup window is to be drawn
+  bool isSignupPopUpOpen = false;      // counts as open; cleared shortly after it closes
+  std::string signupEmail;
+  int signupPopupWindowWidth = 300;
+  int signupPopupWindowHeight = 250;
+  // Set when "Sign me up!" turned the typed address down; the window says so.
+  bool signupAddressRefused = false;
+  std::string promoURL;  // the link of the loaded promotion
+
+  // Frame tasks: start them under their names, e.g.
+  //   startTask("GetPromo", GetPromo("mahjong", "true", "linux"));
+  virtual engine::Task GetPromo(std::string appName, std::string freeVersion, std::string os);
+  virtual engine::Task OnPromoLoaded(std::string promoData);
+  // `texture` is never null.
+  virtual void OnPromoImageLoaded(engine::TextureRef texture);
+  virtual engine::Task RegisterEmail(std::string email, std::string source);
+  void OpenSignupPopUp();
+  // The window's contents, laid out relative to the window.
+  void ShowSignupGUI(int windowID);
+  // The whole window, centred on the screen, while it is to be shown; for an onGui pass.
+  void DrawSignupPopUp(const std::string& title);
+  void CloseSignupPopupFlag();
+  void OpenPrivacyPolicy();
+
+  static constexpr float SIGNUP_CLOSE_DELAY = 0.2f;
+  static constexpr int SIGNUP_EMAIL_MAX_LENGTH = 30;
+  static constexpr const char* SIGNUP_PROMPT =
+      "Sign up to our mailing list to receive update and new releases news.  Enter your email in the field below.";
+  static constexpr const char* SIGNUP_REFUSED_PROMPT =
+      "That does not look like an email address. Please check it and try again.";
 };
 
 // A pause panel that drops in from above.

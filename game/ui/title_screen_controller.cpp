@@ -242,7 +242,7 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
   if (name == "PlayButton") {
     goThroughLoadingScene("LevelSelectScene");
   } else if (name.find("Privacy") != std::string::npos) {
-    engine::log::debug("privacy policy link: not available in this build");
+    OpenPrivacyPolicy();
   } else if (name == "OptionsButton" || name == "OptionsIcon") {
     ++numberOfTimesOptionsIconClicked;
     ShowOptionsBoard();

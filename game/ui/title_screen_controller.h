@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render/canvas.h"
+#include "game/consent/gdpr_dialog_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screen_controller.h"
 #include "game/ui/title_screen_fader.h"
@@ -44,9 +45,8 @@ class TitleScreenController : public ScreenController {
   int numberOfTimesOptionsIconClicked = 0;
   static inline int numOfTimesLevelSelectBoardIsVisited = 0;
   static inline bool isMoreAppDialogOpen = false;
-  // Whether the consent dialog is on screen; the consent code replaces this
-  // stand-in, which knows of none.
-  static inline bool (*isConsentDialogVisible)() = [] { return false; };
+  // Whether the consent dialog is on screen (game/consent).
+  static inline bool (*isConsentDialogVisible)() = [] { return GDPRDialogController::isVisible; };
 
   // Seconds between the start of a fade and the switch of boards behind it.
   static constexpr float BOARD_SWITCH_DELAY = 0.45f;

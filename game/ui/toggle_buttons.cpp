@@ -21,11 +21,21 @@ void ToggleButton::SetIsOn(bool on) {
 }
 
 void ToggleButton::onPointerUp() {
+  // The press ends here as for every other kind; left set, it would turn the
+  // next press away and judge that tap on this one's stale data, flipping the
+  // flag without showing or applying it.
+  isMouseDown = false;
   isOn = !isOn;
   tellContainerUp();
   if (auto* h = handler()) h->HandleButtonClick(*this);
   mIsClicked = IsValidClick();
-  if (mIsClicked) SetIsOn(isOn);
+  if (mIsClicked) {
+    SetIsOn(isOn);
+  } else {
+    // A press let go elsewhere changes nothing: the flag returns to the state
+    // still shown and applied, or the next tap would seem to do nothing.
+    isOn = !isOn;
+  }
   playClickSound();
   HideDownState();
 }

@@ -1,6 +1,7 @@
 // The interface's scene-building helpers.
 #include "game/ui/ui_builders.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/camera.h"
@@ -53,13 +54,18 @@ SceneObject* makeLayer(engine::World& world, SceneObject& parent, const std::str
   return layer;
 }
 
-// Nine pieces of the panel picture: the corners keep their size, the edges
-// stretch along their length and the middle both ways.
+}  // namespace
+
+std::string uiPicturePath(const std::string& fileName) {
+  return (std::filesystem::path(MAHJONG_ASSETS_DIR) / "ui" / fileName).string();
+}
+
 void addNineSlice(engine::World& world, SceneObject& parent, const std::string& file, Vec2 size, float marginPixels,
-                  int order) {
+                  int order, engine::Color tint, const std::string& pieceName) {
   auto texture = engine::loadTexture(uiPicturePath(file));
   float tw = float(texture->width()), th = float(texture->height());
-  float m = marginPixels / PICTURE_PIXELS_PER_UNIT;
+  // Small panels take smaller corners, so the rounding never overlaps.
+  float m = std::min(marginPixels / PICTURE_PIXELS_PER_UNIT, std::min(size.x, size.y) / 2.5f);
   const float srcX[3] = {0, marginPixels, tw - marginPixels};
   const float srcW[3] = {marginPixels, tw - 2 * marginPixels, marginPixels};
   const float srcY[3] = {0, marginPixels, th - marginPixels};  // from the picture's top
@@ -73,23 +79,18 @@ void addNineSlice(engine::World& world, SceneObject& parent, const std::string& 
   const float centreY[3] = {size.y / 2 - m / 2, 0, -size.y / 2 + m / 2};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      auto* piece = world.createObject("Panel" + std::to_string(row * 3 + col), &parent);
+      auto* piece = world.createObject(pieceName + std::to_string(row * 3 + col), &parent);
       auto* r = piece->addComponent<engine::SpriteRenderer>();
       r->sprite.texture = texture;
       r->sprite.rect = {srcX[col], srcY[row], srcW[col], srcH[row]};
       r->sprite.pixelsPerUnit = PICTURE_PIXELS_PER_UNIT;
       r->sortingOrder = order;
+      r->color = tint;
       Vec2 natural = r->sprite.size();
       piece->setLocalPosition({centreX[col], centreY[row], 0});
       piece->setLocalScale({natural.x > 0 ? dstW[col] / natural.x : 0, natural.y > 0 ? dstH[row] / natural.y : 0, 1});
     }
   }
-}
-
-}  // namespace
-
-std::string uiPicturePath(const std::string& fileName) {
-  return (std::filesystem::path(MAHJONG_ASSETS_DIR) / "ui" / fileName).string();
 }
 
 engine::Camera* makeMainCamera(engine::World& world, float orthographicSize) {

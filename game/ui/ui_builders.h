@@ -29,6 +29,14 @@ inline constexpr engine::Color PANEL_WHITE{0xf8 / 255.0f, 0xf5 / 255.0f, 0xef / 
 // A picture of assets/ui by file name.
 std::string uiPicturePath(const std::string& fileName);
 
+// Nine pieces of an interface picture laid over `size` (world units) on
+// `parent`: the corners keep their size (`marginPixels` of the picture on each
+// side), the edges stretch along their length and the middle both ways. The
+// pieces are children of `parent` named `pieceName` 0 to 8, row by row.
+void addNineSlice(engine::World& world, engine::SceneObject& parent, const std::string& file, engine::Vec2 size,
+                  float marginPixels, int order, engine::Color tint = engine::Color::white(),
+                  const std::string& pieceName = "Panel");
+
 // An orthographic camera tagged "MainCamera" looking along +z from z = -10;
 // orthographic size 5 shows the 10 units of the design height.
 engine::Camera* makeMainCamera(engine::World& world, float orthographicSize = 5);

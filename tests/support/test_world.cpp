@@ -5,13 +5,22 @@
 namespace testing_support {
 
 TestWorld::TestWorld(int frameRate, int screenWidth, int screenHeight)
-    : world_(std::make_unique<engine::World>()), runner_(*world_) {
+    : previousHttp_(&engine::http()),
+      previousOpener_(&engine::urlOpener()),
+      world_(std::make_unique<engine::World>()),
+      runner_(*world_) {
+  engine::setHttpClient(&offlineHttp_);
+  engine::setUrlOpener(&recordingOpener_);
   world_->clock().setTargetFrameRate(frameRate);
   world_->screen().setSize(screenWidth, screenHeight);
   engine::rng().seed(12345);
 }
 
-TestWorld::~TestWorld() = default;
+TestWorld::~TestWorld() {
+  world_.reset();
+  engine::setHttpClient(previousHttp_);
+  engine::setUrlOpener(previousOpener_);
+}
 
 void TestWorld::build(const std::function<void(engine::World&)>& builder) {
   engine::World::BuildScope scope(*world_);

@@ -1,6 +1,7 @@
 // The one helper every scene-level test uses: a fresh World with a headless
 // runner, a fixed screen and frame rate, its own in-memory preference store,
-// a fixed random seed, and shortcuts to build a scene, step it, inject input
+// a fixed random seed, no network (an offline HTTP client and a recording
+// URL opener unless a test installs its own), and shortcuts to build a scene, step it, inject input
 // and read it back.
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "engine/headless.h"
+#include "engine/http.h"
+#include "engine/url_opener.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 
@@ -24,6 +27,8 @@ class TestWorld {
   engine::HeadlessRunner& run() { return runner_; }
   engine::Clock& clock() { return world_->clock(); }
   engine::Preferences& prefs() { return prefs_.store(); }
+  // The links the game asked to open (unless the test installed another opener).
+  engine::RecordingUrlOpener& openedUrls() { return recordingOpener_; }
 
   // Builds objects inside a build scope (hooks run when the builder returns).
   void build(const std::function<void(engine::World&)>& builder);
@@ -35,6 +40,10 @@ class TestWorld {
 
  private:
   engine::ScopedPrefs prefs_;
+  engine::OfflineHttpClient offlineHttp_;
+  engine::HttpClient* previousHttp_;
+  engine::RecordingUrlOpener recordingOpener_;
+  engine::UrlOpener* previousOpener_;
   std::unique_ptr<engine::World> world_;
   engine::HeadlessRunner runner_;
 };

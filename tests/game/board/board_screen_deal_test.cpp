@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "board_screen_fixture.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/util/file_text.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;
@@ -28,10 +27,7 @@ std::string allFreeLayout(int rows, int perRow) {
 }
 
 std::string shippedLayout(const std::string& file) {
-    std::ifstream in(std::filesystem::path(MAHJONG_ASSETS_DIR) / "layouts" / file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readWholeFile(std::filesystem::path(MAHJONG_ASSETS_DIR) / "layouts" / file).value_or("");
 }
 
 using FaceMultiset = std::map<std::pair<std::string, int>, int>;

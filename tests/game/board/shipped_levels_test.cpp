@@ -2,25 +2,16 @@
 // 200 times without giving up, each deal clearing when replayed.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "game/board/layout_checker.h"
 #include "game/board/level_list.h"
+#include "game/util/file_text.h"
 #include "support/test_paths.h"
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ShippedLevels, TwentyFourLevelsThatAlwaysDealAndClear) {
     const auto folder = testing_support::assetsDir() / "layouts";
-    LevelList list = readLevelList(readFile(folder / "levels.txt"));
+    LevelList list = readLevelList(readWholeFile(folder / "levels.txt").value_or(""));
     ASSERT_TRUE(list.ok()) << list.error;
     ASSERT_EQ(list.levels.size(), 24u);
     int previousTiles = 0;
@@ -29,7 +20,7 @@ TEST(ShippedLevels, TwentyFourLevelsThatAlwaysDealAndClear) {
         const LevelListEntry& entry = list.levels[i];
         const std::string number = std::to_string(i + 1);
         EXPECT_EQ(entry.layoutFile, "level" + std::string(number.size() < 2 ? "0" : "") + number + ".xml");
-        LayoutDocument layout = readLayout(readFile(folder / entry.layoutFile));
+        LayoutDocument layout = readLayout(readWholeFile(folder / entry.layoutFile).value_or(""));
         ASSERT_TRUE(layout.ok()) << entry.layoutFile << ": " << layout.error;
         LayoutCheckReport report = checkLayout(layout, 200, 1);
         EXPECT_TRUE(report.error.empty()) << entry.layoutFile << ": " << report.error;

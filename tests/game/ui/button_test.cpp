@@ -263,6 +263,25 @@ TEST_F(ButtonTest, ToggleShowsTheFlippedStateInsideTheHandlerAndAppliesItAfter) 
   t->HandleKeyDownFromNonTouch();
   EXPECT_EQ(handler->log.back(), "click:Toggle on shown-off");
   EXPECT_TRUE(t->onState->activeSelf());
+
+  // A tap long after the last one is judged on its own press, so the shown
+  // state keeps following the flag.
+  tw.advance(4.0f);
+  tapOn(*t);
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_FALSE(t->onState->activeSelf());
+  EXPECT_TRUE(t->offState->activeSelf());
+
+  // Pressed, then dragged away and let go: the handler hears of it, but the
+  // flag goes back to the state still shown, so the next tap switches it.
+  pressOn(screenOf(*t));
+  releaseAt(screenOf(*t) + Vec2{300, 0});
+  EXPECT_EQ(handler->log.back(), "click:Toggle on shown-off");
+  EXPECT_FALSE(t->IsOn());
+  EXPECT_TRUE(t->offState->activeSelf());
+  tapOn(*t);
+  EXPECT_TRUE(t->IsOn());
+  EXPECT_TRUE(t->onState->activeSelf());
 }
 
 TEST_F(ButtonTest, SoundMusicAndKeypadTogglesApplyTheirState) {

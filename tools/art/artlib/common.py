@@ -126,16 +126,20 @@ def draw_text(ctx, text, cx, cy, family, size, color, bold=False, max_w=None, ma
         ctx.fill()
 
 
-def star_path(ctx, cx, cy, r_out, r_in, points=5, rotation=-math.pi / 2):
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = rotation + i * math.pi / points
+def polar_polygon_path(ctx, cx, cy, corners):
+    """A closed path through corners given as (radius, angle) about (cx, cy)."""
+    for i, (r, a) in enumerate(corners):
         x, y = cx + r * math.cos(a), cy + r * math.sin(a)
         if i == 0:
             ctx.move_to(x, y)
         else:
             ctx.line_to(x, y)
     ctx.close_path()
+
+
+def star_path(ctx, cx, cy, r_out, r_in, points=5, rotation=-math.pi / 2):
+    polar_polygon_path(ctx, cx, cy, [(r_out if i % 2 == 0 else r_in, rotation + i * math.pi / points)
+                                     for i in range(points * 2)])
 
 
 def blur_alpha_surface(surf, radius):

@@ -9,8 +9,8 @@ import math
 import cairo
 
 from .common import (FONT_BRUSH, FONT_LATIN, FONT_LATIN_SERIF, blur_alpha_surface, draw_text, linear,
-                     new_surface, radial, rgb, rounded_rect, save, set_color, shade, star_path,
-                     text_path_centered)
+                     new_surface, polar_polygon_path, radial, rgb, rounded_rect, save, set_color, shade,
+                     star_path, text_path_centered)
 
 TEAL = rgb("#2b6f78")
 TEAL_DARK = rgb("#1e5259")
@@ -195,15 +195,9 @@ def icon_options(ctx):
     cx = cy = 48
     teeth = 8
     ctx.new_path()
-    for k in range(teeth * 4):
-        a = (k / (teeth * 4)) * 2 * math.pi
-        r = 38 if (k % 4) in (1, 2) else 29
-        x, y = cx + r * math.cos(a), cy + r * math.sin(a)
-        if k == 0:
-            ctx.move_to(x, y)
-        else:
-            ctx.line_to(x, y)
-    ctx.close_path()
+    # Each tooth: two corners out at radius 38, two back at the rim.
+    polar_polygon_path(ctx, cx, cy, [(38 if (k % 4) in (1, 2) else 29, (k / (teeth * 4)) * 2 * math.pi)
+                                     for k in range(teeth * 4)])
     ctx.new_sub_path()
     ctx.arc_negative(cx, cy, 13, 2 * math.pi, 0)
     ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
