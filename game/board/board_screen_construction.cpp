@@ -27,6 +27,8 @@
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/options_board_controller.h"
+#include "game/ui/options_dialog_controller.h"
 
 namespace {
 
@@ -83,6 +85,11 @@ void BoardScreenController::findSceneObjects() {
     mShuffleButton = objectNamed("ShuffleButton");
     mShuffleOnNoMoreMovesButton = objectNamed("ShuffleOnNoMoreMovesButton");
     mHintButton = objectNamed("HintButton");
+
+    if (!optionsDialog) optionsDialog = w.findFirst<OptionsDialogController>(true);
+    if (GenericDialogController* options = optionsDialog.get()) {
+        if (auto* volumes = options->object().getComponent<OptionsBoardController>()) volumes->isDuringGame = true;
+    }
 
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");

@@ -10,6 +10,8 @@
 #include "board_screen_fixture.h"
 #include "game/tiles/tile_comparer.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/options_board_controller.h"
+#include "game/ui/options_dialog_controller.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;
@@ -169,6 +171,25 @@ TEST_F(BoardScreenConstruction, ALayoutThatCannotBeBuiltLeavesTheBoardGenerating
         message->object().destroy();
         GenericDialogController::isDialogVisible = false;
     }
+}
+
+TEST_F(BoardScreenConstruction, AnOptionsDialogTheSceneDidNotNameIsFoundAndTheBackKeyOpensIt) {
+    OptionsDialogController* options = nullptr;
+    OptionsBoardController* volumes = nullptr;
+    buildScene(kPyramid, {}, true, [&](engine::World& w) {
+        engine::SceneObject* o = w.createObject("OptionsDialog");
+        options = o->addComponent<OptionsDialogController>();
+        volumes = o->addComponent<OptionsBoardController>();
+    });
+    EXPECT_EQ(board->optionsDialog.get(), options);
+    EXPECT_TRUE(volumes->isDuringGame);
+    ASSERT_TRUE(runUntilDealt());
+    EXPECT_FALSE(options->IsVisible());  // put away on the board's first frame
+    tw.run().pressKey(engine::Key::Escape);
+    tw.frames(2);
+    EXPECT_TRUE(options->IsVisible());
+    options->Show(false, false);
+    GenericDialogController::isDialogVisible = false;
 }
 
 }  // namespace
