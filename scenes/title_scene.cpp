@@ -1,7 +1,7 @@
 // "TitleScene": the main menu. The title board (logo, Play, Options, How to
 // play, the quit icon in the corner, a fan of tiles on either side) over the
-// silk backdrop; the options board (sound and music switches and volumes)
-// and the help board slide up from below when opened and the title board
+// silk backdrop; the options board (sound and music volumes), the help
+// board and the info board slide up from below when opened and the title board
 // rises out of view; a fader veils each switch back to the menu. The back key
 // asks before quitting in a small confirmation panel, and a yes/no dialog
 // waits for the continue-saved-puzzle prompt.
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/render/animation.h"
-#include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
@@ -20,9 +19,9 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/panel_builders.h"
 #include "game/ui/title_screen_backdrop.h"
 #include "game/ui/title_screen_controller.h"
-#include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
 #include "game/ui/ui_events.h"
 #include "game/util/util.h"
@@ -112,110 +111,6 @@ void buildTitleBoard(engine::World& w) {
   controller->activeButton = play;
 }
 
-// ---------------------------------------------------------------- options board
-
-// A volume slider that announces its percent to the whole scene, as the
-// screens expect ("OnSoundVolumeChanged" / "OnMusicVolumeChanged").
-engine::CanvasSlider* volumeSlider(engine::World& w, const std::string& name, const std::string& message,
-                                   engine::Vec3 at, engine::SceneObject* parent) {
-  auto* o = w.createObject(name, parent);
-  o->setLocalPosition(at);
-  auto* slider = o->addComponent<engine::CanvasSlider>();
-  slider->minValue = 0;
-  slider->maxValue = 100;
-  slider->wholeNumbers = true;
-  slider->size = {5.1f, 0.14f};
-  slider->trackColor = {0x2b / 255.0f, 0x6f / 255.0f, 0x78 / 255.0f, 0.25f};
-  slider->fillColor = ui_builders::TEAL;
-  slider->handleColor = ui_builders::DARK_TEAL;
-  slider->sortingOrder = 215;
-  slider->onValueChanged.push_back([message](float percent) { engine::world().broadcast(message, percent); });
-  return slider;
-}
-
-void buildOptionsBoard(engine::World& w) {
-  auto* board = ui_builders::makeDialogObject(
-      w, {.name = "OptionsBoard", .parkedPosition = kBoardParking, .size = {8.4f, 6.6f}, .text = "Options",
-          .sortingOrder = 200});
-  if (auto* title = board->find("Text")) {
-    title->setLocalPosition({0, 2.35f, 0});
-    if (auto* t = title->getComponent<engine::TextLabel>()) t->characterSize *= 1.3f;
-  }
-  auto* section = board->addComponent<SectionController>();
-
-  // One row per sound: the switch, its name above a volume slider.
-  auto row = [&](const std::string& toggleName, const std::string& caption, const std::string& sliderName,
-                 const std::string& message, float y, const char* onIcon, const char* offIcon) {
-    auto* caption_ = label(w, caption + "Label", caption, {-2.05f, y + 0.3f, 0}, 0.32f, board, 212,
-                           ui_builders::DARK_TEAL);
-    caption_->anchor = engine::TextAnchor::MiddleLeft;
-    caption_->alignment = engine::TextAlign::Left;
-    auto* toggle = ui_builders::makeButtonObject(w, {.name = toggleName,
-                                                     .position = {-3.0f, y, 0},
-                                                     .parent = board,
-                                                     .look = ButtonLook::Round,
-                                                     .width = 1.1f,
-                                                     .sortingOrder = 210});
-    ui_builders::addToggleIcons(*toggle, onIcon, offIcon, 214);
-    volumeSlider(w, sliderName, message, {0.5f, y - 0.22f, 0}, board);
-    return toggle;
-  };
-  auto* sound = row("SoundToggle", "Sound effects", "SoundVolume", "OnSoundVolumeChanged", 0.95f,
-                    "icon_sound_on.png", "icon_sound_off.png")
-                    ->addComponent<SoundToggleButton>();
-  auto* music = row("MusicToggle", "Music", "MusicVolume", "OnMusicVolumeChanged", -0.65f, "icon_music_on.png",
-                    "icon_music_off.png")
-                    ->addComponent<MusicToggleButton>();
-
-  auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseOptionsDialogButton",
-                                                         .position = {0, -2.45f, 0},
-                                                         .parent = board,
-                                                         .label = "Done",
-                                                         .width = 3.2f,
-                                                         .sortingOrder = 210});
-  ui_builders::linkColumn({sound, music, done}, true);
-  board->addComponent<ButtonController>();
-  section->activeButton = done;
-}
-
-// ---------------------------------------------------------------- help board
-
-void buildHelpBoard(engine::World& w) {
-  auto* board = ui_builders::makeDialogObject(
-      w, {.name = "HelpBoard", .parkedPosition = kBoardParking, .size = {10.0f, 7.4f}, .text = "How to play",
-          .sortingOrder = 200});
-  if (auto* title = board->find("Text")) {
-    title->setLocalPosition({0, 2.75f, 0});
-    if (auto* t = title->getComponent<engine::TextLabel>()) t->characterSize *= 1.3f;
-  }
-  auto* section = board->addComponent<SectionController>();
-
-  const char* lines[] = {
-      "Clear the board by taking matching tiles away in pairs.",
-      "A tile is free when nothing lies on it",
-      "and its left or right side is open.",
-      "Tap two free tiles with the same face to take them.",
-      "",
-      "Stuck? A hint shows a pair; a shuffle deals the rest anew.",
-      "Every aid adds time to the clock, and every board can be cleared.",
-  };
-  float y = 1.85f;
-  for (const char* line : lines) {
-    auto* l = label(w, "HelpLine", line, {0, y, 0}, 0.3f, board, 212, {0.2f, 0.27f, 0.3f, 1});
-    l->alignment = engine::TextAlign::Center;
-    y -= 0.58f;
-  }
-
-  auto* done = ui_builders::makeButton<RubberButton>(w, {.name = "CloseHelpDialogButton",
-                                                         .position = {0, -2.75f, 0},
-                                                         .parent = board,
-                                                         .label = "Got it",
-                                                         .width = 3.2f,
-                                                         .sortingOrder = 210});
-  board->addComponent<ButtonController>();
-  section->activeButton = done;
-}
-
 // ---------------------------------------------------------------- confirmations
 
 engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, const std::string& name,
@@ -291,8 +186,9 @@ void buildTitleScene(engine::World& w) {
   screenObject->addComponent<TitleScreenController>();
 
   buildTitleBoard(w);
-  buildOptionsBoard(w);
-  buildHelpBoard(w);
+  panels::buildTitleOptionsBoard(w, kBoardParking);
+  panels::buildTitleHelpBoard(w, kBoardParking);
+  panels::buildInfoBoard(w, kBoardParking);
   buildConfirmationPanel(w, "ExitConfirmDialog", "Leave the game?", "Quit", "Stay", "ExitConfirmDialogEvent");
   buildConfirmationPanel(w, "ResetGameConfirmDialog", "Reset all progress?\nBest times and wins are lost.", "Reset",
                          "Keep", "ResetGameConfirmDialogEvent");

@@ -25,7 +25,9 @@ GameScreenParts buildGameScreenFlow(engine::World& w, const EndLevelDialogOption
   parts.unpauseButton = unpauseObject->addComponent<GGUIButton>();
   parts.unpauseButton->buttonText = "Tap to continue";
 
-  auto* screenObject = w.createObject("GameScreen");
+  // Buttons without a handler of their own and the pause board look for the
+  // game screen on this name.
+  auto* screenObject = w.createObject("ScreenController");
   parts.gameUI = screenObject->addComponent<GameUI>();
   parts.screen = screenObject->addComponent<GameScreenController>();
   parts.screen->endLevelDialogController = parts.endLevelDialog;

@@ -17,8 +17,6 @@ class LevelSelectScreenController : public ScreenController {
  public:
   // ---- set in the scene ----
   engine::Weak<engine::SceneObject> cantPlayLevelDialog;
-  // The store's rating page; empty on a build without one.
-  std::string rateUrl;
 
   static constexpr const char* RATE_FLAG = "rate_flag";
   // The rating flag turns on once more than this many levels are won.

@@ -8,10 +8,10 @@
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
-#include "engine/url_opener.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
+#include "game/consent/policy_link.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/loading_screen_controller.h"
 #include "game/ui/ui_events.h"
@@ -23,10 +23,6 @@
 #if __has_include("game/consent/gdpr_dialog_controller.h")
 #include "game/consent/gdpr_dialog_controller.h"
 #define MAHJONG_HAS_CONSENT 1
-#endif
-#if __has_include("game/consent/web_link_settings.h")
-#include "game/consent/web_link_settings.h"
-#define MAHJONG_HAS_WEB_LINKS 1
 #endif
 
 namespace panel_links {
@@ -48,16 +44,7 @@ void openConsentDialog() {
   engine::log::debug("Panels: no consent dialog in this build");
 }
 
-void openPrivacyPolicy() {
-#ifdef MAHJONG_HAS_WEB_LINKS
-  if constexpr (requires { WebLinkSettings::Current().PolicyPageUrl(); }) {
-    const std::string url = WebLinkSettings::Current().PolicyPageUrl();
-    if (!engine::urlOpener().open(url)) engine::log::debug("Panels: could not open " + url);
-    return;
-  }
-#endif
-  engine::log::debug("Panels: no privacy policy address in this build");
-}
+void openPrivacyPolicy() { PolicyLink::OpenLink(); }
 
 }  // namespace panel_links
 

@@ -9,7 +9,13 @@
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_button.h"
 
-void SectionController::onCreate() { initialPosition = object().position(); }
+void SectionController::onCreate() { recordInitialPosition(); }
+
+void SectionController::recordInitialPosition() {
+  if (initialPositionRecorded) return;
+  initialPositionRecorded = true;
+  initialPosition = object().position();
+}
 
 void SectionController::onFirstFrame() {
   if (!initialAction.empty()) callLater(initialAction, 0);
@@ -30,6 +36,7 @@ void SectionController::AdjustPositions() {
 // Interface slides ignore the time scale so a paused game can still show and
 // hide its panels.
 void SectionController::Show() {
+  recordInitialPosition();
   object().setActive(true);
   if (isVisible && !isFirstAction) return;
   isVisible = true;
@@ -44,6 +51,7 @@ void SectionController::Show() {
 }
 
 void SectionController::Hide() {
+  recordInitialPosition();
   if (!isVisible && !isFirstAction) return;
   isVisible = false;
   isFirstAction = false;

@@ -20,7 +20,10 @@ class SectionController : public IButtonHandler {
   // Screen size at the last AdjustPositions; 0 until then.
   int lastScreenWidth = 0;
   int lastScreenHeight = 0;
-  // World position on creation: the parked, off-screen place.
+  // World position on creation: the parked, off-screen place. Taken by the
+  // first Show or Hide when that comes sooner (a screen created before its
+  // boards hides them in its own creation), so a section never parks at the
+  // view's centre.
   engine::Vec3 initialPosition;
   // Set in the scene: an operation of this section run by name on the first frame.
   std::string initialAction;
@@ -57,4 +60,8 @@ class SectionController : public IButtonHandler {
   // The screen-size check of the per-frame step, for subclasses that replace
   // the rest of it.
   void trackScreenSize();
+
+ private:
+  void recordInitialPosition();
+  bool initialPositionRecorded = false;
 };

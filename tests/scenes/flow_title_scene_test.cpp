@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
-#include "engine/render/canvas.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_setup.h"
@@ -17,6 +17,7 @@
 #include "game/ui/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
+#include "game/ui/slider_bar.h"
 #include "game/ui/title_screen_controller.h"
 #include "game/ui/ui_events.h"
 #include "game/util/util.h"
@@ -90,6 +91,19 @@ TEST_F(TitleSceneTest, PlayGoesToLevelSelectionThroughTheLoadingScene) {
   EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
   EXPECT_EQ(LoadingScreenController::nextSceneName, "LevelSelectScene");
   EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LevelSelectScene"; }, 40));
+}
+
+// The title screen is created before its boards and hides them in its own
+// creation; they must still wait below the view, not over the menu.
+TEST_F(TitleSceneTest, HiddenBoardsWaitBelowTheViewAndLeaveTheMenuTappable) {
+  tw.advance(1.5f);  // past any slide
+  for (const char* name : {"OptionsBoard", "HelpBoard", "InfoBoard"}) {
+    SCOPED_TRACE(name);
+    SectionController* parked = section(name);
+    ASSERT_NE(parked, nullptr);
+    EXPECT_LT(parked->object().position().y, -10);
+  }
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
 TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
@@ -206,21 +220,41 @@ TEST_F(TitleSceneTest, MenuMusicChangesOnlyWhenTheRandomPickDiffersFromTheTunePl
 
 TEST(TitleSceneVolumes, SlidersShowTheStoredVolumesAndStoreWhatThePlayerSets) {
   resetShared();
-  testing_support::TestWorld tw;
+  testing_support::TestWorld tw(100, 1400, 1000);
   tw.prefs().setFloat("soundVolume", 0.125f);  // 12.5 % shows as 12: halves go to even
   tw.prefs().setFloat("musicVolume", 0.335f);
   ASSERT_TRUE(tw.load("TitleScene"));
   tw.frames(2);
   auto slider = [&](const char* name) {
-    return tw.world().findAllNamed(name, true).front()->getComponent<engine::CanvasSlider>();
+    auto all = tw.world().findAllNamed(name, true);
+    return all.empty() ? nullptr : all.front()->getComponent<SliderBar>();
   };
-  EXPECT_FLOAT_EQ(slider("SoundVolume")->value(), 12);
-  EXPECT_FLOAT_EQ(slider("MusicVolume")->value(), 34);
+  ASSERT_NE(slider("SoundVolume"), nullptr);
+  ASSERT_NE(slider("MusicVolume"), nullptr);
+  EXPECT_FLOAT_EQ(slider("SoundVolume")->value, 12);
+  EXPECT_FLOAT_EQ(slider("MusicVolume")->value, 34);
 
-  slider("MusicVolume")->setValue(70);
-  slider("SoundVolume")->setValue(5);
-  EXPECT_FLOAT_EQ(tw.prefs().getFloat("musicVolume"), 0.7f);
-  EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume"), 0.05f);
+  // The player opens the options and drags each thumb along its bar.
+  tw.run().tapWorld(tw.world().findAllNamed("OptionsButton", true).front()->position());
+  tw.advance(1.5f);
+  auto dragTo = [&](const char* name, float share) {
+    SliderBar* bar = slider(name);
+    const float width = bar->getComponent<engine::BoxCollider2D>()->size.x;
+    const engine::Vec3 leftEnd = bar->object().position();
+    const engine::Camera* camera = bar->cam.get();
+    const engine::Vec2 to = tw.run().toScreen({leftEnd.x + width * share, leftEnd.y, leftEnd.z}, camera);
+    tw.run().press(tw.run().toScreen(bar->thumb.get()->position(), camera));
+    tw.frames(2);
+    tw.run().drag(to);
+    tw.frames(3);
+    tw.run().release(to);
+    tw.frames(3);
+  };
+  dragTo("MusicVolume", 0.7f);
+  dragTo("SoundVolume", 0.05f);
+  EXPECT_NEAR(tw.prefs().getFloat("musicVolume"), 0.7f, 0.005f);
+  EXPECT_NEAR(tw.prefs().getFloat("soundVolume"), 0.05f, 0.005f);
+  EXPECT_EQ(slider("MusicVolume")->GetPercentValue(), 70);
 }
 
 TEST(TitleSceneLayout, QuitIconSitsInTheTopRightCornerFurtherInOnATelevision) {

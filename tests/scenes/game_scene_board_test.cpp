@@ -10,6 +10,7 @@
 #include "engine/render/text_label.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
+#include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
@@ -124,6 +125,25 @@ TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
     std::string levelError;
     EXPECT_FALSE(chooseGameSceneLevel(tw.world(), 999, levelError));
     EXPECT_NE(levelError.find("no level 999"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Buttons without a handler of their own, and the pause board, find the game
+// screen by the object name "ScreenController".
+TEST_F(GameSceneBoard, TheGameScreenSitsWhereHandlerlessButtonsAndThePauseBoardLook) {
+    load();
+    engine::SceneObject* screenObject = tw.find("ScreenController");
+    ASSERT_NE(screenObject, nullptr);
+    auto* gameScreen = screenObject->getComponent<GameScreenController>();
+    ASSERT_NE(gameScreen, nullptr);
+    EXPECT_EQ(screenObject->getComponent<IButtonHandler>(), static_cast<IButtonHandler*>(gameScreen));
+
+    auto* pause = tw.world().createObject("PauseBoard")->addComponent<PauseBoardController>();
+    tw.frames(1);
+    EXPECT_EQ(pause->gameScreenController.get(), static_cast<ScreenController*>(gameScreen));
 }
 
 }  // namespace
