@@ -61,8 +61,7 @@ void GameWonScreenController::HandleButtonClick(GenericButton& button) {
   }
   if (name == "MoreGamesButton") OpenPage(links.appsPage, "the apps page");
   if (name == "FreeGamesButton") OpenPage(links.freeGamesPage, "the free games page");
-  // The mailing-list signup pop-up belongs to the screen base's signup hooks.
-  if (name == "SignupButton") engine::log::debug("GameWonScreen: signup pop-up asked for");
+  if (name == "SignupButton") OpenSignupPopUp();
 }
 
 // ---------------------------------------------------------------- win game

@@ -262,7 +262,7 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
   } else if (name == "QuitButton" || name == "QuitIcon") {
     Quit();
   } else if (name == "SignupButton") {
-    engine::log::debug("mailing-list signup: not available in this build");
+    OpenSignupPopUp();
   }
 }
 
