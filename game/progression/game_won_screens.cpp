@@ -48,6 +48,8 @@ void GameWonScreenController::OpenPage(const std::string& url, const char* what)
 }
 
 void GameWonScreenController::HandleButtonClick(GenericButton& button) {
+  // The signup window lies over the buttons: a tap on its own is not a press.
+  if (isSignupPopUpOpen) return;
   const std::string& name = button.name();
   if (name == "QuitButton") world().quit();
   if (name == "BackButton") world().loadScene("TitleScene");

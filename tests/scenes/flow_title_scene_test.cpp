@@ -185,9 +185,16 @@ TEST_F(TitleSceneTest, SignupButtonOpensTheSignupWindowThatTheScreenDraws) {
   EXPECT_TRUE(screen->shouldShowSignupPopUp);
   EXPECT_TRUE(screen->isSignupPopUpOpen);
   EXPECT_TRUE(guiDrawsSomething());
+  // The window lies over the menu: a tap meant for it does not press Play.
+  tap("PlayButton");
+  tw.frames(3);
+  EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
 
   screen->shouldShowSignupPopUp = false;  // as its Cancel button leaves it
+  screen->callLater("CloseSignupPopupFlag", ScreenController::SIGNUP_CLOSE_DELAY);
   EXPECT_FALSE(guiDrawsSomething());
+  tw.advance(0.3f);
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
 TEST_F(TitleSceneTest, ContinuePromptLeadsToTheSavedGameOrToLevelSelection) {
