@@ -178,6 +178,8 @@ void ScreenController::DrawSignupPopUp(const std::string& title) {
   engine::gui().window(1, rect, [this](int id) { ShowSignupGUI(id); }, title);
 }
 
+void ScreenController::onGui() { DrawSignupPopUp(SIGNUP_WINDOW_TITLE); }
+
 void ScreenController::CloseSignupPopupFlag() { isSignupPopUpOpen = false; }
 
 void ScreenController::OpenPrivacyPolicy() { PolicyLink::OpenLink(); }

@@ -48,6 +48,8 @@ void GameWonScreenController::OpenPage(const std::string& url, const char* what)
 }
 
 void GameWonScreenController::HandleButtonClick(GenericButton& button) {
+  // The signup window lies over the buttons: a tap on its own is not a press.
+  if (isSignupPopUpOpen) return;
   const std::string& name = button.name();
   if (name == "QuitButton") world().quit();
   if (name == "BackButton") world().loadScene("TitleScene");
@@ -61,8 +63,7 @@ void GameWonScreenController::HandleButtonClick(GenericButton& button) {
   }
   if (name == "MoreGamesButton") OpenPage(links.appsPage, "the apps page");
   if (name == "FreeGamesButton") OpenPage(links.freeGamesPage, "the free games page");
-  // The mailing-list signup pop-up belongs to the screen base's signup hooks.
-  if (name == "SignupButton") engine::log::debug("GameWonScreen: signup pop-up asked for");
+  if (name == "SignupButton") OpenSignupPopUp();
 }
 
 // ---------------------------------------------------------------- win game

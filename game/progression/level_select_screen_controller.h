@@ -6,7 +6,6 @@
 // dots under the panel. Owned by the level select.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "game/ui/screen_controller.h"

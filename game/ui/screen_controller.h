@@ -94,10 +94,13 @@ class ScreenController : public SectionController {
   void ShowSignupGUI(int windowID);
   // The whole window, centred on the screen, while it is to be shown; for an onGui pass.
   void DrawSignupPopUp(const std::string& title);
+  // Every screen draws its signup window while it is open.
+  void onGui() override;
   void CloseSignupPopupFlag();
   void OpenPrivacyPolicy();
 
   static constexpr float SIGNUP_CLOSE_DELAY = 0.2f;
+  static constexpr const char* SIGNUP_WINDOW_TITLE = "Mailing list";
   static constexpr int SIGNUP_EMAIL_MAX_LENGTH = 30;
   static constexpr const char* SIGNUP_PROMPT =
       "Sign up to our mailing list to receive update and new releases news.  Enter your email in the field below.";

@@ -237,6 +237,8 @@ void TitleScreenController::openLink(const std::string& url) {
 
 void TitleScreenController::HandleButtonClick(GenericButton& button) {
   if (UIEvents::visibleDialogCount > 0 || (isConsentDialogVisible && isConsentDialogVisible())) return;
+  // The signup window lies over the menu: a tap on its buttons is not a menu press.
+  if (isSignupPopUpOpen) return;
   // The progress store keeps no quick-game flag in this game, so there is none to clear.
   const std::string& name = button.name();
   if (name == "PlayButton") {
@@ -262,7 +264,7 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
   } else if (name == "QuitButton" || name == "QuitIcon") {
     Quit();
   } else if (name == "SignupButton") {
-    engine::log::debug("mailing-list signup: not available in this build");
+    OpenSignupPopUp();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "engine/render/draw_world.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_setup.h"
@@ -170,6 +171,30 @@ TEST_F(TitleSceneTest, EveryFifthLevelSelectBoardOpeningRestartsTheCount) {
   EXPECT_EQ(TitleScreenController::numOfTimesLevelSelectBoardIsVisited, 4);
   screen->ShowLevelSelectBoard();
   EXPECT_EQ(TitleScreenController::numOfTimesLevelSelectBoardIsVisited, 0);
+}
+
+TEST_F(TitleSceneTest, SignupButtonOpensTheSignupWindowThatTheScreenDraws) {
+  auto guiDrawsSomething = [&] {
+    tw.frames(1);
+    return !engine::runGuiPass(tw.world(), 1400, 1000).drawList().empty();
+  };
+  EXPECT_FALSE(guiDrawsSomething());
+  auto* signup = tw.world().createObject("SignupButton")->addComponent<GenericButton>();
+  tw.frames(1);
+  screen->HandleButtonClick(*signup);
+  EXPECT_TRUE(screen->shouldShowSignupPopUp);
+  EXPECT_TRUE(screen->isSignupPopUpOpen);
+  EXPECT_TRUE(guiDrawsSomething());
+  // The window lies over the menu: a tap meant for it does not press Play.
+  tap("PlayButton");
+  tw.frames(3);
+  EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
+
+  screen->shouldShowSignupPopUp = false;  // as its Cancel button leaves it
+  screen->callLater("CloseSignupPopupFlag", ScreenController::SIGNUP_CLOSE_DELAY);
+  EXPECT_FALSE(guiDrawsSomething());
+  tw.advance(0.3f);
+  EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
 TEST_F(TitleSceneTest, ContinuePromptLeadsToTheSavedGameOrToLevelSelection) {

@@ -36,4 +36,19 @@ TEST(GameWonScene, KeysWalkItsButtonsFromTheFocusedBackButtonToQuit) {
   EXPECT_TRUE(tw.world().quitRequested());
 }
 
+TEST(GameWonScene, SignupButtonOpensTheSignupWindow) {
+  GenericDialogController::isDialogVisible = false;
+  GenericDialogController::currentlyVisibleDialog = nullptr;
+  testing_support::TestWorld tw;
+  ASSERT_TRUE(tw.load("GameWonScene"));
+  tw.frames(3);
+  auto* screen = tw.world().findFirst<GameWonScreenController>();
+  ASSERT_NE(screen, nullptr);
+  auto* signup = tw.world().createObject("SignupButton")->addComponent<GenericButton>();
+  tw.frames(1);
+  screen->HandleButtonClick(*signup);
+  EXPECT_TRUE(screen->shouldShowSignupPopUp);
+  EXPECT_TRUE(screen->isSignupPopUpOpen);
+}
+
 }  // namespace
