@@ -96,6 +96,14 @@ void buildTitleBoard(engine::World& w) {
                                                          .icon = "icon_quit.png",
                                                          .width = 1.0f});
   quit->mButtonHandler = controller;
+  // About the game: opens the info board.
+  auto* info = ui_builders::makeButton<RubberButton>(w, {.name = "InfoIcon",
+                                                         .position = {-6.3f, 2.5f, 0},
+                                                         .parent = board,
+                                                         .label = "i",
+                                                         .look = ButtonLook::Round,
+                                                         .width = 1.0f});
+  info->mButtonHandler = controller;
 
   tileFan(w, board, {-4.6f, -1.7f, 0}, {31, 27, 39});
   tileFan(w, board, {4.6f, -1.7f, 0}, {33, 28, 32});
@@ -105,8 +113,11 @@ void buildTitleBoard(engine::World& w) {
 
   ui_builders::linkColumn({play, options, help}, true);
   play->tabbingRight = {quit};
+  play->tabbingLeft = {info};
   quit->tabbingLeft = {play};
   quit->tabbingDown = {play};
+  info->tabbingRight = {play};
+  info->tabbingDown = {play};
   board->addComponent<ButtonController>();
   controller->activeButton = play;
 }

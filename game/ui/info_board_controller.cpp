@@ -18,6 +18,7 @@ void InfoBoardController::onCreate() {
 }
 
 void InfoBoardController::Show() {
+  isVisible = true;
   object().setActive(true);
   if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(fx->menuSlidingSound);
   engine::tween::moveTo(object(), {0, 0, object().position().z},
@@ -28,6 +29,7 @@ void InfoBoardController::Show() {
 
 // Switched off first, so the drop never shows: the board vanishes at once.
 void InfoBoardController::Hide() {
+  isVisible = false;
   object().setActive(false);
   engine::Vec3 p = object().position();
   engine::tween::moveTo(object(), {0, p.y - HIDE_DROP, p.z},
@@ -35,6 +37,7 @@ void InfoBoardController::Hide() {
 }
 
 void InfoBoardController::ShowWithoutTween() {
+  isVisible = true;
   object().setActive(true);
   object().setPosition({0, 0, object().position().z});
 }

@@ -127,7 +127,7 @@ TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
   EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
-TEST_F(TitleSceneTest, OptionsAndHelpBoardsComeBackToTheTitleBoard) {
+TEST_F(TitleSceneTest, OptionsHelpAndInfoBoardsComeBackToTheTitleBoard) {
   struct Case {
     const char* openButton;
     const char* boardName;
@@ -137,7 +137,8 @@ TEST_F(TitleSceneTest, OptionsAndHelpBoardsComeBackToTheTitleBoard) {
   for (const Case& c : {Case{"OptionsButton", "OptionsBoard", true, ""},
                         Case{"OptionsButton", "OptionsBoard", false, "CloseOptionsDialogButton"},
                         Case{"HelpButton", "HelpBoard", true, ""},
-                        Case{"HelpButton", "HelpBoard", false, "CloseHelpDialogButton"}}) {
+                        Case{"HelpButton", "HelpBoard", false, "CloseHelpDialogButton"},
+                        Case{"InfoIcon", "InfoBoard", false, "InfoBoard/HomeButton"}}) {
     SCOPED_TRACE(std::string(c.boardName) + (c.closeWithEscape ? " by the back key" : " by its button"));
     tap(c.openButton);
     tw.advance(1.1f);
