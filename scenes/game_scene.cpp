@@ -25,6 +25,7 @@
 #include "game/board/game_scene_play_builders.h"
 #include "game/board/layout_document.h"
 #include "game/board/level_list.h"
+#include "game/board/player_boards.h"
 #include "game/board/tile_names.h"
 #include "game/progression/game_screen_builder.h"
 #include "game/progression/level_manager.h"
@@ -205,7 +206,7 @@ std::string shippedLevelLayout(int level, std::string& error) {
     return *std::move(text);
 }
 
-void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, const std::string& recordKey) {
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
     if (!settings) {
         engine::World::BuildScope scope(w);
@@ -220,6 +221,7 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
     BoardData* board = holder->getComponent<BoardData>();
     if (!board) board = holder->addComponent<BoardData>();
     board->xmlTextData = layoutDocument;
+    board->recordKey = recordKey;
     settings->boardData = board;
     LevelManager::levelNo = level;
 }
@@ -232,22 +234,25 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
 }
 
 bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = readWholeFile(path);
+    const std::optional<std::string> text = readFileUpTo(path, MAX_BOARD_FILE_BYTES);
     if (!text) {
         error = path + ": cannot open the file";
         return false;
     }
-    const LayoutDocument layout = readLayout(*text);
-    if (!layout.ok()) {
-        error = path + ": " + layout.error;
+    if (text->size() > MAX_BOARD_FILE_BYTES) {
+        error = path + ": the file is longer than " + std::to_string(MAX_BOARD_FILE_BYTES) + " bytes";
         return false;
     }
-    if (layout.tileCount() % 2 != 0) {
-        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
-        return false;
+    // A file of several maps plays its first playable one.
+    const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
+    for (const PlayerBoard& board : boards) {
+        if (!board.playable()) continue;
+        // Level 0 is no level of the list: the board keeps its records under
+        // its content key, apart from the player's progress on the levels.
+        chooseGameSceneBoard(w, board.document, 0, board.recordKey);
+        return true;
     }
-    // Level 0 is no level of the list: a layout tried out keeps its records
-    // apart from the player's progress on the shipped levels.
-    chooseGameSceneBoard(w, *text, 0);
-    return true;
+    const PlayerBoard& first = boards.front();
+    error = path + (boards.size() > 1 ? " [" + first.name + "]" : std::string()) + ": " + first.problem;
+    return false;
 }

@@ -135,7 +135,11 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
-    if (BoardData* board = settings->boardData.get()) document = board->xmlTextData;
+    mCurrentBoardRecordKey.clear();
+    if (BoardData* board = settings->boardData.get()) {
+        document = board->xmlTextData;
+        mCurrentBoardRecordKey = board->recordKey;
+    }
     tileSpritesSet = settings->tileSpritesSet;
 
     if (settings->backgroundTexture) {

@@ -2,12 +2,14 @@
 #include "game/board/layout_checker.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iomanip>
 #include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "engine/random.h"
+#include "game/board/layout_formats.h"
 #include "game/board/tile_names.h"
 #include "game/util/file_text.h"
 
@@ -20,20 +22,15 @@ std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); 
 
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;
-    if (!layout.ok()) {
-        report.error = layout.error;
-        return report;
-    }
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
     report.layers = layout.layerCount();
-    if (report.tileCount % 2 != 0) {
-        report.error = "the tile count " + std::to_string(report.tileCount) + " is odd, so no deal can pair every tile";
-        return report;
-    }
-    if (auto overlap = findAnyOverlap(layout)) {
-        report.error = overlap->message;
+    // The same rules as every other path that loads a layout, so the checker
+    // never passes a board the game would refuse, nor the other way round.
+    LayoutDocument checked = layout;
+    if (!validateLayout(checked)) {
+        report.error = checked.error;
         return report;
     }
     const std::vector<std::string> names = checkerTileNames();
@@ -123,13 +120,24 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
             status = 1;
             continue;
         }
-        LayoutCheckReport report =
-            checkLayout(readLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
-        writeLayoutCheckLine(out, file, report);
-        if (!report.error.empty()) {
+        const LayoutFile read = readLayoutFile(*text, std::filesystem::path(file).stem().string());
+        if (!read.ok()) {
+            out << file << ": ERROR " << read.error << "\n";
             status = 1;
-        } else if (!report.ok() && status == 0) {
-            status = 2;
+            continue;
+        }
+        for (const LayoutBoard& board : read.boards) {
+            // A file of several maps names each; a file of one board is its board.
+            const std::string name = read.boards.size() > 1 ? file + " [" + board.name + "]" : file;
+            LayoutCheckReport report =
+                checkLayout(board.layout, static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+            writeLayoutCheckLine(out, name, report);
+            for (const std::string& note : board.notes) out << name << ": note: " << note << "\n";
+            if (!report.error.empty()) {
+                status = 1;
+            } else if (!report.ok() && status == 0) {
+                status = 2;
+            }
         }
     }
     return status;

@@ -120,6 +120,29 @@ LayoutDocument readLayout(std::string_view xml) {
     return layout;
 }
 
+bool validateLayout(LayoutDocument& layout) {
+    if (!layout.ok()) return false;
+    auto refuse = [&](std::string message) {
+        layout.error = std::move(message);
+        return false;
+    };
+    if (layout.layerCount() > MAX_LAYOUT_LAYERS) {
+        return refuse("the layout has " + std::to_string(layout.layerCount()) + " layers; at most " +
+                      std::to_string(MAX_LAYOUT_LAYERS) + " are played");
+    }
+    const int tiles = layout.tileCount();
+    if (tiles == 0) return refuse("the layout has no tiles, so there is no board to play");
+    if (tiles > MAX_LAYOUT_TILES) {
+        return refuse("the layout has " + std::to_string(tiles) + " tiles; at most " + std::to_string(MAX_LAYOUT_TILES) +
+                      " are played");
+    }
+    if (tiles % 2 != 0) {
+        return refuse("the tile count " + std::to_string(tiles) + " is odd, so no deal can pair every tile");
+    }
+    if (auto overlap = findAnyOverlap(layout)) return refuse(overlap->message);
+    return true;
+}
+
 std::optional<std::string> debugOverlapMessage(const LayoutDocument& layout, int layer, int row, int column) {
     if (layer < 0 || layer >= layout.layerCount()) return std::nullopt;
     const LayoutLayer& rows = layout.layers[layer];

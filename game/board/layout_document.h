@@ -15,6 +15,8 @@
 
 // The largest width or height a layout may give (in half tiles).
 constexpr int MAX_LAYOUT_SIZE = 1 << 20;
+constexpr int MAX_LAYOUT_LAYERS = 15;  // the board screen's layer objects
+constexpr int MAX_LAYOUT_TILES = 1000;
 
 struct LayoutAnchor {
     int row = 0;
@@ -47,6 +49,13 @@ struct LayoutDocument {
 // Reads a layout document. Never throws and never reads past a row: a
 // document that cannot be read comes back with `error` set and no layers.
 LayoutDocument readLayout(std::string_view xml);
+
+// The rules a read layout must pass to be played or dealt, whatever format it
+// was read from: at least one tile and no more than MAX_LAYOUT_TILES, an even
+// tile count, no more than MAX_LAYOUT_LAYERS layers, no two tiles of one
+// layer on a common cell. Sets `layout.error` to the first broken rule (a
+// document that already carries an error keeps it) and returns layout.ok().
+bool validateLayout(LayoutDocument& layout);
 
 // Step 1 of reading a layer: every whitespace character removed.
 std::string removeLayoutWhitespace(std::string_view text);

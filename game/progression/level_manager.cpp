@@ -136,6 +136,23 @@ int LevelManager::GetNumberOfLevelsCompleted() {
   return count;
 }
 
+// ---- records of the player's own boards ----
+
+namespace {
+std::string boardBestTimeKey(const std::string& boardKey) { return "board" + boardKey + "bestTime"; }
+std::string boardWinsKey(const std::string& boardKey) { return "board" + boardKey + "wins"; }
+}  // namespace
+
+int LevelManager::GetBestTimeMiliseconds(const std::string& boardKey) { return readRecord(boardBestTimeKey(boardKey)); }
+
+void LevelManager::SaveIfBestTimeMiliseconds(const std::string& boardKey, int newTimeMiliseconds) {
+  int best = GetBestTimeMiliseconds(boardKey);
+  if (best == 0 || newTimeMiliseconds < best) store(boardBestTimeKey(boardKey), newTimeMiliseconds);
+}
+
+void LevelManager::AddWinningGame(const std::string& boardKey) { countUp(boardWinsKey(boardKey)); }
+int LevelManager::GetNumberOfWins(const std::string& boardKey) { return readRecord(boardWinsKey(boardKey)); }
+
 // ---- stars and scores ----
 
 int LevelManager::CountNumberOfStarsFromScore(int /*levelNumber*/, int score) {

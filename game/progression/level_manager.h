@@ -68,6 +68,14 @@ class LevelManager : public engine::Behaviour {
   static float GetWinningLosingRatio(int levelNumber);
   static int GetNumberOfLevelsCompleted();
 
+  // ---- records of a board that is none of the shipped levels (a layout
+  // file, one of the player's boards), kept under the board's content key
+  // (boardRecordKey) so a renamed file keeps them ----
+  static int GetBestTimeMiliseconds(const std::string& boardKey);
+  static void SaveIfBestTimeMiliseconds(const std::string& boardKey, int newTimeMiliseconds);
+  static void AddWinningGame(const std::string& boardKey);
+  static int GetNumberOfWins(const std::string& boardKey);
+
   // ---- stars and scores ----
   static int CountNumberOfStarsFromScore(int levelNumber, int score);
   static void SetNumberOfStars(int levelNumber, int numberOfStars);
