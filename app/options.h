@@ -18,6 +18,9 @@ struct AppOptions {
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
   bool autoplay = false;  // --autoplay: the board plays itself
+  // --import FILE...: check the files and copy what passes into the boards folder
+  bool import = false;
+  std::vector<std::string> importFiles;
 };
 
 struct ParseResult {

@@ -47,9 +47,11 @@ PlayerBoard unreadable(const fs::path& file, std::string problem) {
 
 }  // namespace
 
+fs::path boardsFolderOf(const fs::path& dataFolder) { return dataFolder / "boards"; }
+
 fs::path playerBoardsFolder() {
     if (engine::prefs().isMemoryOnly()) return {};
-    return engine::prefs().folder() / "boards";
+    return boardsFolderOf(engine::prefs().folder());
 }
 
 std::vector<PlayerBoard> boardsOfFile(std::string_view bytes, const fs::path& file) {

@@ -29,6 +29,8 @@ struct PlayerBoard {
     bool playable() const { return problem.empty(); }
 };
 
+// The boards folder of a data folder.
+std::filesystem::path boardsFolderOf(const std::filesystem::path& dataFolder);
 // The boards folder of the preference store's data folder; empty when the
 // store keeps no folder (in memory).
 std::filesystem::path playerBoardsFolder();
