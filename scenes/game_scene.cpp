@@ -206,7 +206,7 @@ std::string shippedLevelLayout(int level, std::string& error) {
     return *std::move(text);
 }
 
-void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, const std::string& recordKey) {
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
     if (!settings) {
         engine::World::BuildScope scope(w);
@@ -221,7 +221,6 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
     BoardData* board = holder->getComponent<BoardData>();
     if (!board) board = holder->addComponent<BoardData>();
     board->xmlTextData = layoutDocument;
-    board->recordKey = recordKey;
     settings->boardData = board;
     LevelManager::levelNo = level;
 }
@@ -247,9 +246,9 @@ bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::s
     const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
     for (const PlayerBoard& board : boards) {
         if (!board.playable()) continue;
-        // Level 0 is no level of the list: the board keeps its records under
-        // its content key, apart from the player's progress on the levels.
-        chooseGameSceneBoard(w, board.document, 0, board.recordKey);
+        // Each layout tried out keeps records of its own, apart from the
+        // player's progress on the shipped levels and from every other layout.
+        chooseGameSceneBoard(w, board.document, board.recordLevel);
         return true;
     }
     const PlayerBoard& first = boards.front();

@@ -14,9 +14,6 @@ class BoardData : public engine::Behaviour {
 public:
     engine::Sprite thumbnailSprite;
     std::string xmlTextData;
-    // For a board that is none of the shipped levels: the content key its
-    // records are kept under (boardRecordKey). Empty for a level.
-    std::string recordKey;
 };
 
 class BoardsData : public engine::Behaviour {

@@ -135,11 +135,7 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
-    mCurrentBoardRecordKey.clear();
-    if (BoardData* board = settings->boardData.get()) {
-        document = board->xmlTextData;
-        mCurrentBoardRecordKey = board->recordKey;
-    }
+    if (BoardData* board = settings->boardData.get()) document = board->xmlTextData;
     tileSpritesSet = settings->tileSpritesSet;
 
     if (settings->backgroundTexture) {

@@ -102,9 +102,6 @@ public:
     // ---- the board and its rules ----
     std::string xmlStringData;
     int mCurrentBoardLevel = 0;
-    // The chosen board's content key when it is none of the shipped levels:
-    // its records go there, and it unlocks no level.
-    std::string mCurrentBoardRecordKey;
     bool mIsLeaderboardMode = false;
     // mSlots, mNumberOfColumns/Rows/Layers and mUnmatchedTileControllersArray.
     BoardGrid mGrid;

@@ -127,8 +127,7 @@ void BoardScreenController::finishGenerating() {
         const float now = std::round(world().clock().time() * 1000.0f);
         mStartTimeMiliseconds = now;
         mLastTimeMiliseconds = now;
-        const int best = mCurrentBoardRecordKey.empty() ? LevelManager::GetBestTimeMiliseconds(mCurrentBoardLevel)
-                                                        : LevelManager::GetBestTimeMiliseconds(mCurrentBoardRecordKey);
+        const int best = LevelManager::GetBestTimeMiliseconds(mCurrentBoardLevel);
         mPreviousBestTimeString = best != 0 ? "BEST: " + Util::GetTimeTextFromSeconds(best / 1000) : std::string();
         if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
     } else if (!isThereAnyMoreMove()) {

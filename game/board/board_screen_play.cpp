@@ -247,17 +247,10 @@ void BoardScreenController::checkBoardState() {
   if (noMoreTiles()) {
     mIsGameOver = true;
     const int level = mCurrentBoardLevel;
-    // A board of the player's own keeps its records under its content key
-    // and unlocks no level.
-    const std::string& key = mCurrentBoardRecordKey;
-    if (key.empty()) LevelManager::SetNewlyUnlocked(level + 1);
-    if (!mIsLeaderboardMode) key.empty() ? LevelManager::AddWinningGame(level) : LevelManager::AddWinningGame(key);
-    const int previousBestSeconds =
-        (key.empty() ? LevelManager::GetBestTimeMiliseconds(level) : LevelManager::GetBestTimeMiliseconds(key)) / 1000;
-    if (!mIsLeaderboardMode) {
-        if (key.empty()) LevelManager::SaveIfBestTimeMiliseconds(level, mGameLengthMiliseconds);
-        else LevelManager::SaveIfBestTimeMiliseconds(key, mGameLengthMiliseconds);
-    }
+    LevelManager::SetNewlyUnlocked(level + 1);
+    if (!mIsLeaderboardMode) LevelManager::AddWinningGame(level);
+    const int previousBestSeconds = LevelManager::GetBestTimeMiliseconds(level) / 1000;
+    if (!mIsLeaderboardMode) LevelManager::SaveIfBestTimeMiliseconds(level, mGameLengthMiliseconds);
     const int gameSeconds = mGameLengthMiliseconds / 1000;
 
     if (!endLevelDialog) endLevelDialog = world().findFirst<EndLevelDialogController>(true);
@@ -278,7 +271,7 @@ void BoardScreenController::checkBoardState() {
       dialog->time_ = gameSeconds;
       dialog->Show(true, false);
     }
-    if (key.empty()) LevelManager::SetBeaten(LevelManager::levelNo);
+    LevelManager::SetBeaten(LevelManager::levelNo);
     showGameOverSequence();
     return;
   }

@@ -1,10 +1,9 @@
-// The three layout formats' readers, our writer and the record key; see layout_formats.h.
+// The three layout formats' readers and our writer; see layout_formats.h.
 #include "game/board/layout_formats.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -439,18 +438,4 @@ std::vector<LayoutTilePlace> tilesRestingOnNothing(const LayoutDocument& layout)
         }
     }
     return floating;
-}
-
-std::string boardRecordKey(std::string_view fileBytes, int boardIndex, int boardCount) {
-    // FNV-1a, 64 bits: stable across runs and machines, unlike std::hash.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char ch : fileBytes) {
-        hash ^= ch;
-        hash *= 1099511628211ull;
-    }
-    char buffer[17];
-    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
-    std::string key = buffer;
-    if (boardCount > 1) key += "m" + std::to_string(boardIndex + 1);
-    return key;
 }

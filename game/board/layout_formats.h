@@ -4,7 +4,7 @@
 // validateLayout(), so a board plays, deals and is refused alike whatever file
 // it came from. The format of a file is told from its content, never from its
 // name. Also the writer of our own format (for boards read from the other two
-// and for the board editor) and the key that a board's records are kept under.
+// and for the board editor).
 // Pure code, no scene; owned by the board subsystem.
 #pragma once
 
@@ -78,8 +78,3 @@ LayoutDocument layoutFromPlaces(int width, int height, int layers, const std::ve
 // Tiles above the bottom layer with no tile of the layer below under any of
 // their four cells: playable, but not what a builder means.
 std::vector<LayoutTilePlace> tilesRestingOnNothing(const LayoutDocument& layout);
-
-// The key a board's records are kept under: from the bytes of its file (so a
-// renamed file keeps its records and two different files never share them)
-// and, for a file of several maps, the board's place in it.
-std::string boardRecordKey(std::string_view fileBytes, int boardIndex, int boardCount);

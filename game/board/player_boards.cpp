@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
+#include <set>
 #include <ostream>
 #include <system_error>
 
 #include "engine/prefs.h"
 #include "game/board/layout_checker.h"
+#include "game/progression/level_manager.h"
 #include "game/util/file_text.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,12 @@ std::optional<std::string> readBoardFile(const fs::path& file, std::string& prob
         return std::nullopt;
     }
     return bytes;
+}
+
+int recordLevelOf(std::string_view bytes, int index, int count) {
+    std::string identity(bytes);
+    if (count > 1) identity += "\n#board " + std::to_string(index + 1);
+    return LevelManager::GetLayoutLevelNumber(identity);
 }
 
 PlayerBoard unreadable(const fs::path& file, std::string problem) {
@@ -64,7 +71,7 @@ std::vector<PlayerBoard> boardsOfFile(std::string_view bytes, const fs::path& fi
         PlayerBoard board;
         board.name = from.name;
         board.file = file;
-        board.recordKey = boardRecordKey(bytes, i, count);
+        board.recordLevel = recordLevelOf(bytes, i, count);
         board.tileCount = from.layout.tileCount();
         board.problem = from.layout.error;
         board.notes = from.notes;
@@ -87,7 +94,7 @@ std::vector<PlayerBoard> listPlayerBoards(const fs::path& folder) {
         if (it->is_regular_file(typeError)) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
-    std::map<std::string, fs::path> seen;  // record key of a file's first board -> the file
+    std::set<int> seen;  // the files' record levels: equal bytes, equal levels
     for (const fs::path& file : files) {
         // Editors' and downloads' leftovers are no boards.
         const std::string name = file.filename().string();
@@ -98,7 +105,7 @@ std::vector<PlayerBoard> listPlayerBoards(const fs::path& folder) {
             boards.push_back(unreadable(file, problem));
             continue;
         }
-        if (!seen.emplace(boardRecordKey(*bytes, 0, 1), file).second) continue;
+        if (!seen.insert(recordLevelOf(*bytes, 0, 1)).second) continue;
         for (PlayerBoard& board : boardsOfFile(*bytes, file)) boards.push_back(std::move(board));
     }
     return boards;
@@ -158,11 +165,11 @@ int importBoardFiles(const std::vector<std::string>& files, const fs::path& fold
             continue;
         }
         // The same bytes already in the folder are the same board with the same records.
-        const std::string key = boardRecordKey(*bytes, 0, 1);
+        const int key = recordLevelOf(*bytes, 0, 1);
         fs::path existing;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end && existing.empty(); it.increment(ec)) {
             std::string ignored;
-            if (auto other = readBoardFile(it->path(), ignored); other && boardRecordKey(*other, 0, 1) == key)
+            if (auto other = readBoardFile(it->path(), ignored); other && recordLevelOf(*other, 0, 1) == key)
                 existing = it->path();
         }
         std::string what = boards.size() == 1

@@ -22,7 +22,11 @@ struct PlayerBoard {
     std::string name;
     std::filesystem::path file;
     std::string document;   // the board as our own layout document (what the game scene builds)
-    std::string recordKey;  // boardRecordKey of the file and the board's place in it
+    // The level number its records are kept under (LevelManager's layout
+    // levels): from the file's bytes and, in a file of several maps, the
+    // board's place, so a renamed file keeps its records and two different
+    // boards never share them; the same as --layout of the file gives.
+    int recordLevel = 0;
     int tileCount = 0;
     std::string problem;    // why it cannot be played; empty when it can
     std::vector<std::string> notes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -135,23 +136,6 @@ int LevelManager::GetNumberOfLevelsCompleted() {
     if (engine::prefs().getInt(winsKey(n), 0) > 0) ++count;
   return count;
 }
-
-// ---- records of the player's own boards ----
-
-namespace {
-std::string boardBestTimeKey(const std::string& boardKey) { return "board" + boardKey + "bestTime"; }
-std::string boardWinsKey(const std::string& boardKey) { return "board" + boardKey + "wins"; }
-}  // namespace
-
-int LevelManager::GetBestTimeMiliseconds(const std::string& boardKey) { return readRecord(boardBestTimeKey(boardKey)); }
-
-void LevelManager::SaveIfBestTimeMiliseconds(const std::string& boardKey, int newTimeMiliseconds) {
-  int best = GetBestTimeMiliseconds(boardKey);
-  if (best == 0 || newTimeMiliseconds < best) store(boardBestTimeKey(boardKey), newTimeMiliseconds);
-}
-
-void LevelManager::AddWinningGame(const std::string& boardKey) { countUp(boardWinsKey(boardKey)); }
-int LevelManager::GetNumberOfWins(const std::string& boardKey) { return readRecord(boardWinsKey(boardKey)); }
 
 // ---- stars and scores ----
 
@@ -294,4 +278,15 @@ int LevelManager::GetLevelNumberFromLevelName(const std::string& levelName) {
     return -1;
   }
   return value;
+}
+
+int LevelManager::GetLayoutLevelNumber(const std::string& layoutDocument) {
+  // FNV-1a: stable across runs and builds, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char ch : layoutDocument) {
+    hash ^= ch;
+    hash *= 1099511628211ull;
+  }
+  // Below INT_MAX - 1 with room for the "next level" a win unlocks.
+  return LAYOUT_LEVEL_BASE + static_cast<int>(hash % 1000000000ull);
 }

@@ -45,6 +45,9 @@ class LevelManager : public engine::Behaviour {
   static inline engine::Color STATE_TILE_GLOW_GOLOR{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
   static inline bool shouldDoRandomAlgorithm = false;
   static inline const std::string COINS_KEY = "coins";
+  // Layouts played from a file (--layout) count as levels from here up, one
+  // per file content, far above any level the scans and the list reach.
+  static constexpr int LAYOUT_LEVEL_BASE = 1000000000;
 
   // ---- unlocking and beaten state ----
   static bool IsUnlocked(int levelNumber);
@@ -67,14 +70,6 @@ class LevelManager : public engine::Behaviour {
   static int GetNumberOfGamesPlayed(int levelNumber);
   static float GetWinningLosingRatio(int levelNumber);
   static int GetNumberOfLevelsCompleted();
-
-  // ---- records of a board that is none of the shipped levels (a layout
-  // file, one of the player's boards), kept under the board's content key
-  // (boardRecordKey) so a renamed file keeps them ----
-  static int GetBestTimeMiliseconds(const std::string& boardKey);
-  static void SaveIfBestTimeMiliseconds(const std::string& boardKey, int newTimeMiliseconds);
-  static void AddWinningGame(const std::string& boardKey);
-  static int GetNumberOfWins(const std::string& boardKey);
 
   // ---- stars and scores ----
   static int CountNumberOfStarsFromScore(int levelNumber, int score);
@@ -124,6 +119,10 @@ class LevelManager : public engine::Behaviour {
   static int GetLevelNumber(const std::string& levelName);
   // -1 when the tail after the prefix is not a whole number.
   static int GetLevelNumberFromLevelName(const std::string& levelName);
+  // The level number under which a layout played from a file keeps its
+  // records: LAYOUT_LEVEL_BASE plus a hash of the document's bytes, so each
+  // layout has a slot of its own and the same file finds its slot again.
+  static int GetLayoutLevelNumber(const std::string& layoutDocument);
 
   // ---- cloud save notifications: progress stays on this device ----
   static void onWhisperSyncAlreadySynchronized() {}

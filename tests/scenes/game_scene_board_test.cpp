@@ -121,7 +121,7 @@ TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
         tw.world(), write("two.xml", "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>"),
         error))
         << error;
-    EXPECT_EQ(LevelManager::levelNo, 0);
+    EXPECT_GE(LevelManager::levelNo, LevelManager::LAYOUT_LEVEL_BASE);
     std::string levelError;
     EXPECT_FALSE(chooseGameSceneLevel(tw.world(), 999, levelError));
     EXPECT_NE(levelError.find("no level 999"), std::string::npos);

@@ -1,5 +1,5 @@
 // Tests of the three layout formats' readers, the format sniffing, the writer
-// of our own format and the record key, on fixtures in tests/data/layouts.
+// of our own format, on fixtures in tests/data/layouts.
 #include "game/board/layout_formats.h"
 
 #include <gtest/gtest.h>
@@ -175,16 +175,6 @@ TEST(LayoutFormats, OurWrittenDocumentReadsBackToTheSameBoard) {
     EXPECT_EQ(placesOf(back.boards[0].layout), placesOf(steps.layout));
     // Without a name the file's name stands in.
     EXPECT_EQ(readLayoutFile(writeLayoutDocument(steps.layout), "fallback").boards[0].name, "fallback");
-}
-
-TEST(LayoutFormats, RecordKeysFollowTheBytesAndTheBoardsPlace) {
-    const std::string a = fixtureText("square.layout");
-    const std::string b = fixtureText("strip.layout");
-    EXPECT_EQ(boardRecordKey(a, 0, 1), boardRecordKey(std::string(a), 0, 1));
-    EXPECT_NE(boardRecordKey(a, 0, 1), boardRecordKey(b, 0, 1));
-    EXPECT_NE(boardRecordKey(a, 0, 1), boardRecordKey(a + "\n", 0, 1));
-    EXPECT_NE(boardRecordKey(a, 0, 3), boardRecordKey(a, 1, 3));
-    EXPECT_EQ(boardRecordKey("", 0, 1), "cbf29ce484222325");  // FNV-1a's offset basis: stable across builds
 }
 
 }  // namespace

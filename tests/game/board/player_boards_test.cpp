@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/progression/level_manager.h"
 #include "game/util/file_text.h"
 #include "support/test_paths.h"
 
@@ -53,18 +54,19 @@ TEST(PlayerBoards, TheFolderListsEveryBoardOnceAndSaysWhyOneCannotBePlayed) {
         }
     }
     // Every board its own records; the maps of one file apart.
-    std::set<std::string> keys;
-    for (const PlayerBoard& board : boards) keys.insert(board.recordKey);
-    EXPECT_EQ(keys.size(), boards.size());
+    std::set<int> levels;
+    for (const PlayerBoard& board : boards) levels.insert(board.recordLevel);
+    EXPECT_EQ(levels.size(), boards.size());
 
     // A renamed file keeps its key, so its records follow it.
-    const std::string squareKey = boards[0].recordKey;
+    const int squareLevel = boards[0].recordLevel;
+    EXPECT_GE(squareLevel, LevelManager::LAYOUT_LEVEL_BASE);
     fs::remove(folder / "b same square.xml");
     fs::rename(folder / "a square.layout", folder / "z renamed");
     const std::vector<PlayerBoard> after = listPlayerBoards(folder);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back().name, "z renamed");
-    EXPECT_EQ(after.back().recordKey, squareKey);
+    EXPECT_EQ(after.back().recordLevel, squareLevel);
 
     EXPECT_TRUE(listPlayerBoards(folder / "missing").empty());
     fs::remove_all(folder);
