@@ -57,7 +57,7 @@ class LevelButton : public RubberButton {
 
 class MahjongLevelButton : public LevelButton {
  public:
-  // ---- state ----
+  // ---- state (the board may also be set in the scene) ----
   engine::Weak<BoardData> boardData;
   int mTileCount = 0;
   bool isThumbImageAvailable = false;

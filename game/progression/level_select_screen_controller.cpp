@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render/text_label.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
@@ -102,6 +103,8 @@ void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
     goThroughLoadingScene("TitleScene");
   } else if (name == "RateButton") {
     PolicyLink::OpenRateLink();
+  } else if (name == "NewBoardButton") {
+    goThroughLoadingScene(BOARD_EDITOR_SCENE);
   }
 }
 
@@ -121,4 +124,11 @@ void LevelSelectPageDots::update() {
     if (auto* on = dot->find("On")) on->setActive(current);
     if (auto* off = dot->find("Off")) off->setActive(!current);
   }
+}
+
+void LevelSelectPageTitle::update() {
+  SwipingPlane* p = panel.get();
+  auto* label = getComponent<engine::TextLabel>();
+  if (!p || !label) return;
+  label->text = p->currentPageIndex >= firstPlayerBoardsPage ? PLAYER_BOARDS_TITLE : LEVELS_TITLE;
 }
