@@ -121,6 +121,24 @@ fs::path freeBoardFileName(const fs::path& folder, const std::string& fileName) 
     return candidate;
 }
 
+bool writeBoardFile(const fs::path& target, std::string_view bytes) {
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".part");
+    std::error_code ec;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, ec);
+    if (!ec) return true;
+    fs::remove(temporary, ec);
+    return false;
+}
+
 int importBoardFiles(const std::vector<std::string>& files, const fs::path& folder, std::ostream& out) {
     if (files.empty()) {
         out << "usage: --import FILE...\n";
@@ -183,22 +201,7 @@ int importBoardFiles(const std::vector<std::string>& files, const fs::path& fold
             continue;
         }
         const fs::path target = freeBoardFileName(folder, file.filename().string());
-        // A hidden name until the copy is whole: the listing skips it.
-        const fs::path temporary = folder / ("." + target.filename().string() + ".part");
-        {
-            std::ofstream copy(temporary, std::ios::binary | std::ios::trunc);
-            copy.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-            copy.flush();
-            if (!copy) {
-                fs::remove(temporary, ec);
-                out << name << ": NOT imported: cannot write " << target.string() << "\n";
-                status = 1;
-                continue;
-            }
-        }
-        fs::rename(temporary, target, ec);
-        if (ec) {
-            fs::remove(temporary, ec);
+        if (!writeBoardFile(target, *bytes)) {
             out << name << ": NOT imported: cannot write " << target.string() << "\n";
             status = 1;
             continue;

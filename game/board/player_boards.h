@@ -52,6 +52,11 @@ std::vector<PlayerBoard> listPlayerBoards(const std::filesystem::path& folder);
 // another: the name itself, else "stem (2).ext", "stem (3).ext", ...
 std::filesystem::path freeBoardFileName(const std::filesystem::path& folder, const std::string& fileName);
 
+// Writes `bytes` to `target` whole or not at all: into a hidden temporary of
+// the same folder (which the listing skips), then renamed. False when it
+// could not be written (nothing is left behind then).
+bool writeBoardFile(const std::filesystem::path& target, std::string_view bytes);
+
 // `mahjong --import FILE...`: reads each file, deals each of its boards with
 // the layout checker and copies the file into `folder` when at least one of
 // its boards passes (a file already there with the same bytes is not copied

@@ -125,4 +125,12 @@ TEST_F(YourBoards, OneThatCannotBePlayedSaysWhyAndAPlayableOneIsChosen) {
   EXPECT_EQ(CurrentGameSettings::GetInstance()->boardData->xmlTextData, steps.document);
 }
 
+TEST_F(YourBoards, TheNewBoardCardOpensTheEditor) {
+  openOnYourBoards();
+  LoadingScreenController::nextSceneName.clear();
+  tw.run().tapWorld(tw.find("ScrollingPlane/Page4/NewBoardButton")->position());
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 200));
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "BoardEditorScene");
+}
+
 }  // namespace
