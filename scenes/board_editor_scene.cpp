@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
 #include "game/progression/board_editor.h"
-#include "game/progression/level_select_builders.h"
+#include "scenes/parts/level_select_builders.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/ui_builders.h"
@@ -70,6 +70,10 @@ void buildBoardEditorScene(engine::World& w) {
   screen->gridTopLeft = GRID_TOP_LEFT;
   screen->cellSize = CELL;
   screen->tileSortingOrder = ORDER;
+  const Vec2 tile{CELL.x * 2, CELL.y * 2};
+  screen->tileEdgeSprite = level_select_builders::roundedRectSprite(tile, 0.05f);
+  screen->tileFaceSprite = level_select_builders::roundedRectSprite({tile.x - 0.06f, tile.y - 0.06f}, 0.04f);
+  screen->cursorSprite = level_select_builders::roundedRectSprite(tile, 0.06f);
   makeGrid(w);
 
   text(w, "Title", "Board editor", {0, 4.45f, -1}, 0.5f);

@@ -10,7 +10,7 @@
 
 #include "engine/random.h"
 #include "game/board/layout_formats.h"
-#include "game/board/tile_names.h"
+#include "game/tiles/tile_names.h"
 #include "game/util/file_text.h"
 
 BoardRandomRange seededBoardRandom(std::uint32_t seed) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 enum class LayoutFormat { Ours, KMahjongg, GnomeMahjongg, Unknown };
 

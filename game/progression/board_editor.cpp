@@ -11,13 +11,12 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/board/board_data.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/board/layout_checker.h"
 #include "game/board/player_boards.h"
 #include "game/progression/level_manager.h"
-#include "game/progression/level_select_builders.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/ui_builders.h"
 
 // ---------------------------------------------------------------- the model
@@ -145,7 +144,7 @@ void BoardEditorScreenController::onFirstFrame() {
   mTiles = tiles;
   engine::SceneObject* cursor = world().createObject("EditorCursor");
   auto* ring = cursor->addComponent<engine::SpriteRenderer>();
-  ring->sprite = level_select_builders::roundedRectSprite({cellSize.x * 2, cellSize.y * 2}, 0.06f);
+  ring->sprite = cursorSprite;
   ring->sortingOrder = tileSortingOrder + 4 * MAX_LAYOUT_LAYERS + 2;
   mCursor = cursor;
   redraw();
@@ -327,10 +326,6 @@ void BoardEditorScreenController::redraw() {
   if (!container) return;
   for (engine::SceneObject* old : container->children()) world().destroy(old);
 
-  const engine::Vec2 tileSize{cellSize.x * 2, cellSize.y * 2};
-  const engine::Sprite edge = level_select_builders::roundedRectSprite(tileSize, 0.05f);
-  const engine::Sprite face =
-      level_select_builders::roundedRectSprite({tileSize.x - 0.06f, tileSize.y - 0.06f}, 0.04f);
   std::set<LayoutTilePlace> floating;
   for (const LayoutTilePlace& at : model.floatingTiles()) floating.insert(at);
   for (const LayoutTilePlace& at : model.places()) {
@@ -342,12 +337,12 @@ void BoardEditorScreenController::redraw() {
     engine::SceneObject* tile = world().createObject("EditorTile", container);
     tile->setPosition(centre);
     auto* back = tile->addComponent<engine::SpriteRenderer>();
-    back->sprite = edge;
+    back->sprite = tileEdgeSprite;
     back->color = current ? ui_builders::DARK_TEAL : engine::Color{0.3f, 0.45f, 0.47f, alpha};
     back->sortingOrder = tileSortingOrder + 4 * at.layer;
     engine::SceneObject* top = world().createObject("Face", tile);
     auto* front = top->addComponent<engine::SpriteRenderer>();
-    front->sprite = face;
+    front->sprite = tileFaceSprite;
     const bool rests = !floating.count(at);
     front->color = current ? (rests ? ui_builders::PANEL_WHITE : engine::Color{0.96f, 0.72f, 0.66f, 1})
                            : engine::Color{0.85f, 0.9f, 0.9f, alpha};

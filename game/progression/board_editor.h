@@ -16,6 +16,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/render/sprite.h"
 #include "game/board/layout_formats.h"
 #include "game/ui/screen_controller.h"
 
@@ -70,6 +71,11 @@ class BoardEditorScreenController : public ScreenController {
   engine::Vec3 gridTopLeft{-6.6f, 3.4f, 0};  // world position of cell (0, 0)'s top-left corner
   engine::Vec2 cellSize{0.26f, 0.34f};        // one half tile
   int tileSortingOrder = 10;
+  // White pictures, tinted here: a tile's edge (two cells by two), its face
+  // (a little smaller) and the cursor's ring (as large as a tile).
+  engine::Sprite tileEdgeSprite;
+  engine::Sprite tileFaceSprite;
+  engine::Sprite cursorSprite;
 
   // Deals the layout checker makes before "Try it" plays the board.
   static constexpr int TRY_DEALS = 20;

@@ -6,10 +6,10 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/board/board_data.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 
 namespace {
 

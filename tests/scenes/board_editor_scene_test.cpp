@@ -9,11 +9,11 @@
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/board/player_boards.h"
 #include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
 
