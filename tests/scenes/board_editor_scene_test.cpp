@@ -9,6 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
+#include "game/board/board_screen_controller.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/board/player_boards.h"
 #include "game/progression/board_editor.h"
@@ -153,6 +154,17 @@ TEST_F(BoardEditorScene, TryItRefusesWhatCannotBePlayedAndPlaysWhatCan) {
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(readLayout(board->xmlTextData).tileCount(), 2);
   EXPECT_EQ(LevelManager::levelNo, LevelManager::GetLayoutLevelNumber(board->xmlTextData));
+
+  // The loading scene goes on to the game, which deals and plays the board.
+  if (engine::sceneExists("GameScene")) {
+    ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "GameScene"; }, 400));
+    auto* game = tw.world().findFirst<BoardScreenController>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(tw.run().runUntil(
+        [&] { return game->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
+    EXPECT_EQ(game->mAllTileControllersArray.size(), 2u);
+    EXPECT_EQ(game->mCurrentBoardLevel, LevelManager::GetLayoutLevelNumber(board->xmlTextData));
+  }
 
   // Back in the editor the draft is still there.
   open();
