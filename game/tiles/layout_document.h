@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
-// The largest width or height a layout may give (in half tiles).
-constexpr int MAX_LAYOUT_SIZE = 1 << 20;
+// The largest width or height a layout may give (in half tiles): far beyond
+// any real board, low enough that a hostile file cannot make a grid that
+// eats the machine.
+constexpr int MAX_LAYOUT_SIZE = 128;
 constexpr int MAX_LAYOUT_LAYERS = 15;  // the board screen's layer objects
 constexpr int MAX_LAYOUT_TILES = 1000;
 

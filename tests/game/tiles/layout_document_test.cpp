@@ -83,7 +83,7 @@ TEST(LayoutReader, RejectsUnreadableDocumentsNamingTheProblem) {
         {"<board><width>2</width><height></height></board>", "height \"\" is not an integer"},
         {"<board><width>2</width><height>99999999999</height></board>", "is not an integer"},
         {"<board><width>-2</width><height>2</height></board>", "width -2 is negative"},
-        {"<board><width>2</width><height>2000000000</height></board>", "height 2000000000 is larger than 1048576"},
+        {"<board><width>2</width><height>2000000000</height></board>", "height 2000000000 is larger than 128"},
         {layoutXml(4, 3, {"1010+0000+0000", "1010+0000"}), "layer index 1 has 2 row strings; the board height needs 3"},
         {layoutXml(4, 2, {"1010+000"}), "layer index 0, row 1 is 3 characters long; the board width needs 4"},
         {layoutXml(4, 2, {"1010+0000+", "10+0000"}), "layer index 1, row 0 is 2 characters long"},
