@@ -165,8 +165,7 @@ void BoardEditorScreenController::update() {
   ScreenController::update();
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
-    keepDraft();
-    LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
+    Leave();
     return;
   }
   bool moved = false;
@@ -235,8 +234,7 @@ void BoardEditorScreenController::readStick() {
 void BoardEditorScreenController::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
   if (name == "BackButton") {
-    keepDraft();
-    LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
+    Leave();
   } else if (name == "LayerUpButton") {
     ChangeLayer(1);
   } else if (name == "LayerDownButton") {
@@ -309,6 +307,14 @@ void BoardEditorScreenController::Save() {
   keepDraft();
   const auto problem = model.problem();
   ShowStatus("Saved as " + target.filename().string() + (problem ? " (not playable yet)" : ""));
+}
+
+void BoardEditorScreenController::Leave() {
+  keepDraft();
+  // The level select opens on "Your boards", on the saved board's card if it is there.
+  LevelManager::levelNo =
+      LevelManager::GetLayoutLevelNumber(draftHolder(world(), true)->getComponent<BoardData>()->xmlTextData);
+  LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
 }
 
 void BoardEditorScreenController::ShowStatus(const std::string& text) { setLabel(world(), "StatusText", text); }

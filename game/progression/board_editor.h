@@ -105,6 +105,8 @@ class BoardEditorScreenController : public ScreenController {
   // Writes the board into the boards folder; says where.
   void Save();
   void ShowStatus(const std::string& text);
+  // Back to level select, keeping the draft.
+  void Leave();
 
  private:
   void redraw();

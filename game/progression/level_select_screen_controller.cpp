@@ -11,6 +11,7 @@
 #include "game/consent/policy_link.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
+#include "game/progression/player_board_button.h"
 #include "game/util/show_after_flag.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
@@ -39,6 +40,7 @@ void LevelSelectScreenController::onFirstFrame() {
     if (auto* tv = world().find("TV")) tv->setActive(false);
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
+  openOnPlayerBoard();
   // The advertising layer's interstitial and banner join here when it is built in.
 }
 
@@ -83,6 +85,19 @@ void LevelSelectScreenController::openOnLastPlayedLevel() {
     panel->FocusToPageNumber(panel->GetPageNumberForObject(&button->object()), OPENING_FOCUS_SECONDS);
     break;
   }
+}
+
+void LevelSelectScreenController::openOnPlayerBoard() {
+  if (LevelManager::levelNo < LevelManager::LAYOUT_LEVEL_BASE) return;
+  SwipingPlane* panel = levelPanel();
+  if (!panel) return;
+  engine::SceneObject* target = world().find("NewBoardButton");
+  for (PlayerBoardButton* button : world().findAll<PlayerBoardButton>()) {
+    if (button->recordLevel != LevelManager::levelNo) continue;
+    target = &button->object();
+    break;
+  }
+  if (target) panel->FocusToPageNumber(panel->GetPageNumberForObject(target), OPENING_FOCUS_SECONDS);
 }
 
 void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPositions(); }

@@ -1,6 +1,7 @@
 // The level select screen: on its first frame it picks a tune, fits the
 // camera, turns on the rating flag once enough levels are won and opens the
 // paged panel on the last played level (which plays its unlock sequence).
+// Back from one of the player's own boards it opens on that board's page.
 // Back goes to the title through the loading scene. Also the tiny screen
 // that loads the level select a few frames after it starts, and the page
 // dots and the page title over the panel. Owned by the level select.
@@ -33,6 +34,9 @@ class LevelSelectScreenController : public ScreenController {
  private:
   void pickMusic();
   void openOnLastPlayedLevel();
+  // Back from one of the player's boards (or the editor): its page of "Your
+  // boards", else the first of them.
+  void openOnPlayerBoard();
   SwipingPlane* levelPanel() const;
 };
 

@@ -133,4 +133,26 @@ TEST_F(YourBoards, TheNewBoardCardOpensTheEditor) {
   EXPECT_EQ(LoadingScreenController::nextSceneName, "BoardEditorScene");
 }
 
+// Back from one of the player's boards the panel opens on its page; back
+// from a board with no card (the editor's draft) on the first "Your boards" page.
+TEST_F(YourBoards, BackFromAPlayerBoardOpensOnItsPage) {
+  for (int i = 0; i < 12; ++i) {
+    fs::copy_file(fixture("strip.layout"), data / "boards" / ("strip " + std::to_string(i) + ".layout"));
+    std::ofstream(data / "boards" / ("strip " + std::to_string(i) + ".layout"), std::ios::app) << "# " << i << "\n";
+  }
+  const std::vector<PlayerBoard> boards = listPlayerBoards(data / "boards");
+  ASSERT_EQ(boards.size(), 17u);  // two pages of "Your boards"
+  LevelManager::levelNo = boards.back().recordLevel;
+  ASSERT_TRUE(tw.load("LevelSelectScene"));
+  tw.frames(40);
+  EXPECT_EQ(panel()->pageCount(), 6);
+  EXPECT_EQ(panel()->currentPageIndex, 5);
+  EXPECT_EQ(text("Title"), "Your boards");
+
+  LevelManager::levelNo = LevelManager::LAYOUT_LEVEL_BASE + 7;
+  ASSERT_TRUE(tw.load("LevelSelectScene"));
+  tw.frames(40);
+  EXPECT_EQ(panel()->currentPageIndex, 3);
+}
+
 }  // namespace
