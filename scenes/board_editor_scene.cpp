@@ -73,7 +73,7 @@ void buildBoardEditorScene(engine::World& w) {
   const Vec2 tile{CELL.x * 2, CELL.y * 2};
   screen->tileEdgeSprite = level_select_builders::roundedRectSprite(tile, 0.05f);
   screen->tileFaceSprite = level_select_builders::roundedRectSprite({tile.x - 0.06f, tile.y - 0.06f}, 0.04f);
-  screen->cursorSprite = level_select_builders::roundedRectSprite(tile, 0.06f);
+  screen->cursorSprite = level_select_builders::roundedRectSprite({1, 1}, 0);
   makeGrid(w);
 
   text(w, "Title", "Board editor", {0, 4.45f, -1}, 0.5f);

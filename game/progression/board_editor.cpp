@@ -142,10 +142,22 @@ void BoardEditorScreenController::onFirstFrame() {
   FitCameraToDesignAspect();
   engine::SceneObject* tiles = world().createObject("EditorTiles");
   mTiles = tiles;
+  // The cursor is a frame round a tile's place, so the tile under it shows.
   engine::SceneObject* cursor = world().createObject("EditorCursor");
-  auto* ring = cursor->addComponent<engine::SpriteRenderer>();
-  ring->sprite = cursorSprite;
-  ring->sortingOrder = tileSortingOrder + 4 * MAX_LAYOUT_LAYERS + 2;
+  const engine::Vec2 tile{cellSize.x * 2, cellSize.y * 2};
+  constexpr float BAR = 0.06f;
+  const engine::Vec3 bars[4][2] = {{{0, tile.y / 2, 0}, {tile.x + BAR, BAR, 1}},
+                                   {{0, -tile.y / 2, 0}, {tile.x + BAR, BAR, 1}},
+                                   {{-tile.x / 2, 0, 0}, {BAR, tile.y + BAR, 1}},
+                                   {{tile.x / 2, 0, 0}, {BAR, tile.y + BAR, 1}}};
+  for (const auto& [at, size] : bars) {
+    engine::SceneObject* bar = world().createObject("Bar", cursor);
+    bar->setLocalPosition(at);
+    bar->setLocalScale(size);
+    auto* picture = bar->addComponent<engine::SpriteRenderer>();
+    picture->sprite = cursorSprite;
+    picture->sortingOrder = tileSortingOrder + 4 * MAX_LAYOUT_LAYERS + 2;
+  }
   mCursor = cursor;
   redraw();
 }
@@ -359,8 +371,9 @@ void BoardEditorScreenController::redraw() {
     cursor->setPosition(cellCorner(model.cursorRow, model.cursorColumn) + engine::Vec3{cellSize.x, -cellSize.y, -0.5f});
     const bool onTile = model.tileCovering(model.layer, model.cursorRow, model.cursorColumn).has_value();
     const bool fits = model.canPlace(model.layer, model.cursorRow, model.cursorColumn);
-    if (auto* ring = cursor->getComponent<engine::SpriteRenderer>())
-      ring->color = onTile || fits ? engine::Color{1.0f, 0.79f, 0.30f, 0.55f} : engine::Color{0.9f, 0.2f, 0.15f, 0.45f};
+    const engine::Color color = onTile || fits ? engine::Color{0.96f, 0.66f, 0.12f, 1} : engine::Color{0.85f, 0.2f, 0.15f, 1};
+    for (engine::SceneObject* bar : cursor->children())
+      if (auto* picture = bar->getComponent<engine::SpriteRenderer>()) picture->color = color;
   }
 
   setLabel(world(), "LayerText", "Layer " + std::to_string(model.layer + 1) + " of " + std::to_string(MAX_LAYOUT_LAYERS));

@@ -72,7 +72,8 @@ class BoardEditorScreenController : public ScreenController {
   engine::Vec2 cellSize{0.26f, 0.34f};        // one half tile
   int tileSortingOrder = 10;
   // White pictures, tinted here: a tile's edge (two cells by two), its face
-  // (a little smaller) and the cursor's ring (as large as a tile).
+  // (a little smaller) and a square of one unit that the cursor's frame is
+  // drawn with.
   engine::Sprite tileEdgeSprite;
   engine::Sprite tileFaceSprite;
   engine::Sprite cursorSprite;
