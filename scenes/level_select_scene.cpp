@@ -182,7 +182,7 @@ void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool
 }
 
 void makePlayerBoardCard(engine::World& w, SceneObject& page, int index, const PlayerBoard& entry, BoardData* board,
-                         Vec3 at) {
+                         Vec3 at, LevelSelectScreenController& screen) {
   SceneObject* card = makeBoardCard(w, page, "PlayerBoard" + std::to_string(index + 1), "", at);
   auto* button = card->addComponent<PlayerBoardButton>();
   button->boardData = board;
@@ -191,14 +191,22 @@ void makePlayerBoardCard(engine::World& w, SceneObject& page, int index, const P
   button->tileCount = entry.tileCount;
   button->problem = entry.problem;
   button->unlockSound = sounds::load("popup_open.ogg");
+  button->editableFile = entry.format == LayoutFormat::Ours && entry.playable() ? entry.file.string() : "";
+  if (!entry.playable()) return;
+  // A small round button in the card's corner opens the board in the editor.
+  auto* edit = ui_builders::makeButton<RubberButton>(
+      w, {.name = "EditButton", .position = {1.1f, -1.3f, -0.2f}, .parent = card, .look = ButtonLook::Round,
+          .icon = "icon_options.png", .width = 0.52f, .sortingOrder = CARD_ORDER + 8});
+  edit->mButtonHandler = &screen;
 }
 
-// The first card of the "Your boards" pages: a new board in the editor.
+// The first card of the "Your boards" pages: the board editor, on the board
+// in progress or a new one.
 void makeNewBoardCard(engine::World& w, SceneObject& page, Vec3 at, LevelSelectScreenController& screen) {
   SceneObject* card = level_select_builders::makeCardObject(
       w, {.name = "NewBoardButton", .parent = &page, .position = at, .size = CARD_SIZE, .sortingOrder = CARD_ORDER});
   label(w, card, "Plus", {0, 0.45f, 0}, 1.3f, ui_builders::TEAL, CARD_ORDER + 3)->text = "+";
-  label(w, card, "Caption", {0, -0.9f, 0}, 0.3f, ui_builders::DARK_TEAL, CARD_ORDER + 3)->text = "New board";
+  label(w, card, "Caption", {0, -0.9f, 0}, 0.3f, ui_builders::DARK_TEAL, CARD_ORDER + 3)->text = "Board editor";
   card->addComponent<RubberButton>()->mButtonHandler = &screen;
 }
 
@@ -300,7 +308,7 @@ void buildLevelSelectScene(engine::World& w) {
       if (slot == 0) {
         makeNewBoardCard(w, *page, cardPosition(i), *screen);
       } else if (slot <= static_cast<int>(own.size())) {
-        makePlayerBoardCard(w, *page, slot - 1, own[slot - 1], ownData[slot - 1], cardPosition(i));
+        makePlayerBoardCard(w, *page, slot - 1, own[slot - 1], ownData[slot - 1], cardPosition(i), *screen);
       }
     }
   }

@@ -71,6 +71,7 @@ std::vector<PlayerBoard> boardsOfFile(std::string_view bytes, const fs::path& fi
         PlayerBoard board;
         board.name = from.name;
         board.file = file;
+        board.format = read.format;
         board.recordLevel = recordLevelOf(bytes, i, count);
         board.tileCount = from.layout.tileCount();
         board.problem = from.layout.error;

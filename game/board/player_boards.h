@@ -21,6 +21,7 @@ constexpr std::size_t MAX_BOARD_FILE_BYTES = 1 << 20;
 struct PlayerBoard {
     std::string name;
     std::filesystem::path file;
+    LayoutFormat format = LayoutFormat::Unknown;  // the file's
     std::string document;   // the board as our own layout document (what the game scene builds)
     // The level number its records are kept under (LevelManager's layout
     // levels): from the file's bytes and, in a file of several maps, the

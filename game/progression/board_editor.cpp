@@ -129,10 +129,16 @@ constexpr engine::Color WARNING_RED{1.0f, 0.62f, 0.52f, 1};
 
 }  // namespace
 
+void BoardEditorScreenController::EditBoard(engine::World& w, const std::string& document, const std::string& file) {
+  engine::SceneObject* holder = draftHolder(w, true);
+  holder->getComponent<BoardData>()->xmlTextData = document;
+  holder->getComponent<BoardEditorDraft>()->savedFile = file;
+}
+
 void BoardEditorScreenController::onCreate() {
   ScreenController::onCreate();
   if (engine::SceneObject* holder = draftHolder(world(), false)) {
-    if (auto* board = holder->getComponent<BoardData>()) model.load(readLayout(board->xmlTextData));
+    if (auto* board = holder->getComponent<BoardData>()) mDraftFitted = model.load(readLayout(board->xmlTextData));
     if (auto* draft = holder->getComponent<BoardEditorDraft>()) savedFile = draft->savedFile;
   }
 }
@@ -160,6 +166,7 @@ void BoardEditorScreenController::onFirstFrame() {
   }
   mCursor = cursor;
   redraw();
+  if (!mDraftFitted) ShowStatus("Tiles outside the editor's grid were left out");
 }
 
 engine::Vec3 BoardEditorScreenController::cellCorner(int row, int column) const {

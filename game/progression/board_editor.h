@@ -90,6 +90,10 @@ class BoardEditorScreenController : public ScreenController {
   // The file the draft was last saved to: a later save replaces it.
   std::string savedFile;
 
+  // Makes `document` the draft the editor opens on; a save then replaces
+  // `file` (empty: a new file in the boards folder).
+  static void EditBoard(engine::World& world, const std::string& document, const std::string& file);
+
   void onCreate() override;
   void onFirstFrame() override;
   void update() override;
@@ -113,6 +117,7 @@ class BoardEditorScreenController : public ScreenController {
   void redraw();
   void keepDraft();
   void readStick();
+  bool mDraftFitted = true;  // every tile of the draft fitted the grid
   engine::Weak<engine::SceneObject> mTiles;
   engine::Weak<engine::SceneObject> mCursor;
   int mStickRows = 0, mStickColumns = 0;

@@ -10,6 +10,8 @@
 #include "game/audio/music_manager.h"
 #include "game/consent/policy_link.h"
 #include "game/progression/level_button.h"
+#include "game/board/board_data.h"
+#include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/player_board_button.h"
 #include "game/util/show_after_flag.h"
@@ -119,6 +121,12 @@ void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
   } else if (name == "RateButton") {
     PolicyLink::OpenRateLink();
   } else if (name == "NewBoardButton") {
+    goThroughLoadingScene(BOARD_EDITOR_SCENE);
+  } else if (name == "EditButton") {
+    engine::SceneObject* card = button.object().parent();
+    PlayerBoardButton* board = card ? card->getComponent<PlayerBoardButton>() : nullptr;
+    if (!board || !board->boardData) return;
+    BoardEditorScreenController::EditBoard(world(), board->boardData->xmlTextData, board->editableFile);
     goThroughLoadingScene(BOARD_EDITOR_SCENE);
   }
 }

@@ -16,6 +16,9 @@ class PlayerBoardButton : public MahjongLevelButton {
   int recordLevel = 0;   // PlayerBoard::recordLevel
   int tileCount = 0;
   std::string problem;   // why the board cannot be played; empty when it can
+  // The file its "EditButton" saves back to: one of our own format; empty
+  // when an edit is saved as a new file.
+  std::string editableFile;
 
   // The text the level-locked dialog shows for a board that cannot be played.
   static std::string CannotPlayText(const std::string& problem);

@@ -12,11 +12,13 @@
 #include "game/board/board_data.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/board/player_boards.h"
+#include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/player_board_button.h"
 #include "game/progression/result_dialogs.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
+#include "game/util/file_text.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
 
@@ -153,6 +155,48 @@ TEST_F(YourBoards, BackFromAPlayerBoardOpensOnItsPage) {
   ASSERT_TRUE(tw.load("LevelSelectScene"));
   tw.frames(40);
   EXPECT_EQ(panel()->currentPageIndex, 3);
+}
+
+// "Edit" on a card opens the editor on that board; a board of our own format
+// is saved back to its file, one of a peer's format to a new file.
+TEST_F(YourBoards, EditOpensTheBoardInTheEditorAndSavesItBack) {
+  const std::string mine =
+      "<layout><board><width>6</width><height>2</height></board><layer>101000+000000</layer></layout>";
+  std::ofstream(data / "boards" / "e mine.xml") << mine;
+  openOnYourBoards();
+  ASSERT_EQ(text("ScrollingPlane/Page4/PlayerBoard6/Name"), "e mine");
+  EXPECT_EQ(tw.find("ScrollingPlane/Page4/PlayerBoard3/EditButton"), nullptr);  // nothing to edit in one that cannot be played
+  tw.run().tapWorld(tw.find("ScrollingPlane/Page4/PlayerBoard6/EditButton")->position());
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 200));
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "BoardEditorScene");
+
+  ASSERT_TRUE(tw.load("BoardEditorScene"));
+  tw.frames(5);
+  auto* editor = tw.world().findFirst<BoardEditorScreenController>();
+  EXPECT_EQ(editor->model.places(), (std::set<LayoutTilePlace>{{0, 0, 0}, {0, 0, 2}}));
+  editor->model.setCursor(0, 4);
+  tw.run().pressKey(engine::Key::Return);
+  tw.frames(2);
+  tw.run().pressKey(engine::Key::S);
+  tw.frames(2);
+  EXPECT_EQ(text("StatusText"), "Saved as e mine.xml (not playable yet)");
+  const LayoutFile saved = readLayoutFile(readWholeFile(data / "boards" / "e mine.xml").value_or(""), "e mine");
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.boards[0].layout.tileCount(), 3);
+
+  // A KMahjongg board is saved as a new file in our format.
+  ASSERT_TRUE(tw.load("LevelSelectScene"));
+  tw.frames(40);
+  panel()->FocusToPageNumber(panel()->pageCount(), 0.1f);
+  tw.frames(40);
+  tw.run().tapWorld(tw.find("ScrollingPlane/Page4/PlayerBoard1/EditButton")->position());
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 200));
+  ASSERT_TRUE(tw.load("BoardEditorScene"));
+  tw.frames(5);
+  EXPECT_EQ(tw.world().findFirst<BoardEditorScreenController>()->model.tileCount(), 6);
+  tw.run().pressKey(engine::Key::S);
+  tw.frames(2);
+  EXPECT_EQ(text("StatusText"), "Saved as My board.xml");
 }
 
 }  // namespace
