@@ -22,8 +22,9 @@
 
 class BoardEditorModel {
  public:
-  // The grid in half tiles: room for 17 x 10 tiles side by side.
-  static constexpr int COLUMNS = 34;
+  // The grid in half tiles: room for 18 x 10 tiles side by side (every
+  // layout the desktop peers ship fits).
+  static constexpr int COLUMNS = 36;
   static constexpr int ROWS = 20;
 
   enum class Change { Placed, Removed, Blocked };
