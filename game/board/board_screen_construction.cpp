@@ -282,6 +282,13 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
                     tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
     }
+    if (engine::SceneObject* ring = cursorRing.get()) world().destroy(ring);
+    cursorRing.reset();
+    mCursorTile.reset();
+    if (settings && settings->tileControllerTemplate && container) {
+        if (engine::SceneObject* ring = tile_art::makeFocusRing(world(), settings->tileControllerTemplate, container))
+            cursorRing = ring->handle();
+    }
 
     mBaseScale = 1;
     mSelectedTileController = nullptr;

@@ -254,6 +254,18 @@ engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Tem
     return marker;
 }
 
+engine::SceneObject* makeFocusRing(engine::World& world, const engine::Template& tileTemplate,
+                                   engine::SceneObject* parent) {
+    SceneObject* ring = makeHighlightMarker(world, tileTemplate, parent);
+    if (!ring) return nullptr;
+    ring->setName("FocusRing");
+    if (auto* sr = ring->getComponent<engine::SpriteRenderer>()) {
+        sr->sprite = picture("effects/focus_ring.png");
+        sr->sortingOrder = EFFECTS_SORTING_ORDER + 20;
+    }
+    return ring;
+}
+
 std::vector<std::string> tileArtSetNames() { return {"classic", "clear", "jade"}; }
 
 engine::Template tileArtSetTemplate(const std::string& setName) {

@@ -35,6 +35,11 @@ engine::Template tileHighlighterTemplate();
 engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Template& tileTemplate,
                                          engine::SceneObject* parent);
 
+// The ring the keys' focus shows on a tile: a marker made as above, drawn in
+// the focus ring's picture above every tile and effect; null without one.
+engine::SceneObject* makeFocusRing(engine::World& world, const engine::Template& tileTemplate,
+                                   engine::SceneObject* parent);
+
 // "classic", "clear", "jade": the folders under assets/tiles/.
 std::vector<std::string> tileArtSetNames();
 // An object with the TileSpritesSet of that art set; empty for an unknown name.

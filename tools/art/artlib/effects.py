@@ -60,6 +60,55 @@ def highlight_marker(w, h, ex, ey, r):
     return surf
 
 
+def focus_ring(w, h, ex, ey, r):
+    """The keyboard's focus ring: the same frame as the highlight marker (so it
+    sits on a tile the same way) but a bold amber band with a dark rim, which
+    reads on light tiles, on the felt and beside the marker's cyan glow."""
+    import cairo
+    m = HIGHLIGHT_MARGIN
+    surf, ctx = new_surface(w + ex + 2 * m, h + ey + 2 * m)
+    steps = max(ex, ey)
+
+    def outline(c, grow):
+        for s in range(steps + 1):
+            f = s / steps
+            rounded_rect(c, m + ex * f - grow, m + ey * f - grow, w + 2 * grow, h + 2 * grow, r + grow)
+
+    def band(outer, inner, colour):
+        layer, lctx = new_surface(surf.get_width(), surf.get_height())
+        outline(lctx, outer)
+        set_color(lctx, colour)
+        lctx.fill()
+        lctx.set_operator(cairo.OPERATOR_DEST_OUT)
+        outline(lctx, inner)
+        set_color(lctx, (0, 0, 0, 1))
+        lctx.fill()
+        ctx.set_source_surface(layer, 0, 0)
+        ctx.paint()
+
+    glow, gctx = new_surface(surf.get_width(), surf.get_height())
+    outline(gctx, 12)
+    set_color(gctx, rgb("#ffcf4a", 0.9))
+    gctx.fill()
+    blur_alpha_surface(glow, 4)
+    ctx.set_source_surface(glow, 0, 0)
+    ctx.paint()
+    band(10, 0, rgb("#3a2400", 0.85))
+    band(8.5, 1.5, rgb("#ffb21f", 1.0))
+    band(5, 3.5, rgb("#fff1c2", 1.0))
+    ctx.set_operator(cairo.OPERATOR_DEST_OUT)
+    outline(ctx, 0)
+    set_color(ctx, (0, 0, 0, 1))
+    ctx.fill()
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    # A line just inside the top face, so the ring shows where neighbours crowd it.
+    rounded_rect(ctx, m + 3, m + 3, w - 6, h - 6, r - 2)
+    set_color(ctx, rgb("#ffb21f", 0.95))
+    ctx.set_line_width(5)
+    ctx.stroke()
+    return surf
+
+
 def soft_dot(size=64):
     surf, ctx = new_surface(size, size)
     c = size / 2
@@ -162,6 +211,7 @@ def generate(out_root):
     d = f"{out_root}/effects"
     g = SPRITE
     save(highlight_marker(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"]), f"{d}/highlight_marker.png")
+    save(focus_ring(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"]), f"{d}/focus_ring.png")
     p = PLAIN
     save(highlight_marker(p["top_w"], p["top_h"], p["edge_x"], p["edge_y"], p["radius"]),
          f"{d}/highlight_marker_flat.png")
