@@ -6,7 +6,7 @@
 namespace {
 
 constexpr float MIN_STEP_TILES = 0.25f;
-constexpr float ASIDE_WEIGHT = 2.0f;
+constexpr float ASIDE_WEIGHT = 1.5f;
 
 // How far `to` lies ahead of `from` in the direction and how far aside, in tiles.
 void split(CursorSpot from, CursorSpot to, CursorDirection direction, float tileWidth, float tileHeight, float& ahead,
@@ -34,7 +34,7 @@ int nextCursorSpot(CursorSpot from, const std::vector<CursorSpot>& spots, Cursor
         split(from, spots[i], direction, tileWidth, tileHeight, ahead, aside);
         if (ahead < MIN_STEP_TILES) continue;
         const bool inCone = aside <= ahead;
-        const float score = ahead + ASIDE_WEIGHT * aside;
+        const float score = ahead * ahead + (ASIDE_WEIGHT * aside) * (ASIDE_WEIGHT * aside);
         // Equal scores go to the spot less aside, then to the earlier one.
         const bool better = best < 0 || (inCone && !bestInCone) ||
                             (inCone == bestInCone && (score < bestScore || (score == bestScore && aside < bestAside)));

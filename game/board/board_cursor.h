@@ -19,7 +19,9 @@ struct CursorSpot {
 // (`tileWidth` across, `tileHeight` up), so a column and a row weigh the same.
 // A spot must lie at least a quarter tile further that way; of those, the ones
 // within 45 degrees of the direction win over the ones further aside, and the
-// nearest wins, a step aside counting twice a step ahead.
+// nearest wins, a step aside counting one and a half steps ahead. So a tile
+// lying half a tile aside (a half-offset board) is reached before one a whole
+// tile further on.
 int nextCursorSpot(CursorSpot from, const std::vector<CursorSpot>& spots, CursorDirection direction,
                    float tileWidth, float tileHeight);
 
