@@ -373,12 +373,14 @@ bool BoardScreenController::creationMakeLayer(const LayoutDocument& layout) {
         // line outwards, so nearer tiles overlap the ones behind them.
         std::stable_sort(mBoardCreationArrayOfTilesOnThisLayer.begin(), mBoardCreationArrayOfTilesOnThisLayer.end(),
                          TileComparer());
+        const int layerFirstSortingIndex = spriteSortingLayerIndex;
         for (std::size_t i = 0; i < mBoardCreationArrayOfTilesOnThisLayer.size(); ++i) {
             TileController* tile = mBoardCreationArrayOfTilesOnThisLayer[i];
             tile->setPosition(tile->getXPosition(), tile->getYPosition(),
                               -5.0f * static_cast<float>(L) - 0.1f * static_cast<float>(i));
             tile->setSpriteSortingIndex(static_cast<float>(spriteSortingLayerIndex));
             spriteSortingLayerIndex += spriteSortingLayerIndexInterval;
+            tile->castShadowForLayer(L, layerFirstSortingIndex, -5.0f * static_cast<float>(L) + LAYER_SHADOW_DEPTH);
         }
         mBoardCreationTopYPos += temp->getOffsetHeight();
         mBoardCreationLeftXPos -= temp->getOffsetWidth();

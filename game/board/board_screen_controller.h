@@ -99,6 +99,8 @@ public:
     static constexpr float DEALING_STEP_SECONDS = 0.1f;
     static constexpr float CACHING_STEP_SECONDS = 0.01f;
     static constexpr int TILES_CACHED_PER_STEP = 11;
+    // How far behind its layer's first tile a layer's shadows lie.
+    static constexpr float LAYER_SHADOW_DEPTH = 0.04f;
 
     // Set by the game screen while its help board shows; blocks board input.
     static inline bool isHelpDialogVisible = false;

@@ -102,7 +102,7 @@ engine::ParticleEffect* effectUnder(engine::World& w, SceneObject* parent, const
   return effect;
 }
 
-// The settings below are in the tile container's units: a tile is 15 x 19.
+// The settings below are in the tile container's units: a tile is about 16 x 20.
 engine::ParticleSettings pickupBurst() {
   engine::ParticleSettings s;
   s.duration = 0.6f;
