@@ -212,7 +212,7 @@ void BoardScreenController::setSideBarFocused(bool focused) {
     }
     if (focused) {
         if (engine::SceneObject* ring = cursorRing.get()) ring->setActive(false);
-    } else {
+    } else if (!Util::IsTouchDetected()) {
         showCursor(true);
     }
 }

@@ -139,8 +139,10 @@ void BoardScreenController::delegateMouseUp() {
   const engine::Ray ray = camera->screenPointToRay(screenPoint);
   const Vec3 p = ray.origin + ray.direction;
   if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
-  // A tap on the board is pointer play: the keys' ring steps aside.
+  // A tap on the board is pointer play: the keys' ring steps aside, and the
+  // keys come back to the board from the side bar.
   Util::SetTouchDetected(true);
+  if (mIsSideBarFocused) setSideBarFocused(false);
   if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
 }
 

@@ -12,7 +12,9 @@
 #include "game/board/board_dealer.h"
 #include "game/board/hint_button.h"
 #include "game/tiles/pinch_zoom.h"
+#include "engine/camera.h"
 #include "game/ui/button_controller.h"
+#include "game/ui/button_tooltips.h"
 #include "game/util/util.h"
 #include "play_fixture.h"
 
@@ -332,6 +334,52 @@ TEST_F(BoardKeysTest, TheSideBarCountsTilesAndTakeablePairsAfterATakeAndAShuffle
   const int pairs = board->mGrid.countTakeablePairs();
   EXPECT_GE(pairs, 1);
   EXPECT_EQ(stat->text, "4 tiles\n" + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs"));
+}
+
+TEST_F(BoardKeysTest, WhenZoomedTheViewFollowsTheRing) {
+  loadLevel(1);
+  pressKey(Key::Plus);
+  tw.advance(0.8f);
+  hide("ZoomPopupDialog");
+  PinchZoom* zoom = board->pinchZoom();
+  ASSERT_GT(zoom->currentZoom().x, 1.5f);
+  pressKey(Key::Right);
+  // Walk to the far right and then to the far bottom: the ring stays in view.
+  for (CursorDirection d : {CursorDirection::Right, CursorDirection::Down}) {
+    for (int i = 0; i < 12; ++i) {
+      pressKey(keyFor(d));
+      const engine::Vec3 at = board->cursorRing->position();
+      EXPECT_LE(std::fabs(at.x), std::fabs(zoom->ScreenSize.x)) << i;
+      EXPECT_LE(std::fabs(at.y), std::fabs(zoom->ScreenSize.y)) << i;
+    }
+  }
+  EXPECT_GT(std::fabs(board->mTilesContainer->position().x - zoom->originalPos.x), 0.5f);  // the board moved
+}
+
+TEST_F(BoardKeysTest, HoveringASideBarButtonHighlightsItAndShowsItsNameShortcutAndPrice) {
+  loadBoard(play_fixture::ROW_OF_SIX);
+  auto* tips = tw.find("Bar")->getComponent<ButtonTooltips>();
+  ASSERT_NE(tips, nullptr);
+  engine::Camera* gui = tw.find("GUICamera")->getComponent<engine::Camera>();
+  engine::SceneObject* hint = tw.find("Bar/HintButton");
+  tw.run().drag(tw.run().toScreen(hint->position(), gui));  // the pointer moves there, no button held
+  tw.frames(2);
+  EXPECT_EQ(tips->hoveredButton(), hint->getComponent<GenericButton>());
+  EXPECT_TRUE(hint->find("Highlighter")->activeSelf());
+  EXPECT_EQ(tips->shownTip(), "Hint (H) \u2014 +30 s");
+  const engine::Vec3 tip = tw.find("Tooltip")->position();
+  EXPECT_NEAR(tip.y, hint->position().y, 1e-3f);
+  EXPECT_GT(tip.x, tw.find("Bar")->position().x);
+
+  tw.run().drag(tw.run().toScreen(tw.find("Bar/ShuffleButton")->position(), gui));
+  tw.frames(2);
+  EXPECT_EQ(tips->shownTip(), "Shuffle (S) \u2014 +120 s");
+  EXPECT_FALSE(hint->find("Highlighter")->activeSelf());
+
+  tw.run().drag(tw.run().toScreen(tileAt(0, 4)->object().position()));  // off the bar
+  tw.frames(2);
+  EXPECT_EQ(tips->hoveredButton(), nullptr);
+  EXPECT_EQ(tips->shownTip(), "");
 }
 
 }  // namespace
