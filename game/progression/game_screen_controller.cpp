@@ -142,6 +142,9 @@ void GameScreenController::onFirstFrame() {
 void GameScreenController::onDisable() { UnsubscribeGameEvents(); }
 
 void GameScreenController::onDestroy() {
+  // Leaving the scene from under a panel (the options' restart or quit) must
+  // not take a stopped clock into the next scene.
+  if (clockHeld_ || pausedPanelShown_) engine::time().setTimeScale(1);
   GameEventManager::RemoveAllDelegates();
   // The dialog's event outlives the scene; a played-out screen leaves it.
   EndLevelDialogController::DialogClosedEvent -= GameEvent(this, &GameScreenController::OnGameWinScreenClosed);

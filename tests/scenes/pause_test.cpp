@@ -164,4 +164,21 @@ TEST_F(PauseTest, OptionsHelpTutorialAndZoomTipHoldTheClockWhileOpen) {
   EXPECT_FALSE(options->IsVisible());
 }
 
+TEST_F(PauseTest, LeavingTheBoardFromTheOptionsTakesNoStoppedClockIntoTheNextScene) {
+  load();
+  pressKey(Key::Escape);
+  ASSERT_TRUE(visible("OptionsDialog"));
+  tw.frames(1);
+  ASSERT_EQ(engine::time().timeScale(), 0);
+  // The options' quit leaves at the end of the frame its click lands in.
+  engine::SceneObject* quit = nullptr;
+  for (engine::SceneObject* o : tw.world().findAllNamed("QuitButton", true))
+    if (o->parent() && o->parent()->name() == "OptionsDialog") quit = o;
+  ASSERT_NE(quit, nullptr);
+  quit->getComponent<GenericButton>()->HandleKeyDownFromNonTouch();
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() != "GameScene"; }, 300));
+  EXPECT_EQ(engine::time().timeScale(), 1);
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "TitleScene"; }, 3000));
+}
+
 }  // namespace
