@@ -53,17 +53,6 @@ struct BoardKeysTest : GameSceneTest {
   }
   TileController* focused() const { return board->mCursorTile.get(); }
 
-  void loadLevel(int level) {
-    std::string error;
-    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), level, error)) << error;
-    ASSERT_TRUE(tw.load("GameScene"));
-    board = tw.world().findFirst<BoardScreenController>();
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(tw.run().runUntil(
-        [this] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 20000));
-    tw.frames(2);
-  }
-
   // Steps the focus onto `target` the way a player would: towards it along
   // the farther axis first, the other one when that leads nowhere.
   bool steerTo(TileController* target) {

@@ -13,7 +13,7 @@ edge) at half their art size, so they look as they do on a board.
 import cairo
 
 from . import backgrounds, faces, styles
-from .common import new_surface, rounded_rect, save
+from .common import new_surface, paint_fitted, rounded_rect, save
 
 SCALE = 0.5
 MARGIN = 16
@@ -35,16 +35,7 @@ def _tile(ctx, x, y, face, overlay=None):
         ctx.set_source_surface(overlay, x, y)
         ctx.paint()
     mx, my, mw, mh, _ = g["mask"]
-    pic = faces.render_face(face, "classic")
-    s = min(mw / (pic.get_width() + 4), mh / (pic.get_height() + 4))
-    ctx.save()
-    rounded_rect(ctx, x + mx, y + my, mw, mh, 8)
-    ctx.clip()
-    ctx.translate(x + mx + (mw - pic.get_width() * s) / 2, y + my + (mh - pic.get_height() * s) / 2)
-    ctx.scale(s, s)
-    ctx.set_source_surface(pic, 0, 0)
-    ctx.paint()
-    ctx.restore()
+    paint_fitted(ctx, faces.render_face(face, "classic"), x + mx, y + my, mw, mh, 8)
 
 
 def _picture(tiles, columns, rows, layers):

@@ -144,17 +144,22 @@ def sprite_mask():
     return surf
 
 
-def sprite_shadow():
-    g = SPRITE
-    pad = g["shadow_pad"]
-    surf, ctx = new_surface(g["body_w"] + 2 * pad, g["body_h"] + 2 * pad)
+def _body_shadow(w, h, ex, ey, radius):
+    """A body's drop shadow: its outline (top face swept along the edge), blurred.
+    Dark and soft: the board lengthens and darkens it for each layer up."""
+    pad = SPRITE["shadow_pad"]
+    surf, ctx = new_surface(w + ex + 2 * pad, h + ey + 2 * pad)
     ctx.translate(pad, pad)
-    _silhouette(ctx, g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
-    # Dark and soft: the board lengthens and darkens it for each layer up.
+    _silhouette(ctx, w, h, ex, ey, radius)
     set_color(ctx, (0.03, 0.02, 0.01, 0.72))
     ctx.fill()
-    blur_alpha_surface(surf, g["shadow_blur"])
+    blur_alpha_surface(surf, SPRITE["shadow_blur"])
     return surf
+
+
+def sprite_shadow():
+    g = SPRITE
+    return _body_shadow(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
 
 
 def _top_overlay(fill, border, glow):
@@ -251,16 +256,9 @@ def plain_texture(dark=False):
 
 
 def plain_shadow():
-    """The flat style's drop shadow: its body's outline, blurred, like the sprite one."""
+    """The flat style's drop shadow, made as the sprite one."""
     g = PLAIN
-    pad = SPRITE["shadow_pad"]
-    surf, ctx = new_surface(g["w"] + 2 * pad, g["h"] + 2 * pad)
-    ctx.translate(pad, pad)
-    _silhouette(ctx, g["top_w"], g["top_h"], g["edge_x"], g["edge_y"], g["radius"])
-    set_color(ctx, (0.03, 0.02, 0.01, 0.72))
-    ctx.fill()
-    blur_alpha_surface(surf, SPRITE["shadow_blur"])
-    return surf
+    return _body_shadow(g["top_w"], g["top_h"], g["edge_x"], g["edge_y"], g["radius"])
 
 
 def generate(out_root):
