@@ -183,13 +183,15 @@ void BoardScreenController::placeCursorRing() {
     engine::SceneObject* ring = cursorRing.get();
     TileController* tile = mIsCursorShown && boardTakesKeys() && !mIsSideBarFocused ? focusedTileOrNearest() : nullptr;
     if (!ring) return;
+    // Touched only when it changes: a still board redraws nothing.
     if (!tile) {
-        ring->setActive(false);
+        if (ring->activeSelf()) ring->setActive(false);
         return;
     }
-    ring->setActive(true);
+    if (!ring->activeSelf()) ring->setActive(true);
     const engine::Vec3 p = tile->object().position();
-    ring->setPosition({p.x, p.y, p.z - 0.5f});
+    const engine::Vec3 at{p.x, p.y, p.z - 0.5f};
+    if (engine::distance(ring->position(), at) > 1e-4f) ring->setPosition(at);
     // While zoomed, the view pans to keep the ring inside it.
     if (PinchZoom* zoom = pinchZoom(); zoom && zoom->currentZoom().x != 1.0f) zoom->keepInView(p, CURSOR_VIEW_MARGIN);
 }

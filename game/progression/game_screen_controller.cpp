@@ -2,6 +2,8 @@
 // game scene's menu buttons.
 #include "game/progression/game_screen_controller.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
@@ -15,8 +17,6 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-
-#include <algorithm>
 
 using engine::Key;
 
