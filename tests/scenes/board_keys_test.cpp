@@ -371,4 +371,24 @@ TEST_F(BoardKeysTest, HoveringASideBarButtonHighlightsItAndShowsItsNameShortcutA
   EXPECT_EQ(tips->shownTip(), "");
 }
 
+TEST_F(BoardKeysTest, WithNoMoveLeftReturnPutsTheDialogAwayAndSShuffles) {
+  loadBoard(play_fixture::ROW_OF_SIX);
+  // Three pairs, none of them free together.
+  const char* faces[] = {"a", "b", "c", "a", "b", "c"};
+  for (int i = 0; i < 6; ++i) setFace(tileAt(0, i * 2), faces[i]);
+  board->checkBoardState();
+  ASSERT_TRUE(visible("NoMoreMovesPopupDialog"));
+  pressKey(Key::S);  // the dialog is on top: the board's keys wait
+  tw.advance(0.3f);
+  EXPECT_EQ(board->GetNumOfRemainingShuffles(), BoardScreenController::DEFAULT_NUMBER_OF_SHUFFLES);
+  pressKey(Key::Return);
+  EXPECT_FALSE(visible("NoMoreMovesPopupDialog"));
+  EXPECT_EQ(board->mSelectedTileController, nullptr);
+  pressKey(Key::S);
+  tw.advance(0.3f);
+  EXPECT_EQ(board->GetNumOfRemainingShuffles(), BoardScreenController::DEFAULT_NUMBER_OF_SHUFFLES - 1);
+  ASSERT_TRUE(waitUntilPlaying());
+  EXPECT_GE(board->mGrid.countTakeablePairs(), 1);
+}
+
 }  // namespace
