@@ -101,7 +101,8 @@ void buildBoardEditorScene(engine::World& w) {
   text(w, "TileCountText", "", {-2.9f, below, -1}, 0.3f);
   text(w, "WarningText", "", {0.6f, below, -1}, 0.26f);
   text(w, "StatusText", "", {-1.2f, below - 0.5f, -1}, 0.26f)->wrapWidth = 0;
-  text(w, "KeysText", "Arrows move, Return places or removes, + and - change the layer", {5.0f, -3.9f, -1}, 0.17f)
+  text(w, "KeysText", "Arrows move, Return places or removes, + and - change the layer, T tries, S saves",
+       {5.0f, -3.9f, -1}, 0.17f)
       ->wrapWidth = 3.4f;
 }
 
