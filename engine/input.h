@@ -31,8 +31,11 @@ enum class Key {
   Plus, Minus,
   JoystickButton0,  // gamepad A
   JoystickButton1,  // gamepad B
-  JoystickButton2,
+  JoystickButton2,  // gamepad X
   JoystickButton3,
+  // Either side's modifier key: shortcuts ask whether one is held.
+  Control,
+  Shift,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -25,6 +25,7 @@
 #include "game/board/game_scene_play_builders.h"
 #include "game/board/layout_document.h"
 #include "game/board/level_list.h"
+#include "game/board/saved_board.h"
 #include "game/board/tile_names.h"
 #include "game/progression/game_screen_builder.h"
 #include "game/progression/level_manager.h"
@@ -100,6 +101,10 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
+    // The deal's number, small, for playing it again.
+    ui_builders::makeLabel(w, "DealText", "", {0, -0.64f, 0}, 0.17f, timer, 20)->color = {0.62f, 0.72f, 0.74f, 1};
+    // Beside the clock: what an aid or an undo just cost.
+    ui_builders::makeLabel(w, "PenaltyText", "", {1.35f, 0, 0}, 0.3f, timer, 20)->color = {1.0f, 0.62f, 0.3f, 1};
     engine::SceneObject* stat = w.createObject("TileStat");
     stat->setPosition({-kViewHalfWidth + kBarWidth / 2, -4.7f, -1});
     ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.3f, stat, 20);
@@ -132,6 +137,13 @@ void buildGameScene(engine::World& w) {
     sounds::createSoundManagers(w);
     ads::createAdManagers(w);
 
+    // The title screen's "continue": the saved board's layout and level are
+    // the board this scene builds (the board screen then takes up the rest).
+    if (saved_board::resumeRequested()) {
+        // Only missing choices get defaults: the player's tile style, art and background stay.
+        if (std::optional<SavedBoard> saved = saved_board::load()) chooseGameSceneBoard(w, saved->layoutDocument, saved->level);
+        else saved_board::clearResumeRequest();
+    }
     // A scene started on its own (tests, --scene) still gets settings and a board.
     if (!CurrentGameSettings::GetInstance()) {
         std::string error;
@@ -183,27 +195,6 @@ void buildGameScene(engine::World& w) {
 engine::SceneRegistration registration("GameScene", &buildGameScene);
 
 }  // namespace
-
-std::string shippedLevelLayout(int level, std::string& error) {
-    const std::filesystem::path folder = tile_art::assetPath("layouts");
-    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
-    if (!listText) {
-        error = "cannot read " + (folder / "levels.txt").string();
-        return {};
-    }
-    LevelList list = readLevelList(*listText);
-    if (level < 1 || level > static_cast<int>(list.levels.size())) {
-        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
-        return {};
-    }
-    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
-    std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        error = "cannot read " + file.string();
-        return {};
-    }
-    return *std::move(text);
-}
 
 void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();

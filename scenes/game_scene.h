@@ -6,13 +6,11 @@
 
 #include <string>
 
+#include "game/board/level_list.h"  // shippedLevelLayout
+
 namespace engine {
 class World;
 }
-
-// The shipped levels' layout documents, assets/layouts/levels.txt in order.
-// Empty with `error` set when the list cannot be read.
-std::string shippedLevelLayout(int level, std::string& error);
 
 // Makes the game settings (if there are none yet, with the default tile style
 // and art set) and points their board at `layoutDocument` as level `level`

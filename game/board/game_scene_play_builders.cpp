@@ -185,13 +185,15 @@ void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenControll
 
   auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 0.55f);
   addShuffleIndicators(w, shuffle->object(), -0.42f, 0.17f, BAR_ORDER + 5);
+  barButton<RubberButton>(w, bar, board, "UndoButton", "icon_undo.png", -0.45f);
 
-  barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -0.85f);
-  barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -1.8f);
-  barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -2.75f);
-  barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.7f);
+  barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -1.5f);
+  barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -2.38f);
+  // Opens the choice of the same deal or a new one.
+  barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -3.26f);
+  barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -4.14f);
   // Shown by the board only in debug mode.
-  barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.65f);
+  barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.75f);
   putOnGuiLayer(bar);
 }
 
@@ -201,12 +203,15 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
           .text = "No more moves.\nNo pair of free tiles is left.", .sortingOrder = DIALOG_ORDER},
       true);
   auto* dialogShuffle = ui_builders::makeButton<ShuffleButton>(
-      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-1.4f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
-          .label = "Shuffle", .width = 2.4f, .sortingOrder = DIALOG_ORDER + 5});
+      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-2.3f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
+          .label = "Shuffle", .width = 2.1f, .sortingOrder = DIALOG_ORDER + 5});
   dialogShuffle->mButtonHandler = &board;
   addShuffleIndicators(w, dialogShuffle->object(), -0.5f, 0.2f, DIALOG_ORDER + 10);
   noMoreMoves->shuffleButton = dialogShuffle;
-  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {1.4f, -0.9f, -0.1f});
+  // In the shuffle's place when none is left: a stuck board can always start again.
+  dialogButton(w, noMoreMoves->object(), board, "RestartOnNoMoreMovesButton", "Restart", {-2.3f, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), board, "UndoOnNoMoreMovesButton", "Undo", {0, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {2.3f, -0.9f, -0.1f}, 2.1f);
 
   auto* message = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "MessagePopupDialog", .parkedPosition = {0, -12, -5}, .size = {7, 4}, .sortingOrder = DIALOG_ORDER},
@@ -226,6 +231,16 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
 
+  // The side bar restart's choice: this deal again, or a fresh one.
+  auto* restartChoice = ui_builders::makeDialog<GenericDialogController>(
+      w, {.name = "RestartChoiceDialog", .parkedPosition = {0, -16, -5}, .size = {8.4f, 3.8f},
+          .text = "Start this board again?", .sortingOrder = DIALOG_ORDER},
+      true);
+  dialogButton(w, restartChoice->object(), board, "RestartSameDealButton", "Same deal", {-2.6f, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "NewDealButton", "New deal", {0, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "CancelRestartButton", "Cancel", {2.6f, -0.8f, -0.1f}, 2.3f);
+  board.restartChoiceDialog = restartChoice;
+
   auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
           .sortingOrder = DIALOG_ORDER},
@@ -233,7 +248,7 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   for (GenericDialogController* dialog :
        {static_cast<GenericDialogController*>(noMoreMoves), static_cast<GenericDialogController*>(message),
         static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
-        static_cast<GenericDialogController*>(shuffling)})
+        static_cast<GenericDialogController*>(shuffling), restartChoice})
     putOnGuiLayer(dialog->object());
 }
 

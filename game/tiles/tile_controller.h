@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
@@ -139,6 +140,11 @@ public:
     void setMatched(bool bMatched) override;
     void onMatchingAnimationTweenFinished();
     void DeactivateTile();
+    // Takes a matched tile back (an undo): its match sequence is cancelled
+    // wherever it had got to, its parts look as they did when the match
+    // began, it is unselected and shown again. The board puts it back in the
+    // slot grid and recomputes the darkening and visibility.
+    virtual void restoreAfterUndo();
 
     // ---- clicks ----
     void onPointerDown() override;
@@ -163,6 +169,22 @@ protected:
 
 private:
     void reportClick();
+    // The parts' looks when a match begins, for restoreAfterUndo.
+    void captureLook();
+
+    struct PartLook {
+        engine::SceneObject* part = nullptr;
+        bool active = true;
+    };
+    struct RendererLook {
+        engine::Renderer* renderer = nullptr;
+        bool enabled = true;
+        engine::MaskInteraction mask = engine::MaskInteraction::None;
+        bool hasColor = false;
+        engine::Color color;
+    };
+    std::vector<PartLook> mLookParts;
+    std::vector<RendererLook> mLookRenderers;
 
     TileBoard* mBoard = nullptr;
     // Empty once a board that is a scene component has gone, so a late call never dangles.
