@@ -46,7 +46,8 @@ Snapshot snapshotOf(BoardScreenController& board) {
     s.faces = facesOf(board.allBoardTiles());
     for (TileController* tile : board.mAllTileControllersArray) {
         s.matched.push_back(tile->isMatched());
-        s.active.push_back(tile->object().activeInHierarchy());
+        // A taken tile stays drawn (fading) for a while, however long is timing.
+        s.active.push_back(!tile->isMatched() && tile->object().activeInHierarchy());
         s.free.push_back(!tile->isMatched() && board.canTileBeMoved(*tile));
         std::vector<std::pair<bool, float>> look;
         // A taken tile's look is wherever its fade has got to.
@@ -201,8 +202,9 @@ TEST_F(HistoryRowBoard, UndoIsNotOfferedAfterAWin) {
     EXPECT_EQ(board->mNumberOfUndos, 0);
 }
 
-// A whole game through the board's own auto-play, then back move by move to
-// the dealt board and forward again to the win.
+// A whole game through the board's own auto-play up to its last pair (or
+// until it is stuck), then back move by move to the dealt board, and forward
+// again to the end: the win, or the same stuck board.
 void playUndoAndReplay(GameSceneTest& t, int level) {
     SCOPED_TRACE("level " + std::to_string(level));
     std::string error;
@@ -211,21 +213,20 @@ void playUndoAndReplay(GameSceneTest& t, int level) {
     BoardScreenController* board = t.tw.world().findFirst<BoardScreenController>();
     ASSERT_TRUE(waitForDeal(t.tw));
     t.tw.frames(2);
-    std::vector<Snapshot> before;
-    while (!board->noMoreTiles() && board->isThereAnyMoreMove()) {
-        before.push_back(snapshotOf(*board));
+    auto playOne = [&] {
         board->onCheatMoveButtonClicked();
         board->cancelCall("onCheatMoveButtonClicked");
         t.tw.advance(0.3f);
+    };
+    std::vector<Snapshot> before;
+    while (board->mGrid.mUnmatchedTileControllersArray.size() > 2 && board->isThereAnyMoreMove()) {
+        before.push_back(snapshotOf(*board));
+        playOne();
     }
-    if (board->noMoreTiles()) {
-        // The last pair's half-way callback has found the win: no undo then. Start from one before it.
-        ASSERT_TRUE(board->mIsGameOver);
-        return;
-    }
-    // Stuck (the auto-play does not look ahead): the no-more-moves dialog offers undo.
-    ASSERT_TRUE(t.visible("NoMoreMovesPopupDialog"));
+    const Snapshot end = snapshotOf(*board);
+    const bool stuck = !board->isThereAnyMoreMove();
     const int moves = static_cast<int>(before.size());
+    ASSERT_GT(moves, 5);
     for (int k = moves - 1; k >= 0; --k) {
         board->Undo();
         t.tw.frames(2);
@@ -236,17 +237,21 @@ void playUndoAndReplay(GameSceneTest& t, int level) {
     for (int k = 1; k <= moves; ++k) {
         board->Redo();
         t.tw.advance(0.3f);
-        if (k < moves) ASSERT_SAME_BOARD(snapshotOf(*board), before[k]) << "redone to move " << k;
+        ASSERT_SAME_BOARD(snapshotOf(*board), k < moves ? before[k] : end) << "redone to move " << k;
     }
     EXPECT_FALSE(board->CanRedo());
+    if (stuck) {
+        EXPECT_TRUE(t.visible("NoMoreMovesPopupDialog"));
+        return;
+    }
+    playOne();
+    EXPECT_TRUE(board->mIsGameOver);
 }
 
 using HistoryGame = GameSceneTest;
 
-TEST_F(HistoryGame, AWholeGameUndoesToTheDealtBoardAndRedoesAgain) {
-    // Deal numbers whose auto-play, picking the first pair it finds, gets stuck part way.
-    for (auto [level, deal] : {std::pair{1, 11u}, std::pair{8, 3u}}) {
-        BoardScreenController::requestedDealNumber = deal;
+TEST_F(HistoryGame, AWholeGameUndoesToTheDealtBoardAndRedoesToItsEnd) {
+    for (int level : {1, 8, 22}) {
         playUndoAndReplay(*this, level);
         if (HasFatalFailure()) return;
     }
