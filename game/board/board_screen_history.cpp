@@ -101,8 +101,9 @@ bool BoardScreenController::historyInputAllowed() const {
 
 void BoardScreenController::handleHistoryKeys() {
     const engine::Input& in = engine::input();
-    const bool control = in.getKey(engine::Key::Control);
-    const bool shift = in.getKey(engine::Key::Shift);
+    // A modifier let go within the same frame as the letter was still held with it.
+    const bool control = in.getKey(engine::Key::Control) || in.getKeyUp(engine::Key::Control);
+    const bool shift = in.getKey(engine::Key::Shift) || in.getKeyUp(engine::Key::Shift);
     const bool redo = control && (in.getKeyDown(engine::Key::Y) || (shift && in.getKeyDown(engine::Key::Z)));
     const bool undo = !redo && ((control && in.getKeyDown(engine::Key::Z)) || in.getKeyDown(engine::Key::Backspace) ||
                                 in.getKeyDown(engine::Key::JoystickButton2));
