@@ -189,10 +189,12 @@ const char* const HELP_TEXT =
     "\n"
     "Every board is dealt so that it can be cleared. When you are stuck,\n"
     "a hint shows a pair, the eye marks the free tiles and a shuffle deals\n"
-    "the rest anew. Each aid adds a little to your time.\n"
+    "the rest anew; the curved arrow takes your last pair back.\n"
+    "Each aid and each undo adds a little to your time.\n"
     "\n"
     "Keys and gamepads: the arrows move, Enter or A chooses,\n"
-    "Esc or B opens the options.";
+    "Esc or B opens the options. Undo: Ctrl+Z, Backspace or X;\n"
+    "redo: Ctrl+Y or Ctrl+Shift+Z.";
 
 // The help board's texts and buttons on `root`, at depth z (the in-game
 // board is drawn by the main camera, in front of the tiles).
