@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
-#include "scenes/game_scene.h"
 
 namespace {
 

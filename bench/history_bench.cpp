@@ -15,7 +15,7 @@
 #include "engine/world.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/saved_board.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
 #include "game/board/deal_random.h"
-#include "game/board/layout_document.h"
 #include "game/board/move_history.h"
 #include "game/board/saved_board.h"
+#include "game/tiles/layout_document.h"
 #include "game/tiles/tile_board.h"
 #include "game/ui/screen_controller.h"
 

@@ -18,7 +18,7 @@
 #include "game/board/shuffle_button.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
 
 namespace {

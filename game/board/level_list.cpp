@@ -1,12 +1,6 @@
 // Reading the shipped level list; see level_list.h.
 #include "game/board/level_list.h"
 
-#include <filesystem>
-#include <optional>
-
-#include "game/tiles/tile_templates.h"
-#include "game/util/file_text.h"
-
 namespace {
 
 std::string_view trimmed(std::string_view s) {
@@ -42,25 +36,4 @@ LevelList readLevelList(std::string_view text) {
         list.levels.push_back({std::string(file), std::string(name)});
     }
     return list;
-}
-
-std::string shippedLevelLayout(int level, std::string& error) {
-    const std::filesystem::path folder = tile_art::assetPath("layouts");
-    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
-    if (!listText) {
-        error = "cannot read " + (folder / "levels.txt").string();
-        return {};
-    }
-    LevelList list = readLevelList(*listText);
-    if (level < 1 || level > static_cast<int>(list.levels.size())) {
-        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
-        return {};
-    }
-    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
-    std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        error = "cannot read " + file.string();
-        return {};
-    }
-    return *std::move(text);
 }

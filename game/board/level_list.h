@@ -19,7 +19,3 @@ struct LevelList {
 };
 
 LevelList readLevelList(std::string_view text);
-
-// The shipped levels' layout documents, assets/layouts/levels.txt in order.
-// Empty with `error` set when the list, the level or its file cannot be read.
-std::string shippedLevelLayout(int level, std::string& error);

@@ -11,8 +11,8 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "game/board/layout_document.h"
-#include "game/board/level_list.h"
+#include "game/tiles/layout_document.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board_fixture.h"
 #include "game/board/deal_random.h"
 #include "game/board/layout_checker.h"
-#include "game/board/level_list.h"
+#include "game/board/board_choice.h"
 #include "game/util/file_text.h"
 #include "support/test_paths.h"
 

@@ -11,7 +11,7 @@
 #include "engine/prefs.h"
 #include "game/board/board_dealer.h"
 #include "game/board/layout_checker.h"
-#include "game/board/level_list.h"
+#include "game/board/board_choice.h"
 #include "support/test_paths.h"
 
 namespace {
