@@ -60,9 +60,10 @@ void BoardAutoplay::update() {
     if (inDialog && inDialog->object().activeInHierarchy()) {
       b->HandleButtonClick(*inDialog);
     } else if (b->CanUndo() && b->mNumberOfUndos < MAX_UNDOS) {
-      // The cheat starts its search at a random tile, so it may well go another way.
       b->cancelCall("onCheatMoveButtonClicked");
       b->undoMoves(std::min(UNDOS_WHEN_STUCK, MAX_UNDOS - b->mNumberOfUndos));
+      // The same faces would lead the cheat into the same dead end: new ones send it another way.
+      if (ShuffleButton* shuffle = b->shuffleButton(); shuffle && shuffle->canShuffle()) b->HandleButtonClick(*shuffle);
     } else {
       finish(*b, "no-more-moves");
     }

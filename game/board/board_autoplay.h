@@ -2,7 +2,8 @@
 // command line's --autoplay. Once the board is dealt it starts the board's
 // cheat auto-play (one pair a second of game time); when the no-more-moves
 // dialog opens it answers with a shuffle while one is allowed, else takes a
-// few moves back (up to MAX_UNDOS in a run) and plays on. It ends with an
+// few moves back (up to MAX_UNDOS in a run), shuffles if it still may, and
+// plays on. It ends with an
 // outcome: "won", "no-more-moves" (stuck with no shuffle and no undo left) or
 // "gave-up" (the deal failed, or the run was cut short). Owned by the play
 // loop.

@@ -398,6 +398,8 @@ protected:
     // Shown to the player when a layout cannot be built.
     void reportBoardProblem(const std::string& message);
 
+    // Stops the board's tasks, music and sounds before another scene loads.
+    void leaveBoard();
     // History internals (board_screen_history.cpp).
     void chooseDealNumber(int level);
     bool applySavedBoard();

@@ -10,8 +10,6 @@
 #include "engine/log.h"
 #include "engine/render/text_label.h"
 #include "engine/world.h"
-#include "game/audio/music_manager.h"
-#include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/hint_button.h"
 #include "game/board/no_more_moves_dialog.h"
@@ -179,9 +177,7 @@ void BoardScreenController::showDealNumber() {
 }
 
 void BoardScreenController::restartBoard(bool sameDeal) {
-    stopAllTasks();
-    MusicManager::StopMusic();
-    if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
+    leaveBoard();
     // A deal that never finished would only give up again.
     const bool dealt = mBoardCreationStep == BOARD_CREATION_STEP_DONE;
     if (sameDeal && dealt) requestedDealNumber = mDealNumber;

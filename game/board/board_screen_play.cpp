@@ -350,11 +350,6 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   auto hideOptions = [this] {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
   };
-  auto leaveBoard = [this] {
-    stopAllTasks();
-    MusicManager::StopMusic();
-    if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
-  };
 
   if (name == "ZoomInButton") onZoomInButtonClicked();
   if (name == "ZoomOutButton") onZoomOutButtonClicked();
@@ -412,6 +407,12 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     leaveBoard();
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
+}
+
+void BoardScreenController::leaveBoard() {
+  stopAllTasks();
+  MusicManager::StopMusic();
+  if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
 }
 
 // ---------------------------------------------------------------- cheat auto-play
