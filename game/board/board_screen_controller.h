@@ -376,6 +376,9 @@ public:
     void onApplicationQuit() override;
     // Leaves for a fresh start of this board: the same deal or a new one.
     void restartBoard(bool sameDeal);
+    // The next board start plays this deal again (a deal that never finished
+    // would only give up again: that one is not kept).
+    void keepDealForNextStart();
 
     // ---- frame tasks ----
     engine::Task onEnterFrameWhileCreatingBoard();

@@ -176,11 +176,14 @@ void BoardScreenController::showDealNumber() {
     if (engine::TextLabel* label = mDealNumberText.get()) label->text = "Deal " + std::to_string(mDealNumber);
 }
 
+void BoardScreenController::keepDealForNextStart() {
+    if (mBoardCreationStep == BOARD_CREATION_STEP_DONE) requestedDealNumber = mDealNumber;
+    else requestedDealNumber.reset();
+}
+
 void BoardScreenController::restartBoard(bool sameDeal) {
     leaveBoard();
-    // A deal that never finished would only give up again.
-    const bool dealt = mBoardCreationStep == BOARD_CREATION_STEP_DONE;
-    if (sameDeal && dealt) requestedDealNumber = mDealNumber;
+    if (sameDeal) keepDealForNextStart();
     else requestedDealNumber.reset();
     ShowInterstitial();
     LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");

@@ -14,6 +14,7 @@
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
+#include "game/ui/screens/options_dialog_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
@@ -380,6 +381,29 @@ TEST_F(HistoryGame, ADealNumberDealsTheSameFacesEveryTimeAndIsShown) {
         ASSERT_TRUE(visible("RestartChoiceDialog"));
         press("RestartSameDealButton");
         EXPECT_EQ(BoardScreenController::requestedDealNumber, 90210u);
+    }
+    // The options dialog's "Restart", tapped where it shows, reloads the scene with the deal kept.
+    BoardScreenController::requestedDealNumber.reset();
+    {
+        std::string error;
+        ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 22, error)) << error;
+        BoardScreenController::requestedDealNumber = 90210;
+        ASSERT_TRUE(tw.load("GameScene"));
+        ASSERT_TRUE(waitForDeal(tw));
+        board = tw.world().findFirst<BoardScreenController>();
+        press("OptionsButton");
+        tw.advance(0.6f);
+        engine::SceneObject* restart = nullptr;
+        for (engine::SceneObject* o : tw.world().findAllNamed("RestartButton", true))
+            if (auto* b = o->getComponent<GenericButton>(); b && dynamic_cast<OptionsDialogController*>(b->mButtonHandler.get()))
+                restart = o;
+        ASSERT_NE(restart, nullptr);
+        const engine::Weak<BoardScreenController> before = board;
+        tw.run().tapWorld(restart->position(), board->guiCamera.get());
+        tw.advance(0.5f);
+        EXPECT_FALSE(before) << "the scene was not reloaded";
+        ASSERT_TRUE(waitForDeal(tw));
+        EXPECT_EQ(tw.world().findFirst<BoardScreenController>()->mDealNumber, 90210u);
     }
     // "New deal" asks for none: the next board draws a fresh number.
     BoardScreenController::requestedDealNumber.reset();
