@@ -404,6 +404,7 @@ protected:
     // Stops the board's tasks, music and sounds before another scene loads.
     void leaveBoard();
     // History internals (board_screen_history.cpp).
+    HistoryFaceSetter historyFaceSetter();
     void chooseDealNumber(int level);
     bool applySavedBoard();
     void finishResumingBoard();

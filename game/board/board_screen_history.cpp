@@ -19,11 +19,10 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
 
-namespace {
-
-TileController* asTile(BoardTile* tile) { return dynamic_cast<TileController*>(tile); }
-
-}  // namespace
+HistoryFaceSetter BoardScreenController::historyFaceSetter() {
+    // Faces come back as a reshuffle gives them: the picture, no new offset.
+    return [this](BoardTile& tile, const TileFace& face) { setFace(tile, face.name, face.frame, FaceSource::Exchange); };
+}
 
 // ---------------------------------------------------------------- undo and redo
 
@@ -38,15 +37,14 @@ bool BoardScreenController::CanRedo() const {
 void BoardScreenController::Undo() { undoMoves(1); }
 
 int BoardScreenController::undoMoves(int steps) {
-    const HistoryFaceSetter faces = [this](BoardTile& tile, const TileFace& face) {
-        setFace(tile, face.name, face.frame, FaceSource::Exchange);
-    };
     int done = 0;
     for (; done < steps && CanUndo(); ++done) {
-        const HistoryEntry* entry = mHistory.undo(mGrid, mAllBoardTiles, faces);
+        const HistoryEntry* entry = mHistory.undo(mGrid, mAllBoardTiles, historyFaceSetter());
         if (entry->kind == HistoryEntry::Kind::Pair) {
-            for (int index : {entry->tile1, entry->tile2})
-                if (TileController* tile = asTile(mAllBoardTiles[index])) tile->restoreAfterUndo();
+            for (int index : {entry->tile1, entry->tile2}) {
+                BoardTile* tile = index >= 0 && index < static_cast<int>(mAllBoardTiles.size()) ? mAllBoardTiles[index] : nullptr;
+                if (auto* shown = dynamic_cast<TileController*>(tile)) shown->restoreAfterUndo();
+            }
         } else {
             // The shuffle comes back to the allowance; its time stays paid.
             for (ShuffleButton* button : {shuffleButton(), shuffleOnNoMoreMovesButton()})
@@ -63,9 +61,7 @@ int BoardScreenController::undoMoves(int steps) {
 void BoardScreenController::Redo() {
     if (!CanRedo()) return;
     unselectAllTiles();
-    const HistoryEntry* entry = mHistory.redo(mGrid, mAllBoardTiles, [this](BoardTile& tile, const TileFace& face) {
-        setFace(tile, face.name, face.frame, FaceSource::Exchange);
-    });
+    const HistoryEntry* entry = mHistory.redo(mGrid, mAllBoardTiles, historyFaceSetter());
     if (entry->kind == HistoryEntry::Kind::Shuffle) {
         for (ShuffleButton* button : {shuffleButton(), shuffleOnNoMoreMovesButton()})
             if (button) button->descrementShuffles();
