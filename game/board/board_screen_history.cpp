@@ -87,6 +87,10 @@ std::vector<RemainingTile> BoardScreenController::remainingTilesAfterUndoing(int
 
 bool BoardScreenController::historyInputAllowed() const {
     if (isHelpDialogVisible) return false;
+    // A paused game keeps still; Backspace belongs to the signup window's text field while it is open.
+    if (world().clock().timeScale() == 0) return false;
+    for (const ScreenController* screen : world().findAll<ScreenController>())
+        if (screen->shouldShowSignupPopUp || screen->isSignupPopUpOpen) return false;
     if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return false;
     GenericDialogController* noMoreMoves = noMoreMovesPopup.get();
     // The no-more-moves dialog offers undo itself; any other dialog keeps the board still.

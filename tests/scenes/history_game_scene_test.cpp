@@ -5,6 +5,7 @@
 // twice, and a board saved, the world torn down and the board taken up again
 // through the title screen's continue prompt.
 #include <fstream>
+#include <functional>
 
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
@@ -144,6 +145,32 @@ TEST_F(HistoryRowBoard, EveryUndoAndRedoKeyTakesTheLastPairBackAndAgain) {
     keys({Key::Shift}, Key::Z);
     keys({}, Key::Y);
     EXPECT_SAME_BOARD(snapshotOf(*board), dealt);
+}
+
+TEST_F(HistoryRowBoard, TheKeysLeaveTheBoardAloneWhileSomethingElseHasThem) {
+    match(row[0], row[5]);
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+    } holders[] = {
+        {"the signup window's text field", [&](bool on) { board->shouldShowSignupPopUp = on; }},
+        {"a paused game", [&](bool on) { tw.clock().setTimeScale(on ? 0.0f : 1.0f); }},
+        {"the options dialog", [&](bool on) { board->optionsDialog->Show(on, false); }},
+        {"the side bar restart's choice", [&](bool on) { board->restartChoiceDialog->Show(on, false); }},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.what);
+        h.set(true);
+        tw.frames(2);
+        keys({}, engine::Key::Backspace);
+        keys({engine::Key::Control}, engine::Key::Z);
+        EXPECT_TRUE(row[0]->isMatched());
+        h.set(false);
+        tw.frames(60);
+    }
+    EXPECT_EQ(board->mNumberOfUndos, 0);
+    keys({}, engine::Key::Backspace);
+    EXPECT_FALSE(row[0]->isMatched());
 }
 
 TEST_F(HistoryRowBoard, TheSideBarsUndoButtonTakesTheMoveBackAndChargesFifteenSecondsWithACue) {
