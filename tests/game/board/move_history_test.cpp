@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "board_fixture.h"
+#include "history_fixture.h"
 #include "game/board/deal_random.h"
 #include "game/board/layout_checker.h"
 #include "game/board/board_choice.h"
@@ -78,13 +78,7 @@ TEST(MoveHistory, AWholeGameUndoesStepByStepToTheDealAndRedoesToTheEnd) {
         for (const TilesPair& pair : d.pairs) {
             before.push_back(positionOf(board));
             ASSERT_TRUE(board.grid.canTileBeMoved(*pair.tile1) && board.grid.canTileBeMoved(*pair.tile2));
-            ASSERT_TRUE(history.recordPair(board.grid, all, *pair.tile1, *pair.tile2));
-            for (BoardTile* tile : {pair.tile1, pair.tile2}) {
-                tile->setMatched(true);
-                board.grid.removeFromSlot(*tile);
-            }
-            std::erase_if(board.grid.mUnmatchedTileControllersArray,
-                          [&](BoardTile* t) { return t == pair.tile1 || t == pair.tile2; });
+            board_fixture::takePair(board, history, pair);
         }
         ASSERT_TRUE(board.grid.noMoreTiles());
         const Position cleared = positionOf(board);
@@ -110,12 +104,7 @@ TEST(MoveHistory, AShuffleUndoesToItsOldFacesAndANewMoveDropsTheRedoList) {
     const BoardTileList all = board.allTiles();
     MoveHistory history;
     const TilesPair first = d.pairs.front();
-    history.recordPair(board.grid, all, *first.tile1, *first.tile2);
-    for (BoardTile* tile : {first.tile1, first.tile2}) {
-        tile->setMatched(true);
-        board.grid.removeFromSlot(*tile);
-    }
-    std::erase_if(board.grid.mUnmatchedTileControllersArray, [&](BoardTile* t) { return t == first.tile1 || t == first.tile2; });
+    board_fixture::takePair(board, history, first);
 
     // A "shuffle": the faces of the tiles in play turn round.
     const Position beforeShuffle = positionOf(board);
@@ -153,13 +142,7 @@ TEST(MoveHistory, TheLookBackAnswersWhatUndoingWouldLeave) {
     MoveHistory history;
     for (std::size_t k = 0; k < 6; ++k) {
         const TilesPair& pair = d.pairs[k];
-        history.recordPair(board.grid, all, *pair.tile1, *pair.tile2);
-        for (BoardTile* tile : {pair.tile1, pair.tile2}) {
-            tile->setMatched(true);
-            board.grid.removeFromSlot(*tile);
-        }
-        std::erase_if(board.grid.mUnmatchedTileControllersArray,
-                      [&](BoardTile* t) { return t == pair.tile1 || t == pair.tile2; });
+        board_fixture::takePair(board, history, pair);
     }
     for (int steps : {0, 1, 4, 6, 50}) {
         SCOPED_TRACE(steps);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "history_fixture.h"
 #include "engine/prefs.h"
 #include "game/board/board_dealer.h"
 #include "game/board/layout_checker.h"
@@ -42,13 +43,7 @@ SavedBoard boardInProgress() {
     MoveHistory history;
     for (int k = 0; k < 3; ++k) {
         const TilesPair& pair = dealer.mPairsArray[k];
-        history.recordPair(board.grid, all, *pair.tile1, *pair.tile2);
-        for (BoardTile* tile : {pair.tile1, pair.tile2}) {
-            tile->setMatched(true);
-            board.grid.removeFromSlot(*tile);
-        }
-        std::erase_if(board.grid.mUnmatchedTileControllersArray,
-                      [&](BoardTile* t) { return t == pair.tile1 || t == pair.tile2; });
+        board_fixture::takePair(board, history, pair);
     }
     history.undo(board.grid, all, {});
     saved.dealNumber = 77;
