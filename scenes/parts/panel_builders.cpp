@@ -206,7 +206,7 @@ const char* const HELP_KEYS_RIGHT =
     "H hint   S shuffle   M movable tiles\n"
     "P, Space or Start: pause   + / \u2212 zoom\n"
     "Ctrl+Z or Backspace: undo   Ctrl+Y: redo\n"
-    "Gamepad X: undo";
+    "Gamepad X: undo   Ctrl+Shift+Z: redo";
 
 // A picture of assets/ui on the help board, `width` world units wide.
 void helpPicture(engine::World& w, SceneObject& root, const char* name, const char* file, Vec3 at, float width,
