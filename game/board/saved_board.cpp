@@ -90,6 +90,16 @@ std::string checkConsistency(const SavedBoard& b, int tileCount) {
     for (int i : order)
         if (i < 0 || i >= tileCount || taken[i]) return "its tiles in play and taken tiles do not make up the board";
 
+    // The redo list starts from the saved position: its pairs are tiles still in play.
+    for (auto it = b.redoList.rbegin(); it != b.redoList.rend(); ++it) {
+        const HistoryEntry& e = *it;
+        const bool holds = e.kind == HistoryEntry::Kind::Shuffle
+                               ? static_cast<int>(e.facesBefore.size()) == tileCount &&
+                                     static_cast<int>(e.facesAfter.size()) == tileCount
+                               : e.tile1 >= 0 && e.tile1 < tileCount && e.tile2 >= 0 && e.tile2 < tileCount &&
+                                     e.tile1 != e.tile2 && !taken[e.tile1] && !taken[e.tile2];
+        if (!holds) return "a move to redo does not match the board";
+    }
     std::vector<TileFace> faces = b.faces;
     auto pairHolds = [&](const HistoryEntry& e) {
         return e.tile1 >= 0 && e.tile1 < tileCount && e.tile2 >= 0 && e.tile2 < tileCount && e.tile1 != e.tile2 &&

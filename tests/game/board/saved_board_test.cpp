@@ -129,6 +129,7 @@ TEST(SavedBoard, AFileThatCannotBeTakenUpIsSetAsideWithOneLineAndTheGameGoesOn) 
         {"a pair of two faces", edited([](auto& j) { j["faces"][j["undo"][0]["pair"][0].template get<int>()][0] = "odd"; }),
          "does not match"},
         {"an index off the board", edited([](auto& j) { j["taken"][0] = 100000; }), "damaged"},
+        {"a redo of a taken tile", edited([](auto& j) { j["redo"][0]["pair"][0] = j["taken"][0]; }), "to redo"},
         {"a scene that plays no board", edited([](auto& j) { j["scene"] = "TitleScene"; }), "plays no board"},
         {"a layout level 2 no longer has", edited([&](auto& j) { j["layout"] = otherLayout + "\n"; }), "no longer shipped"},
         {"a layout that cannot be read", edited([](auto& j) { j["layout"] = "<layout>"; }), "cannot be read"},
