@@ -349,7 +349,7 @@ void TileController::captureLook() {
     while (!pending.empty()) {
         engine::SceneObject* part = pending.back();
         pending.pop_back();
-        mLookParts.push_back({part, part->activeSelf()});
+        mLookParts.push_back({part->handle(), part->activeSelf()});
         pending.insert(pending.end(), part->children().begin(), part->children().end());
     }
     for (auto* r : object().getComponentsInChildren<engine::Renderer>(true)) {
@@ -373,13 +373,16 @@ void TileController::restoreAfterUndo() {
         cancelCall(step);
     engine::tween::stopAll(object());
     stopEffect(matchParticleSystem.get());
-    for (const PartLook& look : mLookParts) look.part->setActive(look.active);
+    for (const PartLook& look : mLookParts)
+        if (engine::SceneObject* part = look.part.get()) part->setActive(look.active);
     for (const RendererLook& look : mLookRenderers) {
-        look.renderer->setEnabled(look.enabled);
-        look.renderer->maskInteraction = look.mask;
+        engine::Renderer* renderer = look.renderer.get();
+        if (!renderer) continue;
+        renderer->setEnabled(look.enabled);
+        renderer->maskInteraction = look.mask;
         if (!look.hasColor) continue;
-        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(look.renderer)) sprite->color = look.color;
-        else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(look.renderer)) mesh->material().color = look.color;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) sprite->color = look.color;
+        else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) mesh->material().color = look.color;
     }
     mLookParts.clear();
     mLookRenderers.clear();

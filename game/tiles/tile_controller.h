@@ -188,12 +188,13 @@ private:
     // The parts' looks when a match begins, for restoreAfterUndo.
     void captureLook();
 
+    // Weak, so a part taken away meanwhile is passed over.
     struct PartLook {
-        engine::SceneObject* part = nullptr;
+        engine::Weak<engine::SceneObject> part;
         bool active = true;
     };
     struct RendererLook {
-        engine::Renderer* renderer = nullptr;
+        engine::Weak<engine::Renderer> renderer;
         bool enabled = true;
         engine::MaskInteraction mask = engine::MaskInteraction::None;
         bool hasColor = false;
