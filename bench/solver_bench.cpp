@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kDeals = 1000;
+const int kDeals = std::getenv("SOLVER_BENCH_DEALS") ? std::atoi(std::getenv("SOLVER_BENCH_DEALS")) : 1000;
 constexpr int kRandomMoves = 20;
 
 LayoutDocument shippedLayout(int level) {

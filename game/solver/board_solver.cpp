@@ -29,6 +29,13 @@ struct Geometry {
     // Per tile, a bitset over tiles: every tile it lies over, directly or through a stack.
     std::vector<std::vector<std::uint64_t>> lowerClosure;
     std::vector<int> lowerCount;
+    // The transpose: every tile lying over this one, directly or through a stack.
+    std::vector<std::vector<std::uint64_t>> upperClosure;
+    // Every tile reached by going left (right) from neighbour to neighbour in
+    // the tile's layer. While a tile stays, its left neighbour can only go
+    // once its own left side is clear, so a tile is taken only after all of
+    // its left reach or all of its right reach is gone.
+    std::vector<std::vector<std::uint64_t>> leftReach, rightReach;
 };
 
 void addDistinct(std::vector<int>& list, int tile) {
@@ -92,6 +99,27 @@ Geometry buildGeometry(const SolverBoard& board) {
         }
         for (std::uint64_t w : g.lowerClosure[i]) g.lowerCount[i] += __builtin_popcountll(w);
     }
+    g.upperClosure.assign(n, std::vector<std::uint64_t>(words, 0));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if ((g.lowerClosure[i][j / 64] >> (j % 64)) & 1) g.upperClosure[j][i / 64] |= std::uint64_t{1} << (i % 64);
+    std::vector<int> byColumn(n);
+    for (int i = 0; i < n; ++i) byColumn[i] = i;
+    std::stable_sort(byColumn.begin(), byColumn.end(),
+                     [&](int a, int b) { return board.tiles[a].column < board.tiles[b].column; });
+    auto reach = [&](std::vector<std::vector<std::uint64_t>>& out, const std::vector<std::vector<int>>& next,
+                     bool ascending) {
+        out.assign(n, std::vector<std::uint64_t>(words, 0));
+        for (int k = 0; k < n; ++k) {
+            const int i = byColumn[ascending ? k : n - 1 - k];
+            for (int x : next[i]) {
+                out[i][x / 64] |= std::uint64_t{1} << (x % 64);
+                for (int w = 0; w < words; ++w) out[i][w] |= out[x][w];
+            }
+        }
+    };
+    reach(g.leftReach, g.left, true);
+    reach(g.rightReach, g.right, false);
     return g;
 }
 
@@ -176,7 +204,20 @@ public:
         mStart = Clock::now();
     }
 
-    Outcome run() { return node(); }
+    // Restarts: the heavy tail of a depth-first search comes from one early
+    // wrong turn under which a large dead part must be exhausted. Dives with
+    // growing node limits and shuffled ties find another way in; the dead
+    // positions proved on the way stay in the table.
+    Outcome run() {
+        long long limit = FIRST_DIVE_NODES;
+        for (int dive = 0;; ++dive) {
+            mNoise = dive == 0 ? 0 : 4 + dive;
+            mDiveLimit = mNodes + limit;
+            const Outcome o = node();
+            if (o != Outcome::Stop || mBudgetSpent) return o;
+            limit += limit / 2;
+        }
+    }
 
     std::vector<SolverPair> mPath;
     long long mNodes = 0;
@@ -240,16 +281,158 @@ private:
         return true;
     }
 
+    bool bitAt(const std::vector<std::uint64_t>& bits, int t) const { return (bits[t / 64] >> (t % 64)) & 1; }
+
+    // Faces with exactly two tiles left must be taken as that pair. Each
+    // such pair can only go once certain tiles are gone: all that lie over
+    // either tile, and for a tile whose partner lies in its left reach, its
+    // whole right reach (and the other way round). A forced pair among those
+    // goes first; a cycle of such orders (or a pair that needs its own
+    // partner gone first) can never be kept.
+    bool forcedPairsHaveACycle() {
+        mForced.clear();
+        for (std::size_t f = 0; f < mFaceTiles.size(); ++f) {
+            if (mFaceRemaining[f] != 2) continue;
+            int a = -1, b = -1;
+            for (int t : mFaceTiles[f]) {
+                if (isRemoved(t)) continue;
+                (a < 0 ? a : b) = t;
+            }
+            mForced.push_back({a, b});
+        }
+        const int k = static_cast<int>(mForced.size());
+        if (k == 0) return false;
+        mNeeds.assign(static_cast<std::size_t>(k) * mWords, 0);
+        for (int i = 0; i < k; ++i) {
+            std::uint64_t* needs = &mNeeds[static_cast<std::size_t>(i) * mWords];
+            const auto [a, b] = mForced[i];
+            for (auto [t, partner] : {std::pair{a, b}, std::pair{b, a}}) {
+                const bool partnerLeft = bitAt(mGeo.leftReach[t], partner);
+                const bool partnerRight = bitAt(mGeo.rightReach[t], partner);
+                if (partnerLeft && partnerRight) return true;
+                for (int w = 0; w < mWords; ++w) {
+                    needs[w] |= mGeo.upperClosure[t][w];
+                    if (partnerLeft) needs[w] |= mGeo.rightReach[t][w];
+                    if (partnerRight) needs[w] |= mGeo.leftReach[t][w];
+                }
+            }
+            if (((needs[a / 64] >> (a % 64)) & 1) || ((needs[b / 64] >> (b % 64)) & 1)) return true;
+        }
+        if (k < 2) return false;
+        // edges[j]: the pairs that must wait for pair j.
+        std::vector<std::vector<int>> edges(k);
+        std::vector<int> indegree(k, 0);
+        for (int i = 0; i < k; ++i) {
+            const std::uint64_t* needs = &mNeeds[static_cast<std::size_t>(i) * mWords];
+            for (int j = 0; j < k; ++j) {
+                if (i == j) continue;
+                const int x = mForced[j].first, y = mForced[j].second;
+                if (((needs[x / 64] >> (x % 64)) & 1) || ((needs[y / 64] >> (y % 64)) & 1)) {
+                    edges[j].push_back(i);
+                    ++indegree[i];
+                }
+            }
+        }
+        std::vector<int> ready;
+        for (int i = 0; i < k; ++i)
+            if (indegree[i] == 0) ready.push_back(i);
+        int ordered = 0;
+        while (!ready.empty()) {
+            const int j = ready.back();
+            ready.pop_back();
+            ++ordered;
+            for (int i : edges[j])
+                if (--indegree[i] == 0) ready.push_back(i);
+        }
+        return ordered < k;
+    }
+
+    // A relaxed game that can only take more than the real one: a free tile
+    // goes as soon as another tile of its face is free or already gone
+    // (partners may be shared). Whatever it cannot take, no real order can
+    // take either, so the position is dead.
+    bool relaxedGameClearsAll() {
+        const int n = mGeo.count;
+        mRelaxAbove = mAboveLeft;
+        mRelaxLeft = mLeftLeft;
+        mRelaxRight = mRightLeft;
+        mRelaxGone.assign(n, 0);
+        mRelaxAvailable.assign(mFaceTiles.size(), 0);
+        auto relaxFree = [&](int t) {
+            return mRelaxAbove[t] == 0 && (mRelaxLeft[t] == 0 || mRelaxRight[t] == 0);
+        };
+        int left = 0;
+        for (int t = 0; t < n; ++t) {
+            if (isRemoved(t)) {
+                mRelaxGone[t] = 1;
+                continue;
+            }
+            ++left;
+            if (relaxFree(t)) ++mRelaxAvailable[mFaceOf[t]];
+        }
+        bool changed = true;
+        while (changed && left > 0) {
+            changed = false;
+            for (int t = 0; t < n; ++t) {
+                if (mRelaxGone[t] || !relaxFree(t) || mRelaxAvailable[mFaceOf[t]] < 2) continue;
+                mRelaxGone[t] = 1;
+                --left;
+                changed = true;
+                auto release = [&](const std::vector<int>& list, std::vector<int>& counter) {
+                    for (int u : list) {
+                        if (mRelaxGone[u]) continue;
+                        const bool wasFree = relaxFree(u);
+                        --counter[u];
+                        if (!wasFree && relaxFree(u)) ++mRelaxAvailable[mFaceOf[u]];
+                    }
+                };
+                release(mGeo.coversFromAbove[t], mRelaxAbove);
+                release(mGeo.isLeftOf[t], mRelaxLeft);
+                release(mGeo.isRightOf[t], mRelaxRight);
+            }
+        }
+        return left == 0;
+    }
+
+    // How many tiles become free when the pair goes.
+    int freedBy(int a, int b) {
+        removeTile(a);
+        removeTile(b);
+        int freed = 0;
+        auto count = [&](const std::vector<int>& list) {
+            for (int u : list)
+                if (isFree(u)) ++freed;
+        };
+        for (int t : {a, b}) {
+            count(mGeo.coversFromAbove[t]);
+            count(mGeo.isLeftOf[t]);
+            count(mGeo.isRightOf[t]);
+        }
+        restoreTile(b);
+        restoreTile(a);
+        return freed;
+    }
+
+    static constexpr long long FIRST_DIVE_NODES = 400;
+
+    std::uint64_t nextRandom() {
+        mRandomState ^= mRandomState << 13;
+        mRandomState ^= mRandomState >> 7;
+        mRandomState ^= mRandomState << 17;
+        return mRandomState;
+    }
+
     bool outOfBudget() {
-        if (mBudget.maxNodes > 0 && mNodes > mBudget.maxNodes) return true;
+        if (mNodes > mDiveLimit) return true;
+        if (mBudget.maxNodes > 0 && mNodes > mBudget.maxNodes) return mBudgetSpent = true;
         if ((mNodes & 255) == 1) {
             if (mBudget.cancel && mBudget.cancel->load(std::memory_order_relaxed)) {
                 mCancelled = true;
-                return true;
+                return mBudgetSpent = true;
             }
             if (mBudget.maxMilliseconds > 0) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - mStart).count();
-                if (ms > mBudget.maxMilliseconds) return true;
+                if (ms > mBudget.maxMilliseconds) return mBudgetSpent = true;
             }
         }
         return false;
@@ -319,7 +502,13 @@ private:
                     moves.push_back({a, b, mGeo.lowerCount[a] + mGeo.lowerCount[b]});
                 }
         }
+        if (pairable && forcedPairsHaveACycle()) pairable = false;
+        if (pairable && !relaxedGameClearsAll()) pairable = false;
         if (pairable && !moves.empty()) {
+            for (Move& m : moves) {
+                m.score += 8 * freedBy(m.a, m.b);
+                if (mNoise > 0) m.score += static_cast<int>(nextRandom() % static_cast<std::uint64_t>(8 * mNoise));
+            }
             std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.score > y.score; });
             for (const Move& m : moves) {
                 takePair(m.a, m.b);
@@ -347,7 +536,15 @@ private:
     std::vector<std::uint64_t> mRemoved;
     std::vector<int> mAboveLeft, mLeftLeft, mRightLeft;
     std::vector<std::uint64_t> mZobrist;
+    std::vector<std::pair<int, int>> mForced;
+    std::vector<std::uint64_t> mNeeds;
+    std::vector<int> mRelaxAbove, mRelaxLeft, mRelaxRight, mRelaxAvailable;
+    std::vector<char> mRelaxGone;
     std::uint64_t mHash = 0;
+    std::uint64_t mRandomState = 0x9E3779B97F4A7C15ull;
+    long long mDiveLimit = 0;
+    int mNoise = 0;
+    bool mBudgetSpent = false;
     int mRemaining = 0;
     Clock::time_point mStart;
 };
