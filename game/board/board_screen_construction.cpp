@@ -65,6 +65,7 @@ void BoardScreenController::onCreate() {
     mDealer = std::make_unique<BoardDealer>(
         mGrid, std::move(names), BoardRandomRange{},  // no generator: the engine's own
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
+    mSolver = std::make_unique<SolverWorker>();
 }
 
 void BoardScreenController::findSceneObjects() {
@@ -98,6 +99,7 @@ void BoardScreenController::findSceneObjects() {
     if (!noMoreMovesPopup) noMoreMovesPopup = componentOn<GenericDialogController>(w, "NoMoreMovesPopupDialog");
     // The message dialog is always looked up, whatever the scene set.
     messagePopup = componentOn<MessageDialogController>(w, "MessagePopupDialog");
+    if (!deadEndNotice) deadEndNotice = componentOn<MessageDialogController>(w, "DeadEndNoticeDialog");
     if (!zoomPopup) zoomPopup = componentOn<GenericDialogController>(w, "ZoomPopupDialog");
     if (!rewardDialog) rewardDialog = componentOn<YesNoDialogController>(w, "RewardDialog");
     if (!shufflingDialog) {

@@ -54,6 +54,17 @@ engine::Task BoardScreenController::onEnterFrameWhileArrangingTiles() {
             case DealStep::Wait:
                 break;
             case DealStep::Complete:
+                if (!mDealer->mIsInitialShuffle && mSolver && mWinnableReshuffleTries < MAX_WINNABLE_RESHUFFLES) {
+                    // The new faces are checked before they show; a proved dead deal is dealt again.
+                    askSolver(mDealer->mToBeShuffledTileControllesArray);
+                    int frames = 0;
+                    co_await engine::until([this, &frames] { return mSolverAnswered || ++frames > RESHUFFLE_CHECK_FRAMES; });
+                    if (mSolverAnswered && mSolverVerdict == SolverVerdict::Dead) {
+                        ++mWinnableReshuffleTries;
+                        beginShufflingBoard();
+                        co_return;
+                    }
+                }
                 onDealCompleted();
                 co_return;
             case DealStep::Restart:
@@ -144,6 +155,7 @@ void BoardScreenController::finishGenerating() {
     showRemainingTiles();
     UpdateTime();
     mBoardCreationStep = BOARD_CREATION_STEP_DONE;
+    askSolver();
 }
 
 void BoardScreenController::showRemainingTiles() {

@@ -60,6 +60,7 @@ void BoardScreenController::playSound(const engine::ClipPtr& clip) {
 // ---------------------------------------------------------------- per frame
 
 void BoardScreenController::update() {
+  pollSolver();
   engine::Input& in = engine::input();
   if (in.getMouseButtonDown(0)) delegateMouseDown();
   const bool twoTouches = in.touchCount() == 2;
@@ -213,6 +214,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
       std::erase_if(unmatched, [&](BoardTile* t) { return t == selected || t == &tile; });
       mSelectedTileController = nullptr;
+      askSolver();
       return;
     }
     hideTileHighlights(0);
@@ -387,6 +389,7 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
+  if (name == "DeadEndShuffleButton") onDeadEndNoticeActionClicked();
   if (name == "QuitButton") {
     leaveBoard();
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
