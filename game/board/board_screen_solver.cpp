@@ -56,7 +56,8 @@ bool BoardScreenController::solverHintPair(TileController*& first, TileControlle
     if (!mSolverAnswered || mSolverVerdict != SolverVerdict::Winnable || mSolverSolution.empty()) return false;
     auto* a = dynamic_cast<TileController*>(mSolverSolution.front().tile1);
     auto* b = dynamic_cast<TileController*>(mSolverSolution.front().tile2);
-    if (!a || !b || a->isMatched() || b->isMatched() || !canTileBeMoved(*a) || !canTileBeMoved(*b)) return false;
+    if (!a || !b || a->isMatched() || b->isMatched() || a->getFaceValue() != b->getFaceValue()) return false;
+    if (!canTileBeMoved(*a) || !canTileBeMoved(*b)) return false;
     first = a;
     second = b;
     return true;
