@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/layout_checker.h"
+#include "game/board/layout_rating.h"
 
 namespace {
 const char* kDefaultScene = "StartScene";
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   // The layout checker takes the rest of the line as its own (its --seed is not the game's).
   for (size_t i = 0; i < args.size(); ++i)
     if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--rate-layout") return runLayoutRating({args.begin() + i + 1, args.end()}, std::cout);
   // --solve takes the whole line: its --level, --layout and --seed are its own.
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] != "--solve") continue;
