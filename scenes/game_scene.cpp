@@ -24,6 +24,7 @@
 #include "game/board/current_game_settings.h"
 #include "game/board/game_scene_play_builders.h"
 #include "game/board/layout_document.h"
+#include "game/board/layout_rating.h"
 #include "game/board/level_list.h"
 #include "game/board/tile_names.h"
 #include "game/progression/game_screen_builder.h"
@@ -100,6 +101,7 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
+    ui_builders::makeLabel(w, "DifficultyText", "", {0, -0.68f, 0}, 0.2f, timer, 20)->color = {1.0f, 0.82f, 0.35f, 1};
     engine::SceneObject* stat = w.createObject("TileStat");
     stat->setPosition({-kViewHalfWidth + kBarWidth / 2, -4.7f, -1});
     ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.3f, stat, 20);
@@ -205,7 +207,15 @@ std::string shippedLevelLayout(int level, std::string& error) {
     return *std::move(text);
 }
 
-void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
+int shippedLevelRating(int level) {
+    const std::filesystem::path folder = tile_art::assetPath("layouts");
+    const LevelList list = readLevelList(readWholeFile(folder / "levels.txt").value_or(""));
+    if (level < 1 || level > static_cast<int>(list.levels.size())) return 0;
+    return ratingOfLayout(readLayoutRatings(readWholeFile(folder / "ratings.txt").value_or("")),
+                          list.levels[level - 1].layoutFile);
+}
+
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, int difficultyRating) {
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
     if (!settings) {
         engine::World::BuildScope scope(w);
@@ -220,6 +230,7 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
     BoardData* board = holder->getComponent<BoardData>();
     if (!board) board = holder->addComponent<BoardData>();
     board->xmlTextData = layoutDocument;
+    board->difficultyRating = difficultyRating;
     settings->boardData = board;
     LevelManager::levelNo = level;
 }
@@ -227,7 +238,7 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
 bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
     std::string text = shippedLevelLayout(level, error);
     if (text.empty() && !error.empty()) return false;
-    chooseGameSceneBoard(w, text, level);
+    chooseGameSceneBoard(w, text, level, shippedLevelRating(level));
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/current_game_settings.h"
+#include "game/board/layout_rating.h"
 #include "game/board/tile_names.h"
 #include "game/board/tile_sprites_set.h"
 #include "game/progression/end_level_dialog_controller.h"
@@ -95,6 +96,7 @@ void BoardScreenController::findSceneObjects() {
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
     mBestTimeText = labelAt(w, "Timer/BestTimeText");
+    mDifficultyText = labelAt(w, "Timer/DifficultyText");
 
     if (!noMoreMovesPopup) noMoreMovesPopup = componentOn<GenericDialogController>(w, "NoMoreMovesPopupDialog");
     // The message dialog is always looked up, whatever the scene set.
@@ -137,7 +139,10 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
-    if (BoardData* board = settings->boardData.get()) document = board->xmlTextData;
+    if (BoardData* board = settings->boardData.get()) {
+        document = board->xmlTextData;
+        if (engine::TextLabel* label = mDifficultyText.get()) label->text = difficultyStars(board->difficultyRating);
+    }
     tileSpritesSet = settings->tileSpritesSet;
 
     if (settings->backgroundTexture) {

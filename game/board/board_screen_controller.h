@@ -168,6 +168,8 @@ public:
     engine::Weak<engine::TextLabel> mTileStatText;
     engine::Weak<engine::TextLabel> mTimerText;
     engine::Weak<engine::TextLabel> mBestTimeText;
+    // The board's measured difficulty as stars under the clock; may be missing.
+    engine::Weak<engine::TextLabel> mDifficultyText;
     // Dialogs: each may be set in the scene, else found by its object's name.
     engine::Weak<GenericDialogController> noMoreMovesPopup;
     engine::Weak<MessageDialogController> messagePopup;

@@ -19,6 +19,7 @@
 #include "game/board/board_data.h"
 #include "game/board/current_game_settings.h"
 #include "game/board/layout_document.h"
+#include "game/board/layout_rating.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
 #include "game/tiles/board_thumbnail.h"
@@ -196,6 +197,7 @@ void MahjongLevelButton::onFirstFrame() {
   if ((!isThumbImageAvailable && board) || DEBUG) GenerateThumbnail();
   setChildActive(object(), "MedalIcon", LevelManager::GetNumberOfWins(levelNo) > 0);
   if (board) setText(object(), "Name", board->object().name());
+  if (board) setText(object(), "Difficulty", difficultyStars(board->difficultyRating));
 }
 
 int MahjongLevelButton::GetNumberOfTiles() {
