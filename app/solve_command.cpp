@@ -9,7 +9,7 @@
 #include "game/board/board_solver_bridge.h"
 #include "game/board/layout_checker.h"
 #include "game/util/file_text.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 struct LayoutRatingReport {
     std::string error;  // unreadable, odd tile count, overlapping tiles, or no deal completed
