@@ -9,6 +9,17 @@ SolverBoard solverBoardOf(const BoardTileList& tiles) {
     return board;
 }
 
+bool pairsClearTiles(const std::vector<TilesPair>& pairs, const BoardTileList& tiles) {
+    std::vector<SolverPair> indexed;
+    auto indexOf = [&](const BoardTile* tile) {
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            if (tiles[i] == tile) return static_cast<int>(i);
+        return -1;
+    };
+    for (const TilesPair& pair : pairs) indexed.push_back({indexOf(pair.tile1), indexOf(pair.tile2)});
+    return checkSolverSolution(solverBoardOf(tiles), indexed).empty();
+}
+
 std::vector<TilesPair> tilesPairsOf(const SolverResult& result, const BoardTileList& tiles) {
     std::vector<TilesPair> pairs;
     const int n = static_cast<int>(tiles.size());

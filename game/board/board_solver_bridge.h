@@ -14,3 +14,7 @@ SolverBoard solverBoardOf(const BoardTileList& tiles);
 
 // The solution's pairs as the listed tiles; empty when the result has none.
 std::vector<TilesPair> tilesPairsOf(const SolverResult& result, const BoardTileList& tiles);
+
+// Whether the pairs, taken in order, clear exactly the listed tiles by the
+// solver's rule: a deal's own pair list is such a witness of a winnable board.
+bool pairsClearTiles(const std::vector<TilesPair>& pairs, const BoardTileList& tiles);

@@ -153,3 +153,12 @@ TEST(SolverWorker, ANewPositionCancelsTheStaleSearchAndOnlyTheLatestIsAnswered) 
     EXPECT_TRUE(firstSawCancel.load());
     EXPECT_FALSE(worker.takeAnswer().has_value());
 }
+
+TEST(BoardSolver, ADealsOwnPairsWitnessAWinnableBoardOnlyInTheirOrder) {
+    PlainBoard board = facedBoard({{"10001000100", "00000000000"}, {"00000000100", "00000000000"}}, {"A", "A", "A", "A"});
+    const BoardTileList tiles = board.grid.mUnmatchedTileControllersArray;
+    // Construction order: ground 0, 4, 8, then the tile lying on ground 8.
+    EXPECT_TRUE(pairsClearTiles({{tiles[3], tiles[0]}, {tiles[1], tiles[2]}}, tiles));
+    EXPECT_FALSE(pairsClearTiles({{tiles[1], tiles[2]}, {tiles[3], tiles[0]}}, tiles));  // the stacked two last
+    EXPECT_FALSE(pairsClearTiles({{tiles[3], tiles[0]}}, tiles));                        // tiles left over
+}
