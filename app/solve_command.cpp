@@ -1,7 +1,6 @@
 // The command line's --solve; see solve_command.h.
 #include "app/solve_command.h"
 
-#include <charconv>
 #include <cstdio>
 #include <ostream>
 
@@ -19,14 +18,6 @@ constexpr int kExitDead = 3;
 constexpr int kExitUnknown = 4;
 // A tool may think longer than the game does.
 constexpr double kSolveMilliseconds = 10000;
-
-bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
-    out = value;
-    return true;
-}
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
@@ -64,11 +55,11 @@ int runSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         const std::string& value = args[++i];
         bool ok = true;
-        if (arg == "--level") ok = parseWhole(value, 1, 100000, level);
+        if (arg == "--level") ok = parseWholeNumber(value, 1, 100000, level);
         else if (arg == "--layout") layoutFile = value;
-        else if (arg == "--deal") ok = parseWhole(value, 1, 1000000000, deal);
-        else if (arg == "--seed") ok = parseWhole(value, 0, 4294967295LL, seed);
-        else if (arg == "--after") ok = parseWhole(value, 0, 1000000, after);
+        else if (arg == "--deal") ok = parseWholeNumber(value, 1, 1000000000, deal);
+        else if (arg == "--seed") ok = parseWholeNumber(value, 0, 4294967295LL, seed);
+        else if (arg == "--after") ok = parseWholeNumber(value, 0, 1000000, after);
         else {
             err << "mahjong: unknown option '" << arg << "' for --solve\n" << usage;
             return kExitBadInput;
@@ -101,16 +92,8 @@ int runSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
         name = layoutFile;
     }
     const LayoutDocument layout = readLayout(text);
-    if (!layout.ok()) {
-        err << "mahjong: " << name << ": " << layout.error << "\n";
-        return kExitBadInput;
-    }
-    if (layout.tileCount() % 2 != 0) {
-        err << "mahjong: " << name << ": the tile count " << layout.tileCount() << " is odd, so no deal can pair every tile\n";
-        return kExitBadInput;
-    }
-    if (auto overlap = findAnyOverlap(layout)) {
-        err << "mahjong: " << name << ": " << overlap->message << "\n";
+    if (const std::string reason = layoutUnplayableReason(layout); !reason.empty()) {
+        err << "mahjong: " << name << ": " << reason << "\n";
         return kExitBadInput;
     }
 

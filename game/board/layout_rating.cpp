@@ -2,7 +2,6 @@
 #include "game/board/layout_rating.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -29,14 +28,6 @@ SolverBoard positionAfter(const BoardTileList& start, const std::vector<TilesPai
     return solverBoardOf(left);
 }
 
-bool parseCount(const std::string& text, long long low, long long high, long long& out) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
 }  // namespace
 
 double layoutDifficultyScore(double deadShare, double meanDeadAt) { return deadShare * (1.0 - meanDeadAt / 2.0); }
@@ -52,19 +43,9 @@ int layoutRatingForScore(double score) {
 
 LayoutRatingReport rateLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutRatingReport report;
-    if (!layout.ok()) {
-        report.error = layout.error;
-        return report;
-    }
+    report.error = layoutUnplayableReason(layout);
+    if (!report.error.empty()) return report;
     report.tileCount = layout.tileCount();
-    if (report.tileCount % 2 != 0) {
-        report.error = "the tile count " + std::to_string(report.tileCount) + " is odd";
-        return report;
-    }
-    if (auto overlap = findAnyOverlap(layout)) {
-        report.error = overlap->message;
-        return report;
-    }
     SolverBudget budget;
     budget.maxNodes = 0;
     budget.maxMilliseconds = kCheckMilliseconds;
@@ -109,24 +90,13 @@ LayoutRatingReport rateLayout(const LayoutDocument& layout, int deals, std::uint
 
 int runLayoutRating(const std::vector<std::string>& args, std::ostream& out) {
     const char* usage = "usage: --rate-layout FILE... [--deals N] [--seed S]\n";
-    std::vector<std::string> files;
-    long long deals = 100, seed = 1;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--deals" || arg == "--seed") {
-            long long& target = arg == "--deals" ? deals : seed;
-            const bool ok = i + 1 < args.size() &&
-                            parseCount(args[i + 1], arg == "--deals" ? 1 : 0,
-                                       arg == "--deals" ? 1000000 : 4294967295LL, target);
-            if (!ok) {
-                out << usage << arg << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
-                return 1;
-            }
-            ++i;
-            continue;
-        }
-        files.push_back(arg);
+    const LayoutToolArguments parsed = parseLayoutToolArguments(args, 100);
+    if (!parsed.badOption.empty()) {
+        out << usage << parsed.badOption << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
+        return 1;
     }
+    const std::vector<std::string>& files = parsed.files;
+    const long long deals = parsed.deals, seed = parsed.seed;
     if (files.empty()) {
         out << usage;
         return 1;
@@ -168,7 +138,7 @@ std::vector<LayoutRatingEntry> readLayoutRatings(const std::string& text) {
         std::string rating;
         if (!(words >> entry.layoutFile >> rating)) continue;
         long long value = 0;
-        if (!parseCount(rating, 1, 5, value)) continue;
+        if (!parseWholeNumber(rating, 1, 5, value)) continue;
         entry.rating = static_cast<int>(value);
         entries.push_back(entry);
     }
