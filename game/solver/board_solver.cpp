@@ -4,11 +4,13 @@
 // - safe moves: when every remaining tile of a face is free, all of them go
 //   at once without branching (taking tiles never blocks another tile, and
 //   those tiles have no partner anywhere else);
-// - a pruning test: a face whose remaining tiles cannot be split into pairs
-//   of tiles that never lie over one another (directly or through a stack)
-//   can never be cleared;
+// - two tests that prove a position dead without searching it: a face whose
+//   remaining tiles cannot be split into pairs of tiles that never lie over
+//   one another (directly or through a stack), and a relaxed game, in which
+//   partners may be shared, that still cannot take every tile;
 // - a table of the positions proved dead, keyed on the set of removed tiles;
-// - move ordering that takes first the pairs lying over the most tiles.
+// - move ordering that takes first the pairs lying over the most tiles and
+//   freeing the most, and restarts with shuffled ties against a heavy tail.
 #include "game/solver/board_solver.h"
 
 #include <algorithm>
@@ -29,13 +31,6 @@ struct Geometry {
     // Per tile, a bitset over tiles: every tile it lies over, directly or through a stack.
     std::vector<std::vector<std::uint64_t>> lowerClosure;
     std::vector<int> lowerCount;
-    // The transpose: every tile lying over this one, directly or through a stack.
-    std::vector<std::vector<std::uint64_t>> upperClosure;
-    // Every tile reached by going left (right) from neighbour to neighbour in
-    // the tile's layer. While a tile stays, its left neighbour can only go
-    // once its own left side is clear, so a tile is taken only after all of
-    // its left reach or all of its right reach is gone.
-    std::vector<std::vector<std::uint64_t>> leftReach, rightReach;
 };
 
 void addDistinct(std::vector<int>& list, int tile) {
@@ -99,27 +94,6 @@ Geometry buildGeometry(const SolverBoard& board) {
         }
         for (std::uint64_t w : g.lowerClosure[i]) g.lowerCount[i] += __builtin_popcountll(w);
     }
-    g.upperClosure.assign(n, std::vector<std::uint64_t>(words, 0));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if ((g.lowerClosure[i][j / 64] >> (j % 64)) & 1) g.upperClosure[j][i / 64] |= std::uint64_t{1} << (i % 64);
-    std::vector<int> byColumn(n);
-    for (int i = 0; i < n; ++i) byColumn[i] = i;
-    std::stable_sort(byColumn.begin(), byColumn.end(),
-                     [&](int a, int b) { return board.tiles[a].column < board.tiles[b].column; });
-    auto reach = [&](std::vector<std::vector<std::uint64_t>>& out, const std::vector<std::vector<int>>& next,
-                     bool ascending) {
-        out.assign(n, std::vector<std::uint64_t>(words, 0));
-        for (int k = 0; k < n; ++k) {
-            const int i = byColumn[ascending ? k : n - 1 - k];
-            for (int x : next[i]) {
-                out[i][x / 64] |= std::uint64_t{1} << (x % 64);
-                for (int w = 0; w < words; ++w) out[i][w] |= out[x][w];
-            }
-        }
-    };
-    reach(g.leftReach, g.left, true);
-    reach(g.rightReach, g.right, false);
     return g;
 }
 
@@ -281,72 +255,6 @@ private:
         return true;
     }
 
-    bool bitAt(const std::vector<std::uint64_t>& bits, int t) const { return (bits[t / 64] >> (t % 64)) & 1; }
-
-    // Faces with exactly two tiles left must be taken as that pair. Each
-    // such pair can only go once certain tiles are gone: all that lie over
-    // either tile, and for a tile whose partner lies in its left reach, its
-    // whole right reach (and the other way round). A forced pair among those
-    // goes first; a cycle of such orders (or a pair that needs its own
-    // partner gone first) can never be kept.
-    bool forcedPairsHaveACycle() {
-        mForced.clear();
-        for (std::size_t f = 0; f < mFaceTiles.size(); ++f) {
-            if (mFaceRemaining[f] != 2) continue;
-            int a = -1, b = -1;
-            for (int t : mFaceTiles[f]) {
-                if (isRemoved(t)) continue;
-                (a < 0 ? a : b) = t;
-            }
-            mForced.push_back({a, b});
-        }
-        const int k = static_cast<int>(mForced.size());
-        if (k == 0) return false;
-        mNeeds.assign(static_cast<std::size_t>(k) * mWords, 0);
-        for (int i = 0; i < k; ++i) {
-            std::uint64_t* needs = &mNeeds[static_cast<std::size_t>(i) * mWords];
-            const auto [a, b] = mForced[i];
-            for (auto [t, partner] : {std::pair{a, b}, std::pair{b, a}}) {
-                const bool partnerLeft = bitAt(mGeo.leftReach[t], partner);
-                const bool partnerRight = bitAt(mGeo.rightReach[t], partner);
-                if (partnerLeft && partnerRight) return true;
-                for (int w = 0; w < mWords; ++w) {
-                    needs[w] |= mGeo.upperClosure[t][w];
-                    if (partnerLeft) needs[w] |= mGeo.rightReach[t][w];
-                    if (partnerRight) needs[w] |= mGeo.leftReach[t][w];
-                }
-            }
-            if (((needs[a / 64] >> (a % 64)) & 1) || ((needs[b / 64] >> (b % 64)) & 1)) return true;
-        }
-        if (k < 2) return false;
-        // edges[j]: the pairs that must wait for pair j.
-        std::vector<std::vector<int>> edges(k);
-        std::vector<int> indegree(k, 0);
-        for (int i = 0; i < k; ++i) {
-            const std::uint64_t* needs = &mNeeds[static_cast<std::size_t>(i) * mWords];
-            for (int j = 0; j < k; ++j) {
-                if (i == j) continue;
-                const int x = mForced[j].first, y = mForced[j].second;
-                if (((needs[x / 64] >> (x % 64)) & 1) || ((needs[y / 64] >> (y % 64)) & 1)) {
-                    edges[j].push_back(i);
-                    ++indegree[i];
-                }
-            }
-        }
-        std::vector<int> ready;
-        for (int i = 0; i < k; ++i)
-            if (indegree[i] == 0) ready.push_back(i);
-        int ordered = 0;
-        while (!ready.empty()) {
-            const int j = ready.back();
-            ready.pop_back();
-            ++ordered;
-            for (int i : edges[j])
-                if (--indegree[i] == 0) ready.push_back(i);
-        }
-        return ordered < k;
-    }
-
     // A relaxed game that can only take more than the real one: a free tile
     // goes as soon as another tile of its face is free or already gone
     // (partners may be shared). Whatever it cannot take, no real order can
@@ -362,34 +270,45 @@ private:
             return mRelaxAbove[t] == 0 && (mRelaxLeft[t] == 0 || mRelaxRight[t] == 0);
         };
         int left = 0;
+        std::vector<int>& work = mRelaxWork;
+        work.clear();
         for (int t = 0; t < n; ++t) {
             if (isRemoved(t)) {
                 mRelaxGone[t] = 1;
                 continue;
             }
             ++left;
-            if (relaxFree(t)) ++mRelaxAvailable[mFaceOf[t]];
-        }
-        bool changed = true;
-        while (changed && left > 0) {
-            changed = false;
-            for (int t = 0; t < n; ++t) {
-                if (mRelaxGone[t] || !relaxFree(t) || mRelaxAvailable[mFaceOf[t]] < 2) continue;
-                mRelaxGone[t] = 1;
-                --left;
-                changed = true;
-                auto release = [&](const std::vector<int>& list, std::vector<int>& counter) {
-                    for (int u : list) {
-                        if (mRelaxGone[u]) continue;
-                        const bool wasFree = relaxFree(u);
-                        --counter[u];
-                        if (!wasFree && relaxFree(u)) ++mRelaxAvailable[mFaceOf[u]];
-                    }
-                };
-                release(mGeo.coversFromAbove[t], mRelaxAbove);
-                release(mGeo.isLeftOf[t], mRelaxLeft);
-                release(mGeo.isRightOf[t], mRelaxRight);
+            if (relaxFree(t)) {
+                ++mRelaxAvailable[mFaceOf[t]];
+                work.push_back(t);
             }
+        }
+        // A tile waits in the work list while it is free; it is looked at again
+        // when its face gains a free tile.
+        while (!work.empty() && left > 0) {
+            const int t = work.back();
+            work.pop_back();
+            if (mRelaxGone[t] || mRelaxAvailable[mFaceOf[t]] < 2) continue;
+            mRelaxGone[t] = 1;
+            --left;
+            auto release = [&](const std::vector<int>& list, std::vector<int>& counter) {
+                for (int u : list) {
+                    if (mRelaxGone[u]) continue;
+                    const bool wasFree = relaxFree(u);
+                    --counter[u];
+                    if (wasFree || !relaxFree(u)) continue;
+                    const int face = mFaceOf[u];
+                    if (++mRelaxAvailable[face] == 2) {
+                        // The face's first free tile had no partner until now.
+                        for (int v : mFaceTiles[face])
+                            if (v != u && !mRelaxGone[v] && relaxFree(v)) work.push_back(v);
+                    }
+                    work.push_back(u);
+                }
+            };
+            release(mGeo.coversFromAbove[t], mRelaxAbove);
+            release(mGeo.isLeftOf[t], mRelaxLeft);
+            release(mGeo.isRightOf[t], mRelaxRight);
         }
         return left == 0;
     }
@@ -442,7 +361,7 @@ private:
     int takeSafeMoves() {
         int taken = 0;
         bool changed = true;
-        std::vector<int> freeTiles;
+        std::vector<int>& freeTiles = mSafeScratch;
         while (changed) {
             changed = false;
             for (std::size_t f = 0; f < mFaceTiles.size(); ++f) {
@@ -484,7 +403,9 @@ private:
             undoSafe();
             return Outcome::Dead;
         }
-        std::vector<Move> moves;
+        if (static_cast<int>(mMoveStack.size()) <= mDepth) mMoveStack.resize(mDepth + 1);
+        std::vector<Move>& moves = mMoveStack[mDepth];
+        moves.clear();
         bool pairable = true;
         int freeOfFace[64];
         for (std::size_t f = 0; f < mFaceTiles.size() && pairable; ++f) {
@@ -502,7 +423,6 @@ private:
                     moves.push_back({a, b, mGeo.lowerCount[a] + mGeo.lowerCount[b]});
                 }
         }
-        if (pairable && forcedPairsHaveACycle()) pairable = false;
         if (pairable && !relaxedGameClearsAll()) pairable = false;
         if (pairable && !moves.empty()) {
             for (Move& m : moves) {
@@ -510,9 +430,12 @@ private:
                 if (mNoise > 0) m.score += static_cast<int>(nextRandom() % static_cast<std::uint64_t>(8 * mNoise));
             }
             std::stable_sort(moves.begin(), moves.end(), [](const Move& x, const Move& y) { return x.score > y.score; });
-            for (const Move& m : moves) {
+            for (std::size_t k = 0; k < mMoveStack[mDepth].size(); ++k) {
+                const Move m = mMoveStack[mDepth][k];  // deeper nodes may grow the stack
                 takePair(m.a, m.b);
+                ++mDepth;
                 const Outcome o = node();
+                --mDepth;
                 if (o == Outcome::Win) return o;
                 untakePair();
                 if (o == Outcome::Stop) {
@@ -536,10 +459,11 @@ private:
     std::vector<std::uint64_t> mRemoved;
     std::vector<int> mAboveLeft, mLeftLeft, mRightLeft;
     std::vector<std::uint64_t> mZobrist;
-    std::vector<std::pair<int, int>> mForced;
-    std::vector<std::uint64_t> mNeeds;
     std::vector<int> mRelaxAbove, mRelaxLeft, mRelaxRight, mRelaxAvailable;
     std::vector<char> mRelaxGone;
+    std::vector<int> mRelaxWork, mSafeScratch;
+    std::vector<std::vector<Move>> mMoveStack;
+    int mDepth = 0;
     std::uint64_t mHash = 0;
     std::uint64_t mRandomState = 0x9E3779B97F4A7C15ull;
     long long mDiveLimit = 0;
