@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ostream>
 
+#include "game/board/board_choice.h"
 #include "game/board/board_playout.h"
 #include "game/board/board_solver_bridge.h"
 #include "game/board/layout_checker.h"
 #include "game/util/file_text.h"
-#include "game/board/board_choice.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int runSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
             err << "mahjong: " << error << "\n";
             return kExitBadInput;
         }
-        name = "level" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".xml";
+        name = shippedLevelFile(static_cast<int>(level));
     } else {
         const std::optional<std::string> file = readWholeFile(layoutFile);
         if (!file) {

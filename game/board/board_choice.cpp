@@ -38,12 +38,16 @@ std::string shippedLevelLayout(int level, std::string& error) {
     return *std::move(text);
 }
 
+std::string shippedLevelFile(int level) {
+    const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
+    if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
+    return list.levels[level - 1].layoutFile;
+}
+
 int shippedLevelRating(int level) {
-    const std::filesystem::path folder = tile_art::assetPath("layouts");
-    const LevelList list = readLevelList(readWholeFile(folder / "levels.txt").value_or(""));
-    if (level < 1 || level > static_cast<int>(list.levels.size())) return 0;
-    return ratingOfLayout(readLayoutRatings(readWholeFile(folder / "ratings.txt").value_or("")),
-                          list.levels[level - 1].layoutFile);
+    const std::string file = shippedLevelFile(level);
+    if (file.empty()) return 0;
+    return ratingOfLayout(readLayoutRatings(readWholeFile(tile_art::assetPath("layouts/ratings.txt")).value_or("")), file);
 }
 
 void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, int difficultyRating) {

@@ -13,6 +13,8 @@ class World;
 // The shipped levels' layout documents, assets/layouts/levels.txt in order.
 // Empty with `error` set when the list cannot be read.
 std::string shippedLevelLayout(int level, std::string& error);
+// The layout file of shipped level N as the list names it; empty when there is none.
+std::string shippedLevelFile(int level);
 // The measured difficulty of shipped level N (1 to 5), 0 when it has none.
 int shippedLevelRating(int level);
 
