@@ -180,12 +180,15 @@ public:
 
     // Restarts: the heavy tail of a depth-first search comes from one early
     // wrong turn under which a large dead part must be exhausted. Dives with
-    // growing node limits and shuffled ties find another way in; the dead
+    // growing node limits and another order of moves find another way in; the dead
     // positions proved on the way stay in the table.
     Outcome run() {
         long long limit = FIRST_DIVE_NODES;
         for (int dive = 0;; ++dive) {
-            mNoise = dive == 0 ? 0 : 4 + dive;
+            // After the first dive ties are not only shuffled: the ordering is
+            // all but random (measured: random dives beat slightly shuffled ones
+            // on the heavy tail by a factor of about two).
+            mNoise = dive == 0 ? 0 : LATER_DIVE_NOISE;
             mDiveLimit = mNodes + limit;
             const Outcome o = node();
             if (o != Outcome::Stop || mBudgetSpent) return o;
@@ -333,6 +336,7 @@ private:
     }
 
     static constexpr long long FIRST_DIVE_NODES = 400;
+    static constexpr int LATER_DIVE_NOISE = 100;
 
     std::uint64_t nextRandom() {
         mRandomState ^= mRandomState << 13;
