@@ -15,6 +15,9 @@ void BoardScreenController::askSolver(const BoardTileList& tiles) {
     mSolverVerdict = SolverVerdict::Unknown;
     mSolverSolution.clear();
     mSolverTiles = tiles;
+    mSolverHistorySize = static_cast<int>(mHistory.mUndoList.size());
+    // Undone below the position it was, the record no longer names one of this game.
+    if (mLastWinnableHistorySize > mSolverHistorySize) mLastWinnableHistorySize = -1;
     if (!mSolver) return;
     if (tiles.empty()) {
         mSolver->cancel();
@@ -34,6 +37,7 @@ void BoardScreenController::pollSolver() {
     if (mIsGeneratingBoard) return;
     if (mSolverVerdict == SolverVerdict::Winnable) {
         mDeadEndNoticeShown = false;
+        mLastWinnableHistorySize = mSolverHistorySize;
     } else if (mSolverVerdict == SolverVerdict::Dead && !mDeadEndNoticeShown) {
         mDeadEndNoticeShown = true;
         // With no pair left the no-more-moves dialog has already said it.
@@ -49,7 +53,10 @@ void BoardScreenController::showDeadEndNotice() {
 
 void BoardScreenController::onDeadEndNoticeActionClicked() {
     if (MessageDialogController* notice = deadEndNotice.get()) notice->Show(false, false);
-    onShuffleButtonClicked();
+    if (mIsGeneratingBoard) return;
+    const int steps = static_cast<int>(mHistory.mUndoList.size()) - mLastWinnableHistorySize;
+    if (mLastWinnableHistorySize >= 0 && steps > 0) undoMoves(steps);
+    else onShuffleButtonClicked();
 }
 
 bool BoardScreenController::solverHintPair(TileController*& first, TileController*& second) {

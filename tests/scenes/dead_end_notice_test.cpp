@@ -62,7 +62,7 @@ TEST_F(DeadEndBoard, TheNoticeComesOnTheMoveThatKillsTheBoardAndNotBefore) {
   EXPECT_FALSE(visible("DeadEndNoticeDialog"));
 }
 
-TEST_F(DeadEndBoard, AKillingMoveWithPairsLeftOpensTheNoticeWhoseActionShuffles) {
+TEST_F(DeadEndBoard, AKillingMoveWithPairsLeftOpensTheNoticeWhoseActionGoesBackToTheLastWinnablePosition) {
   match(a1, a2);
   ASSERT_TRUE(waitForSolver());
   EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
@@ -72,16 +72,26 @@ TEST_F(DeadEndBoard, AKillingMoveWithPairsLeftOpensTheNoticeWhoseActionShuffles)
   EXPECT_EQ(text->text, "No way to clear the board from here");
   EXPECT_FALSE(visible("NoMoreMovesPopupDialog"));
 
-  // The action: a shuffle, charged as one, after which the board can be cleared again.
+  // The action: back to the last winnable position, each move undone charged as an undo.
+  hide("DeadEndNoticeDialog");
+  match(b1, b2);
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
+  hide("NoMoreMovesPopupDialog");
+  board->showDeadEndNotice();
+  tw.frames(2);
+  const int undosBefore = board->mNumberOfUndos;
   const int shufflesBefore = board->GetNumOfRemainingShuffles();
-  press("DeadEndShuffleButton");
+  const float lastTickBefore = board->mLastTimeMiliseconds;
+  press("DeadEndBackButton");
   EXPECT_FALSE(visible("DeadEndNoticeDialog"));
-  EXPECT_TRUE(board->mIsGeneratingBoard);
-  EXPECT_EQ(board->GetNumOfRemainingShuffles(), shufflesBefore - 1);
-  ASSERT_TRUE(waitUntilPlaying());
+  EXPECT_EQ(board->mNumberOfUndos, undosBefore + 2);
+  EXPECT_NEAR(lastTickBefore - board->mLastTimeMiliseconds, 2 * BoardScreenController::UNDO_PENALTY_MILISECONDS, 1);
+  EXPECT_EQ(board->GetNumOfRemainingShuffles(), shufflesBefore);
+  EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 6u);
+  for (TileController* t : {a1, a2, b1, b2}) EXPECT_FALSE(t->isMatched());
   ASSERT_TRUE(waitForSolver());
   EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Winnable);
-  EXPECT_FALSE(visible("DeadEndNoticeDialog"));
 }
 
 TEST_F(DeadEndBoard, TheHintTakesTheSolutionsNextPairNotTheOneThatKills) {
