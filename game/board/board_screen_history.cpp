@@ -79,6 +79,7 @@ void BoardScreenController::refreshAfterHistoryStep() {
     showRemainingTiles();
     if (!noMoreTiles() && !isThereAnyMoreMove()) checkBoardState();
     saveBoardInProgress();
+    askSolver();
 }
 
 std::vector<RemainingTile> BoardScreenController::remainingTilesAfterUndoing(int steps) const {

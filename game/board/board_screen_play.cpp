@@ -60,6 +60,7 @@ void BoardScreenController::playSound(const engine::ClipPtr& clip) {
 // ---------------------------------------------------------------- per frame
 
 void BoardScreenController::update() {
+  pollSolver();
   engine::Input& in = engine::input();
   if (in.getMouseButtonDown(0)) delegateMouseDown();
   const bool twoTouches = in.touchCount() == 2;
@@ -224,6 +225,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
       std::erase_if(unmatched, [&](BoardTile* t) { return t == selected || t == &tile; });
       mSelectedTileController = nullptr;
+      askSolver();
       saveBoardInProgress();
       return;
     }
@@ -411,6 +413,7 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     if (GenericDialogController* choice = restartChoiceDialog.get()) choice->Show(false, false);
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
+  if (name == "DeadEndBackButton") onDeadEndNoticeActionClicked();
   if (name == "QuitButton") {
     saveBoardInProgress();
     leaveBoard();
