@@ -29,6 +29,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -65,6 +66,8 @@ void BoardScreenController::update() {
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
+  // A panel over the board has the keys.
+  if (ModalStack::IsBlocked(object())) return;
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     if (mIsGeneratingBoard) {
@@ -116,7 +119,7 @@ Vec3 BoardScreenController::GetScreenHitPoint() const {
 }
 
 void BoardScreenController::delegateMouseUp() {
-  if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
+  if (isHelpDialogVisible || mIsGeneratingBoard || ModalStack::IsBlocked(object())) return;
   if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return;
 
   engine::Input& in = engine::input();

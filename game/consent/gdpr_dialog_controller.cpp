@@ -15,6 +15,7 @@
 #include "game/ads/admob_controller.h"
 #include "game/consent/consent_text_layout.h"
 #include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
 
 // ---------------------------------------------------------------- ad hooks
 
@@ -248,6 +249,17 @@ void GDPRDialogController::ShowDialog() {
   if (gdprDialog1) gdprDialog1->Show();
   isVisible = true;
   shownByThisDialog = true;
+  ModalStack::Enter(object());
+}
+
+// Escape leaves a choice made before as it was; a first choice must be made.
+void GDPRDialogController::update() {
+  if (!shownByThisDialog || !playerHasMadeChoice || ModalStack::Top() != &object()) return;
+  engine::Input& in = engine::input();
+  if (!in.getKeyDown(engine::Key::Escape) && !in.getKeyDown(engine::Key::JoystickButton1)) return;
+  if (gdprDialog1) gdprDialog1->Hide();
+  if (gdprDialog2) gdprDialog2->Hide();
+  InitiateSelfDestruct();
 }
 
 void GDPRDialogController::OnGDPRYes() {
@@ -299,6 +311,7 @@ void GDPRDialogController::BroadcastChoice() {
 }
 
 void GDPRDialogController::InitiateSelfDestruct() {
+  ModalStack::Leave(object());
   if (auto* backdrop = blackAreaAnimator.get()) backdrop->setBool("Running", false);
   startTask("SelfDestructLater");
 }
@@ -311,6 +324,7 @@ engine::Task GDPRDialogController::SelfDestructLater() {
 void GDPRDialogController::SelfDestruct() {
   isVisible = false;
   shownByThisDialog = false;
+  ModalStack::Leave(object());
   world().destroy(&object());
 }
 

@@ -15,6 +15,8 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/loading_screen_controller.h"
 #include "game/util/util.h"
+#include "game/ui/help_board_controller.h"
+#include "game/ui/modal_stack.h"
 
 
 using engine::Key;
@@ -175,6 +177,7 @@ void GameScreenController::update() {
   else if (in.getKeyDown(Key::F2))
     GameEventManager::TriggerGameUnpause();
 
+  if (ModalStack::IsBlocked(object())) return;
   const bool back = in.getKeyDown(Key::Escape) || in.getKeyDown(Key::Menu) || in.getKeyDown(Key::JoystickButton1) ||
                     in.getKeyDown(Key::Home);
   if (!back) return;
@@ -294,6 +297,8 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
       SetBoardHelpDialogVisible(true);
       if (auto* ack = board->findDeep("AcknowledgementsButton")) ack->setActive(false);
       board->setPosition({0, 0, 0});
+      // Over the board and the side bar until it closes.
+      if (auto* help = board->getComponent<HelpBoardController>()) help->ShowWithoutTween();
     }
   }
   if (name == "QuitButton") world().loadScene("TitleScene");

@@ -15,6 +15,7 @@
 #include "game/ui/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 void goThroughLoadingScene(const std::string& next) {
@@ -31,8 +32,6 @@ void LevelSelectScreenController::onFirstFrame() {
     bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
     topPosition = camera->screenToWorldPoint({0, safe.y + safe.height, 0});
   }
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog.reset();
   AdjustPositions();
   if (Util::isTV())
     if (auto* tv = world().find("TV")) tv->setActive(false);
@@ -88,6 +87,8 @@ void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPo
 
 void LevelSelectScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     goThroughLoadingScene("TitleScene");

@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/util/util.h"
 
 using engine::Key;
@@ -70,12 +70,7 @@ void ButtonController::HandleButtonClick(GenericButton& button) {
   engine::log::debug("ButtonController click: " + button.name());
 }
 
-bool ButtonController::blockedByDialog() const {
-  GenericButton* b = activeButton.get();
-  if (!b || !GenericDialogController::isDialogVisible) return false;
-  auto* dialog = GenericDialogController::currentlyVisibleDialog.get();
-  return static_cast<IButtonHandler*>(dialog) != b->handler();
-}
+bool ButtonController::blockedByDialog() const { return ModalStack::IsBlocked(object()); }
 
 // One step of the focus. Up and Left go backward, Down and Right forward; the
 // vertical direction falls back to the horizontal one and the other way round.
@@ -104,9 +99,26 @@ void ButtonController::update() {
   if (isTouchDetected) UnhighlightAll();
   isTouchDetected = false;
   if (!isControllerAvailable) return;
-  if (blockedByDialog()) return;
-
+  if (blockedByDialog()) {
+    wasBlocked_ = true;
+    return;
+  }
   auto& in = engine::input();
+  if (wasBlocked_) {
+    // The panel over this one closed: the focus comes back where it was, and
+    // the key that closed that panel does not also act here.
+    wasBlocked_ = false;
+    if (GenericButton* b = activeButton.get(); usable(b)) SetActiveButton(b);
+    return;
+  }
+  if (in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1)) {
+    if (GenericButton* back = backButton.get(); usable(back)) {
+      SetActiveButton(back);
+      back->HandleKeyDownFromNonTouch();
+      return;
+    }
+  }
+
   float h = in.getAxis("Horizontal");
   float v = in.getAxis("Vertical");
   float now = engine::time().timeSinceLevelLoad();

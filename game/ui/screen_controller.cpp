@@ -95,19 +95,25 @@ void PauseBoardController::onCreate() {
 }
 
 void PauseBoardController::Show() {
+  isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   if (auto* fx = SoundFxManager::GetInstance()) fx->Play(fx->menuSlidingSound);
   engine::tween::moveTo(object(), {0, 0, object().position().z},
                         engine::TweenOptions{}.over(0.5f).easing(engine::Ease::InOutBack).unscaled());
 }
 
 void PauseBoardController::ShowWithoutTween() {
+  isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   object().setPosition({0, 0, object().position().z});
 }
 
 // Switched off first, so the drop below never shows: the panel vanishes at once.
 void PauseBoardController::Hide() {
+  isVisible = false;
+  LeaveModalStack();
   object().setActive(false);
   engine::Vec3 p = object().position();
   engine::tween::moveTo(object(), {0, p.y - 220, p.z},

@@ -119,6 +119,7 @@ class PauseBoardController : public ScreenController {
   void Hide() override;
   void ShowWithoutTween();
   void HandleButtonClick(GenericButton&) override {}
+  bool BlocksWhatLiesBehind() const override { return true; }
 
   const engine::OperationTable& operations() const override;
 };

@@ -11,6 +11,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec3;
 
@@ -61,7 +62,7 @@ void SwipingPlane::FirstFrameSetUp() {
 }
 
 void SwipingPlane::OnPressed() {
-  if (GenericDialogController::isDialogVisible) return;
+  if (ModalStack::IsBlocked(object())) return;
   bTranslating = false;
   v3StartPos = v3LastPos = GetHitPoint();
   fStartTime = engine::time().time();
@@ -69,7 +70,7 @@ void SwipingPlane::OnPressed() {
 }
 
 void SwipingPlane::OnDragged() {
-  if (GenericDialogController::isDialogVisible) return;
+  if (ModalStack::IsBlocked(object())) return;
   Vec3 hit = GetHitPoint();
   if (std::fabs(hit.x - v3StartPos.x) > DRAG_DEAD_ZONE) object().translate({hit.x - v3LastPos.x, 0, 0});
   v3LastPos.x = hit.x;
@@ -224,7 +225,7 @@ void SwipingPlane::readKeys() {
 
   const bool confirm = in.getKeyDown(engine::Key::Return) || in.getKeyDown(engine::Key::KeypadEnter) ||
                        in.getKeyDown(engine::Key::JoystickButton0);
-  if (!confirm || GenericDialogController::isDialogVisible) return;
+  if (!confirm || ModalStack::IsBlocked(object())) return;
   if (isPageNavActive) {
     if (auto* back = backButton.get()) back->HandleKeyDownFromNonTouch();
     return;

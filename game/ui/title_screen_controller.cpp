@@ -16,6 +16,7 @@
 #include "game/ui/loading_screen_controller.h"
 #include "game/ui/slider_bar.h"
 #include "game/ui/ui_events.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -106,8 +107,6 @@ void TitleScreenController::onFirstFrame() {
   yesNoDialogController = world().findFirst<YesNoDialogController>(true);
   SetUpAdvertisements();
   if (yesNoDialogController) yesNoDialogController->SlideToHideNow();
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
 
   ShowBannerAd(true);
 
@@ -118,6 +117,8 @@ void TitleScreenController::onFirstFrame() {
 void TitleScreenController::update() {
   SectionController::update();
   if (!engine::input().getKeyDown(engine::Key::Escape)) return;
+  // The boards and confirmations over the menu answer the key themselves.
+  if (ModalStack::IsBlocked(object())) return;
 
   if (optionsDialogController && optionsDialogController->IsVisible()) {
     GotoMainMenu();
@@ -236,7 +237,6 @@ void TitleScreenController::openLink(const std::string& url) {
 }
 
 void TitleScreenController::HandleButtonClick(GenericButton& button) {
-  if (UIEvents::visibleDialogCount > 0 || (isConsentDialogVisible && isConsentDialogVisible())) return;
   // The signup window lies over the menu: a tap on its buttons is not a menu press.
   if (isSignupPopUpOpen) return;
   // The progress store keeps no quick-game flag in this game, so there is none to clear.
@@ -249,10 +249,8 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
     ++numberOfTimesOptionsIconClicked;
     ShowOptionsBoard();
   } else if (name == "CloseOptionsDialogButton") {
-    if (!isConsentDialogVisible || !isConsentDialogVisible()) {
-      ShowBannerAd(true);
-      ShowTitleBoard();
-    }
+    ShowBannerAd(true);
+    ShowTitleBoard();
   } else if (name == "CloseHelpDialogButton") {
     ShowTitleBoard();
   } else if (name == "TwitterIcon") {

@@ -23,6 +23,7 @@
 #include "game/ui/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ const bool levelSelectSceneRegistered = [] {
 }();
 
 void resetShared() {
-  UIEvents::visibleDialogCount = 0;
+  ModalStack::Clear();
   LoadingScreenController::nextSceneName.clear();
   LoadingScreenController::isFirstTime = true;
   FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
   TitleScreenController::numOfTimesLevelSelectBoardIsVisited = 0;
   TitleScreenController::isMoreAppDialogOpen = false;
-  GenericDialogController::isDialogVisible = false;
+  ModalStack::Clear();
   LevelManager::DEBUG_MODE = false;
   Util::SetTouchDetected(false);
 }
@@ -111,7 +112,7 @@ TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
   pressEscape();
   auto* exitPanel = object("ExitConfirmDialog");
   ASSERT_TRUE(exitPanel->activeSelf());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
 
   // Play, by pointer and by the menu's handler, does nothing meanwhile.
   tap("PlayButton");
@@ -123,7 +124,7 @@ TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
   EXPECT_FALSE(exitPanel->activeSelf());
   EXPECT_FALSE(tw.world().quitRequested());
   tw.advance(0.6f);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 0);
   EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
@@ -154,7 +155,7 @@ TEST_F(TitleSceneTest, OptionsHelpAndInfoBoardsComeBackToTheTitleBoard) {
     tw.advance(1.1f);
     EXPECT_FALSE(opened->IsVisible());
     EXPECT_TRUE(titleBoardShown());
-    EXPECT_EQ(UIEvents::visibleDialogCount, 0) << "no exit confirmation on the way back";
+    EXPECT_EQ(UIEvents::VisibleDialogCount(), 0) << "no exit confirmation on the way back";
   }
   EXPECT_EQ(screen->numberOfTimesOptionsIconClicked, 2);
 }

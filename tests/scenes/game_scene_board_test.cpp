@@ -17,6 +17,7 @@
 #include "scenes/game_scene.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 using testing_support::TestWorld;
 
@@ -88,7 +89,7 @@ TEST_F(GameSceneBoard, AnOddLayoutEndsInTheNoMoreMovesDialog) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getComponent<GenericDialogController>()->IsVisible());
     EXPECT_FALSE(tw.find("LoaderMovieClip") && tw.find("LoaderMovieClip")->activeSelf());
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {

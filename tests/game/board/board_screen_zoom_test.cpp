@@ -10,6 +10,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/tiles/pinch_zoom.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -176,7 +177,7 @@ TEST_F(BoardScreenZoomButtons, ZoomInTwiceShowsTheHintTwiceAndZoomOutResets) {
         EXPECT_EQ(zoom->currentZoom().x, 1);
         EXPECT_TRUE(zoomIn->activeSelf());
     }
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 }  // namespace

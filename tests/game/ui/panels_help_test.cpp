@@ -15,6 +15,7 @@
 #include "game/ui/title_screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -66,9 +67,11 @@ TEST_F(PanelsHelpTest, HelpIgnoresItsButtonsWhileAConfirmationIsUp) {
   screen->HandleButtonClick(*sideBarButton("HelpButton"));
   tw.frames(2);
   auto* help = tw.find("HelpBoard")->getComponent<HelpBoardController>();
-  UIEvents::visibleDialogCount = 1;
-  help->HandleButtonClick(*help->object().find("CloseHelpDialogButton")->getComponent<GenericButton>());
-  tw.frames(2);
+  engine::SceneObject* confirmation = nullptr;
+  tw.build([&](engine::World& w) { confirmation = w.createObject("Confirmation"); });
+  ModalStack::Enter(*confirmation);
+  tw.run().tapWorld(help->object().find("CloseHelpDialogButton")->position());
+  tw.advance(0.5f);
   EXPECT_NE(tw.find("HelpBoard"), nullptr);
   EXPECT_TRUE(BoardScreenController::isHelpDialogVisible);
 }

@@ -1,0 +1,76 @@
+// ModalStack: entries, pruning, and the world's pointer filter and raised trees.
+#include "game/ui/modal_stack.h"
+
+#include <algorithm>
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "game/ui/section_controller.h"
+
+namespace {
+
+struct Entry {
+  engine::Weak<engine::SceneObject> panel;
+  engine::Weak<SectionController> section;
+  bool hasSection = false;
+};
+
+std::vector<Entry>& entries() {
+  static std::vector<Entry> list;
+  return list;
+}
+
+bool shows(const Entry& e) {
+  engine::SceneObject* o = e.panel.get();
+  if (!o || o->destroyRequested() || !o->activeInHierarchy()) return false;
+  if (!e.hasSection) return true;
+  const SectionController* s = e.section.get();
+  return s && s->IsVisible();
+}
+
+void prune() { std::erase_if(entries(), [](const Entry& e) { return !shows(e); }); }
+
+}  // namespace
+
+void ModalStack::Enter(engine::SceneObject& panel, const SectionController* section) {
+  Leave(panel);
+  Entry e;
+  e.panel = &panel;
+  e.section = const_cast<SectionController*>(section);
+  e.hasSection = section != nullptr;
+  entries().push_back(e);
+  Install(panel.world());
+}
+
+void ModalStack::Leave(const engine::SceneObject& panel) {
+  std::erase_if(entries(), [&](const Entry& e) { return e.panel.get() == &panel || !e.panel; });
+}
+
+void ModalStack::Clear() { entries().clear(); }
+
+std::vector<engine::SceneObject*> ModalStack::Panels() {
+  prune();
+  std::vector<engine::SceneObject*> out;
+  for (const Entry& e : entries()) out.push_back(e.panel.get());
+  return out;
+}
+
+engine::SceneObject* ModalStack::Top() {
+  prune();
+  return entries().empty() ? nullptr : entries().back().panel.get();
+}
+
+bool ModalStack::Contains(const engine::SceneObject& panel) {
+  auto panels = Panels();
+  return std::find(panels.begin(), panels.end(), &panel) != panels.end();
+}
+
+bool ModalStack::IsBlocked(const engine::SceneObject& object) {
+  engine::SceneObject* top = Top();
+  return top && &object != top && !object.isDescendantOf(top);
+}
+
+void ModalStack::Install(engine::World& world) {
+  world.setPointerFilter([](const engine::SceneObject& o) { return !IsBlocked(o); });
+  world.setRaisedObjects([] { return Panels(); });
+}
