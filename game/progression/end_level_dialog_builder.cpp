@@ -95,7 +95,8 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   dialog->quitButton = &quit->object();
   dialog->activeButton = next;
   if (relayed) dialog->boardButtonHandler = options.boardButtonHandler;
-  root->addComponent<ButtonController>();
+  // Escape leaves for the menu, as the board's back key does after a win.
+  root->addComponent<ButtonController>()->backButton = quit;
 
   dialog->newHighScoreSound = sounds::load("new_high_score.ogg");
   dialog->endDingAudioClip = sounds::load("level_clear.ogg");

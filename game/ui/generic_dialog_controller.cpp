@@ -61,12 +61,24 @@ void GenericDialogController::onFirstFrame() {
 // Replaces the section's per-frame step: a dialog does not follow the screen
 // size unless a subclass calls trackScreenSize itself.
 void GenericDialogController::update() {
+  handleBackKey();
   auto& in = engine::input();
   bool confirm = in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);
   if (confirm && !hasButtonController && !ModalStack::IsBlocked(object())) DismissCurrentlyVisibleDialog();
 }
 
 void GenericDialogController::onShowingAnimationCompleted() {}
+
+void GenericDialogController::handleBackKey() {
+  auto& in = engine::input();
+  if (!isVisible || !(in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1))) return;
+  if (ModalStack::IsBlocked(object())) return;
+  auto* navigator = getComponent<ButtonController>();
+  if (navigator && navigator->backButton) return;  // the navigator presses it
+  OnBackKey();
+}
+
+void GenericDialogController::OnBackKey() { Show(false, false); }
 bool GenericDialogController::IsVisible() const { return isVisible; }
 
 void GenericDialogController::SetDialogVisibleFlags(bool shouldShow) {

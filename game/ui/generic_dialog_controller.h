@@ -57,6 +57,10 @@ class GenericDialogController : public SectionController {
   void onFirstFrame() override;
   void update() override;
   virtual void onShowingAnimationCompleted();
+  // Escape or gamepad B while this dialog is on top of the modal stack and
+  // its navigator has no back button to press: hides the dialog. Dialogs that
+  // need an answer do nothing.
+  virtual void OnBackKey();
   using SectionController::Show;
   virtual void Show(bool shouldShow, bool shouldAdjustPosition);
   bool IsVisible() const override;
@@ -81,6 +85,8 @@ class GenericDialogController : public SectionController {
  protected:
   // Calls the notification's operation on the first object with its tag.
   void SendDialogClosedNotification();
+  // The per-frame check that hands the back key to OnBackKey.
+  void handleBackKey();
 };
 
 class MessageDialogController : public GenericDialogController {

@@ -20,6 +20,20 @@ std::vector<Entry>& entries() {
   return list;
 }
 
+// The frame the stack last changed. In that frame nothing takes input: the
+// key or tap that opened or closed a panel must not act again on what is on
+// top now.
+long long lastChangeFrame = -1;
+const engine::World* lastChangeWorld = nullptr;
+void noteChange() {
+  lastChangeWorld = engine::World::current();
+  if (lastChangeWorld) lastChangeFrame = engine::time().frameCount();
+}
+bool changedThisFrame() {
+  const engine::World* w = engine::World::current();
+  return w && w == lastChangeWorld && engine::time().frameCount() == lastChangeFrame;
+}
+
 bool shows(const Entry& e) {
   engine::SceneObject* o = e.panel.get();
   if (!o || o->destroyRequested() || !o->activeInHierarchy()) return false;
@@ -28,25 +42,36 @@ bool shows(const Entry& e) {
   return s && s->IsVisible();
 }
 
+// Found when asked, perhaps frames after the panel went: not a change of this frame.
 void prune() { std::erase_if(entries(), [](const Entry& e) { return !shows(e); }); }
 
 }  // namespace
 
 void ModalStack::Enter(engine::SceneObject& panel, const SectionController* section) {
+  Install(panel.world());
+  auto& list = entries();
+  if (!list.empty() && list.back().panel.get() == &panel) {
+    list.back().section = const_cast<SectionController*>(section);
+    list.back().hasSection = section != nullptr;
+    return;
+  }
   Leave(panel);
+  noteChange();
   Entry e;
   e.panel = &panel;
   e.section = const_cast<SectionController*>(section);
   e.hasSection = section != nullptr;
   entries().push_back(e);
-  Install(panel.world());
 }
 
 void ModalStack::Leave(const engine::SceneObject& panel) {
-  std::erase_if(entries(), [&](const Entry& e) { return e.panel.get() == &panel || !e.panel; });
+  if (std::erase_if(entries(), [&](const Entry& e) { return e.panel.get() == &panel || !e.panel; }) > 0) noteChange();
 }
 
-void ModalStack::Clear() { entries().clear(); }
+void ModalStack::Clear() {
+  entries().clear();
+  lastChangeWorld = nullptr;
+}
 
 std::vector<engine::SceneObject*> ModalStack::Panels() {
   prune();
@@ -67,6 +92,7 @@ bool ModalStack::Contains(const engine::SceneObject& panel) {
 
 bool ModalStack::IsBlocked(const engine::SceneObject& object) {
   engine::SceneObject* top = Top();
+  if (changedThisFrame()) return true;
   return top && &object != top && !object.isDescendantOf(top);
 }
 

@@ -34,7 +34,8 @@ class ModalStack {
   static int Count() { return static_cast<int>(Panels().size()); }
   static bool Contains(const engine::SceneObject& panel);
   // Is input blocked for this object? True while a panel shows that is
-  // neither the object nor one of its ancestors.
+  // neither the object nor one of its ancestors, and for everything in the
+  // frame the stack changed (what opened or closed a panel acts only once).
   static bool IsBlocked(const engine::SceneObject& object);
 
   // Hands the pointer filter and the drawing order to the world (Enter does

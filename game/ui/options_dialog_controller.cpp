@@ -83,6 +83,11 @@ void OptionsDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
 
 void OptionsDialogController::HandleButtonPreClick(GenericButton&) { GameEventManager::TriggerGameUnpause(); }
 
+void OptionsDialogController::OnBackKey() {
+  GameEventManager::TriggerGameUnpause();
+  Show(false);
+}
+
 void OptionsDialogController::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
   auto clickSound = [] {

@@ -123,7 +123,7 @@ TEST_F(DialogTest, ShowingAgainCancelsAPendingHide) {
   EXPECT_TRUE(GDC::IsDialogVisible());
 }
 
-TEST_F(DialogTest, TheFlagsFollowTheLastDialogThatChanged) {
+TEST_F(DialogTest, EveryShownDialogStaysOnTheStackAndTheLastShownIsOnTop) {
   auto* a = makeDialog("A", false);
   auto* b = makeDialog("B", true);
   tw.frames(1);
@@ -131,15 +131,16 @@ TEST_F(DialogTest, TheFlagsFollowTheLastDialogThatChanged) {
   a->Show(true, false);
   EXPECT_EQ(GDC::CurrentlyVisibleDialog(), a);
   a->Show(false, false);
-  EXPECT_FALSE(GDC::IsDialogVisible());
-  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), nullptr);
-  EXPECT_TRUE(b->object().activeSelf()) << "B is still on screen";
+  EXPECT_TRUE(GDC::IsDialogVisible()) << "B is still on screen";
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), b);
 
-  // A freshly created dialog clears them on its first frame.
-  b->Show(true, false);
+  // A freshly created dialog hides itself on its first frame and leaves B on top.
   makeDialog("C", false);
   tw.frames(1);
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), b);
+  b->Show(false, false);
   EXPECT_FALSE(GDC::IsDialogVisible());
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), nullptr);
 }
 
 TEST_F(DialogTest, ReturnDismissesTheVisibleDialogUnlessItHasANavigator) {

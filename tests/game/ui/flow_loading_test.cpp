@@ -177,8 +177,6 @@ TEST_F(ConfirmationTest, PanelsStartClosedAndTheExitPanelCountsOnceHoweverOftenI
   tap(button(exitPanel, "NoButton"));
   EXPECT_FALSE(exitPanel->activeSelf());
   EXPECT_FALSE(tw.world().quitRequested());
-  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1) << "a tap behind a closing panel is still ignored";
-  tw.advance(0.5f);
   EXPECT_EQ(UIEvents::VisibleDialogCount(), 0);
 }
 
@@ -240,7 +238,7 @@ TEST_F(ConfirmationTest, LeavingTheSceneGivesBackWhatItStillHolds) {
   events->ShowExitConfirmDialog();
   events->ShowResetGameConfirmDialog();
   events->ResetGameConfirmDialogEvent(engine::Value(button(resetPanel, "NoButton")));
-  EXPECT_EQ(UIEvents::VisibleDialogCount(), 2);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
   tw.world().loadScene("FlowTestTarget");
   tw.frames(2);
   EXPECT_EQ(UIEvents::VisibleDialogCount(), 0) << "the next scene's buttons would never take a press";

@@ -33,7 +33,9 @@ TEST_F(PanelsTest, BackKeyDuringAGameOpensAndClosesTheOptionsDialogOncePerPress)
   tw.advance(0.5f);
   EXPECT_NEAR(options->object().position().y, 0, 1e-3);  // slid into the middle
 
+  // Escape presses the dialog's Resume button, which zooms before it acts.
   pressKey(engine::Key::Escape);
+  tw.advance(0.3f);
   EXPECT_FALSE(options->IsVisible());
   EXPECT_FALSE(GenericDialogController::IsDialogVisible());
   tw.advance(0.5f);
