@@ -100,6 +100,7 @@ void BoardScreenController::findSceneObjects() {
     messagePopup = componentOn<MessageDialogController>(w, "MessagePopupDialog");
     if (!zoomPopup) zoomPopup = componentOn<GenericDialogController>(w, "ZoomPopupDialog");
     if (!rewardDialog) rewardDialog = componentOn<YesNoDialogController>(w, "RewardDialog");
+    if (!leaveBoardDialog) leaveBoardDialog = componentOn<YesNoDialogController>(w, "LeaveBoardDialog");
     if (!shufflingDialog) {
         shufflingDialog = componentOn<MessageDialogController>(w, "ShufflingDialog");
         if (MessageDialogController* dialog = shufflingDialog.get()) dialog->HideWithoutAnimation();

@@ -112,6 +112,10 @@ public:
     std::vector<TileController*> mAllTileControllersArray;
     bool mIsGeneratingBoard = false;
     bool mIsGameOver = false;
+    // Pairs taken off this deal: with one or more and no win yet, leaving loses something.
+    int mPairsTaken = 0;
+    // The side-bar button ("RestartButton" or "QuitButton") waiting for the leave question's answer.
+    std::string mPendingLeaveButton;
     int mCachingCount = 0;
     bool mAllowScalingOfFaceMovieClip = true;
 
@@ -172,6 +176,8 @@ public:
     engine::Weak<MessageDialogController> messagePopup;
     engine::Weak<GenericDialogController> zoomPopup;
     engine::Weak<YesNoDialogController> rewardDialog;
+    // Asks before Restart or Home throw away a board in progress.
+    engine::Weak<YesNoDialogController> leaveBoardDialog;
     engine::Weak<MessageDialogController> shufflingDialog;
     // Set in the scene; each may be missing.
     engine::Weak<engine::SceneObject> winObject;

@@ -211,6 +211,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
         }
         playSound(lastTilesSound);
       }
+      ++mPairsTaken;
       // Both tiles still count here; the half-way callbacks settle the board again.
       checkBoardState();
       BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
@@ -384,13 +385,26 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     if (MessageDialogController* dialog = messagePopup.get()) dialog->Show(false, false);
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
-  if (name == "RestartButton") {
+  // Leaving a board in progress asks first; a fresh or finished board goes at once.
+  std::string leaving = name;
+  if (name == "LeaveBoardNoButton" || name == "LeaveBoardYesButton") {
+    if (YesNoDialogController* dialog = leaveBoardDialog.get()) dialog->Show(false, false);
+    leaving = name == "LeaveBoardYesButton" ? mPendingLeaveButton : std::string();
+    mPendingLeaveButton.clear();
+  } else if ((name == "RestartButton" || name == "QuitButton") && mPairsTaken > 0 && !mIsGameOver) {
+    if (YesNoDialogController* dialog = leaveBoardDialog.get()) {
+      mPendingLeaveButton = name;
+      dialog->Show(true, false);
+      return;
+    }
+  }
+  if (leaving == "RestartButton") {
     leaveBoard();
     ShowInterstitial();
     LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
-  if (name == "QuitButton") {
+  if (leaving == "QuitButton") {
     leaveBoard();
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }

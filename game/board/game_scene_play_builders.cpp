@@ -16,6 +16,7 @@
 #include "game/board/shuffle_button.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "game/tiles/tile_templates.h"
+#include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/ui_builders.h"
 
@@ -226,6 +227,18 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
 
+  auto* leave = ui_builders::makeDialog<YesNoDialogController>(
+      w, {.name = "LeaveBoardDialog", .parkedPosition = {0, 18, -5}, .size = {8, 4.4f},
+          .text = "Leave this board?\nThe tiles you took are lost.", .sortingOrder = DIALOG_ORDER},
+      true);
+  auto* leaveYes = dialogButton(w, leave->object(), board, "LeaveBoardYesButton", "Leave", {-1.4f, -1.3f, -0.1f});
+  auto* stay = dialogButton(w, leave->object(), board, "LeaveBoardNoButton", "Stay", {1.4f, -1.3f, -0.1f});
+  ui_builders::linkRow({leaveYes, stay}, true);
+  auto* leaveKeys = leave->object().addComponent<ButtonController>();
+  leaveKeys->activeButton = stay;  // the answer that loses nothing
+  leaveKeys->backButton = stay;
+  leave->activeButton = stay;
+
   auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
           .sortingOrder = DIALOG_ORDER},
@@ -233,6 +246,7 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   for (GenericDialogController* dialog :
        {static_cast<GenericDialogController*>(noMoreMoves), static_cast<GenericDialogController*>(message),
         static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
+        static_cast<GenericDialogController*>(leave),
         static_cast<GenericDialogController*>(shuffling)})
     putOnGuiLayer(dialog->object());
 }

@@ -260,7 +260,11 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
   } else if (name == "HelpButton" || name == "HelpIcon") {
     ShowHelpBoard();
   } else if (name == "QuitButton" || name == "QuitIcon") {
-    Quit();
+    // Asks first, as the back key does.
+    if (auto* events = uiEvents())
+      events->ShowExitConfirmDialog();
+    else
+      Quit();
   } else if (name == "SignupButton") {
     OpenSignupPopUp();
   }

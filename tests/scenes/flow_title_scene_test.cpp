@@ -217,6 +217,9 @@ TEST_F(TitleSceneTest, QuitIconWaitsWhileAnotherAppsPanelIsOpen) {
   EXPECT_TRUE(TitleScreenController::isMoreAppDialogOpen);
   tw.advance(0.6f);
   tap("QuitIcon");
+  EXPECT_FALSE(tw.world().quitRequested()) << "the power icon asks first";
+  ASSERT_TRUE(object("ExitConfirmDialog")->activeInHierarchy());
+  tap("ExitConfirmDialog/YesButton");
   EXPECT_TRUE(tw.world().quitRequested());
 }
 
