@@ -43,6 +43,31 @@ struct GameSceneBoard : ::testing::Test {
     bool dealt() const { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }
 };
 
+// Nothing half-built is seen: from the first frame until the deal is done
+// the loading cover lies over the whole screen, and when it goes the tiles
+// show their dealt faces.
+TEST_F(GameSceneBoard, TheLoadingCoverHidesEveryFrameUntilTheRealBoardIsDealt) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    load();
+    engine::SceneObject* cover = tw.find("LoaderMovieClip/Cover");
+    ASSERT_NE(cover, nullptr);
+    auto* sheet = cover->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->color.a, 1.0f) << "opaque";
+    int frames = 0;
+    engine::Weak<engine::SceneObject> loader = tw.find("LoaderMovieClip");
+    while (loader && frames < 3000) {
+        ASSERT_TRUE(cover->activeInHierarchy()) << "frame " << frames;
+        // Every tile made so far still waits under the cover.
+        if (frames > 0) EXPECT_TRUE(board->mIsGeneratingBoard || !dealt()) << "frame " << frames;
+        tw.frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_EQ(tw.find("LoaderMovieClip"), nullptr);
+}
+
 TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     std::string error;
     ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
