@@ -103,6 +103,8 @@ void TitleScreenController::onFirstFrame() {
   }
 
   HideHelpBoard();
+  // Parked boards say so: a board waiting below the view is not visible.
+  if (infoBoardController) infoBoardController->Hide();
 
   yesNoDialogController = world().findFirst<YesNoDialogController>(true);
   SetUpAdvertisements();
