@@ -13,9 +13,9 @@
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-#include "game/ui/help_board_controller.h"
+#include "game/ui/screens/help_board_controller.h"
 #include "game/ui/modal_stack.h"
 
 

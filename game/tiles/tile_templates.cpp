@@ -11,9 +11,9 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "game/tiles/tile_highlighter.h"
 

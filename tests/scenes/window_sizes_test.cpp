@@ -13,15 +13,15 @@
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/first_screen_controller.h"
+#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/modal_stack.h"
 #include "game/ui/pass_through_plane.h"
 #include "game/ui/section_controller.h"
 #include "game/util/util.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace {
