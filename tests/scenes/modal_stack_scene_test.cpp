@@ -200,6 +200,29 @@ TEST_F(TitleModalTest, AdChoicesFromOptionsIsDrawnOverOptionsAndEscapeClosesOnly
   EXPECT_TRUE(object("OptionsBoard")->getComponent<OptionsBoardController>()->IsVisible());
 }
 
+TEST_F(ModalSceneTest, ThanksOnHowToPlayOpensTheAcknowledgementsOverTheHelpBoard) {
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.frames(40);
+  tapAt("HelpButton", 1.5f);
+  engine::SceneObject* help = object("HelpBoard");
+  ASSERT_EQ(ModalStack::Top(), help);
+  tapAt("AcknowledgementsButton");
+  engine::SceneObject* thanks = object("AcknowledgementDialog");
+  ASSERT_NE(thanks, nullptr);
+  EXPECT_TRUE(thanks->activeInHierarchy());
+  EXPECT_EQ(ModalStack::Top(), thanks);
+  saveFrame("help_thanks.png");
+  EXPECT_EQ(showThrough(*thanks, {9, 5.6f}, *help), 0);
+  press(engine::Key::Escape);
+  EXPECT_FALSE(thanks->activeInHierarchy());
+  EXPECT_EQ(ModalStack::Top(), help) << "the help board stays";
+  // Opened again, its Close answers the mouse.
+  tapAt("AcknowledgementsButton");
+  ASSERT_EQ(ModalStack::Top(), thanks);
+  tapAt("AcknowledgementDialog/OkButton");
+  EXPECT_EQ(ModalStack::Top(), help);
+}
+
 TEST(TitleInfoModalTest, EscapeOnTheInfoBoardGoesBackToTheTitleAndPlayStillWorks) {
   resetShared();
   testing_support::TestWorld tw(100, 1400, 1000);
