@@ -37,7 +37,28 @@ void LevelSelectScreenController::onFirstFrame() {
     if (auto* tv = world().find("TV")) tv->setActive(false);
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
+  focusNextBoard();
   // The advertising layer's interstitial and banner join here when it is built in.
+}
+
+// The keys start on the board to play next: the one after the last played
+// when that one is won (the end dialog's "Choose next" leads here), else the
+// last played itself, so one Return starts it.
+void LevelSelectScreenController::focusNextBoard() {
+  SwipingPlane* panel = levelPanel();
+  if (!panel) return;
+  const int lastPlayed = LevelManager::GetLastPlayedLevelNumber();
+  const int wanted = LevelManager::IsBeaten(lastPlayed) ? lastPlayed + 1 : lastPlayed;
+  LevelButton* fallback = nullptr;
+  for (LevelButton* button : world().findAll<LevelButton>()) {
+    const int level = LevelButton::LevelFromName(button->name(), 1);
+    if (level == wanted) {
+      panel->FocusCard(*button);
+      return;
+    }
+    if (level == lastPlayed) fallback = button;
+  }
+  if (fallback) panel->FocusCard(*fallback);
 }
 
 void LevelSelectScreenController::pickMusic() {

@@ -45,9 +45,11 @@ void ButtonController::SetActiveButton(GenericButton* newActiveButton) {
   if (!isControllerAvailable) return;
   activeButton = newActiveButton;
   if (newActiveButton) newActiveButton->Highlight();
+  focusShown_ = newActiveButton != nullptr;
 }
 
 void ButtonController::UnhighlightAll() {
+  focusShown_ = false;
   for (auto& b : listOfButtons)
     if (usable(b.get())) b->Unhighlight();
 }
@@ -60,6 +62,7 @@ GenericButton* ButtonController::FindActive(const std::vector<engine::Weak<Gener
     if (shouldSetAsActive) {
       activeButton = b;
       b->Highlight();
+      focusShown_ = true;
     }
     return b;
   }
@@ -94,6 +97,7 @@ void ButtonController::stepFocus(bool verticalStep, bool backward) {
 void ButtonController::update() {
   if (Util::IsTouchDetected()) {
     isTouchDetected = true;
+    focusShown_ = false;
     return;
   }
   if (isTouchDetected) UnhighlightAll();
@@ -139,6 +143,15 @@ void ButtonController::update() {
 
   bool upKey = in.getKeyDown(Key::Up), downKey = in.getKeyDown(Key::Down);
   bool leftKey = in.getKeyDown(Key::Left), rightKey = in.getKeyDown(Key::Right);
+  const bool confirmKey =
+      in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);
+  if (confirmKey && !focusShown_) {
+    if (GenericButton* b = activeButton.get(); usable(b)) {
+      SetActiveButton(b);
+      lastJoystickMoveTime = engine::time().timeSinceLevelLoad();
+      return;
+    }
+  }
   if (leftKey || upKey || v > AXIS_STEP_THRESHOLD || h < -AXIS_STEP_THRESHOLD) {
     stepFocus(upKey || v > 0, true);
   } else if (rightKey || downKey || v < -AXIS_STEP_THRESHOLD || h > AXIS_STEP_THRESHOLD) {

@@ -53,6 +53,10 @@ class ButtonController : public engine::Behaviour {
   // A panel of the modal stack lies over this navigator.
   bool blockedByDialog() const;
   bool wasBlocked_ = false;
+  // The active button's highlight is on screen. A confirm key that finds it
+  // hidden (after taps) only shows it: nothing acts on a focus the player
+  // cannot see. Arrows show it as they move it.
+  bool focusShown_ = false;
   void stepFocus(bool verticalStep, bool backward);
   void addButtonsOf(engine::SceneObject& container);
 };

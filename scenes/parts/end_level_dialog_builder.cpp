@@ -85,7 +85,7 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
     b->mButtonHandler = dialog;
     return b;
   };
-  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Next board", -3.1f);
+  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Choose next", -3.1f);
   auto* restart = makeDialogButton("RestartButton", "Play again", 0);
   auto* quit = makeDialogButton("QuitButton", "Menu", 3.1f);
   ui_builders::linkRow({next, restart, quit}, /*wrap=*/true);

@@ -420,7 +420,7 @@ InfoBoardController* buildInfoBoard(engine::World& w, Vec3 parkedPosition) {
   picture->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("logo.png")), 760 / 4.6f);
   picture->sortingOrder = BOARD_ORDER + 1;
   caption(w, *root, "InfoText",
-          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and unlock new layouts.",
+          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and try every layout.",
           {0, -0.2f, -0.05f}, 0.32f, BOARD_ORDER + 1, ui_builders::DARK_TEAL);
   auto* home = wideButton<RubberButton>(w, *root, "HomeButton", "Back", {0, -2.2f, -0.1f}, board, BOARD_ORDER + 10, 3.4f);
   auto* navigator = root->addComponent<ButtonController>();
