@@ -19,6 +19,15 @@ void ScreenController::FitCameraToDesignAspect(engine::Camera* camera) {
   Util::FitAspectRatio(DESIGN_WIDTH, DESIGN_HEIGHT, camera);
 }
 
+void ScreenController::OnScreenResized() {
+  FitCameraToDesignAspect();
+  if (auto* camera = engine::Camera::main()) {
+    engine::Rect safe = engine::screen().safeArea();
+    bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
+    topPosition = camera->screenToWorldPoint({0, safe.yMax(), 0});
+  }
+}
+
 void ScreenController::onCreate() {
   FitCameraToDesignAspect();
   if (auto* camera = engine::Camera::main()) {

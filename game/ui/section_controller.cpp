@@ -26,7 +26,9 @@ void SectionController::update() { trackScreenSize(); }
 
 void SectionController::trackScreenSize() {
   const auto& s = engine::screen();
-  if (s.width() != lastScreenWidth || s.height() != lastScreenHeight) AdjustPositions();
+  if (s.width() == lastScreenWidth && s.height() == lastScreenHeight) return;
+  if (lastScreenWidth != 0 || lastScreenHeight != 0) OnScreenResized();
+  AdjustPositions();
 }
 
 void SectionController::AdjustPositions() {

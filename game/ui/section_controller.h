@@ -50,6 +50,10 @@ class SectionController : public IButtonHandler {
   virtual void Show();
   virtual void ActivateButtonController();
   virtual void AdjustPositions();
+  // The window changed size after the section first laid itself out (a
+  // resize, a fullscreen toggle, or a toggle the system refused): runs
+  // before AdjustPositions.
+  virtual void OnScreenResized() {}
   virtual void onDoneHiding();
   virtual void onDoneShowing();
   virtual bool IsVisible() const;

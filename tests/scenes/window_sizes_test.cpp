@@ -113,4 +113,21 @@ TEST(WindowSizes, EveryButtonOfTheMenusAndTheGameLiesWholeInsideTheWindow) {
   resetShared();
 }
 
+// A fullscreen toggle the system refuses (no window manager) leaves the
+// window as it was while the game had laid itself out for the desktop: when
+// the drawable's size changes, whatever way, the menu refits to it.
+TEST(WindowSizes, AfterTheDrawableChangesSizeTheMenuRefitsToIt) {
+  resetShared();
+  testing_support::TestWorld tw(50, 1920, 1080);
+  ASSERT_TRUE(tw.load("TitleScene"));
+  tw.advance(2.0f);
+  tw.world().screen().setSize(800, 1000);
+  tw.advance(0.5f);
+  expectEveryButtonOnScreen(tw, "TitleScene_1920x1080_to_800x1000");
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->orthographicSize, 5 * 1.4f / 0.8f, 1e-3f);
+  resetShared();
+}
+
 }  // namespace
