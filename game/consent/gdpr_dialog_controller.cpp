@@ -15,6 +15,9 @@
 #include "game/consent/consent_text_layout.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/modal_stack.h"
+#include "engine/url_opener.h"
+#include "game/consent/policy_link.h"
+#include "game/consent/web_link_settings.h"
 
 // ---------------------------------------------------------------- ad hooks
 
@@ -289,7 +292,19 @@ void GDPRDialogController::OnGDPR2Back() {
   if (gdprDialog2) gdprDialog2->Hide();
 }
 
-void GDPRDialogController::OnLearnMoreButtonClicked() { world().broadcast("OnGDPRLearnMoreClicked"); }
+// A link object in the scene opens the consent page; without one the dialog
+// opens it itself, and when no browser can be opened it says so and shows
+// where the page is, instead of doing nothing.
+void GDPRDialogController::OnLearnMoreButtonClicked() {
+  world().broadcast("OnGDPRLearnMoreClicked");
+  if (world().findFirst<PolicyLink>()) return;
+  const std::string url = WebLinkSettings::Current().AdsConsentPageUrl();
+  if (engine::isOpenableUrl(url) && engine::urlOpener().open(url)) return;
+  engine::log::debug("could not open " + url);
+  auto* child = gdprDialog1 ? gdprDialog1->object().find("Text") : nullptr;
+  auto* label = child ? child->getComponent<engine::TextLabel>() : nullptr;
+  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + url);
+}
 
 void GDPRDialogController::BroadcastChoice() {
   engine::prefs().setString(PREF_KEY, gdprChoice);
