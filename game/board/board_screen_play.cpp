@@ -68,6 +68,7 @@ void BoardScreenController::update() {
   trackScreenSize();
   // A panel over the board has the keys.
   if (ModalStack::IsBlocked(object())) return;
+  handleZoomGestures(in);
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     if (mIsGeneratingBoard) {
@@ -83,6 +84,20 @@ void BoardScreenController::update() {
   if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
+}
+
+// The mouse's ways to zoom, as the zoom buttons do: the wheel forward zooms
+// in and back zooms out, and a double click on a zoomed board zooms out (the
+// zoom tip promises a double tap).
+void BoardScreenController::handleZoomGestures(engine::Input& in) {
+  if (mIsGeneratingBoard || mIsGameOver) return;
+  const engine::SceneObject* zoomIn = mZoomInButton.get();
+  const engine::SceneObject* zoomOut = mZoomOutButton.get();
+  const bool zoomed = zoomOut && zoomOut->activeSelf();
+  const float wheel = in.mouseScrollDelta();
+  if (wheel > 0 && !zoomed && zoomIn) onZoomInButtonClicked();
+  else if (wheel < 0 && zoomed) onZoomOutButtonClicked();
+  else if (zoomed && in.getMouseButtonDown(0) && in.mouseClickCount() >= 2) onZoomOutButtonClicked();
 }
 
 // ---------------------------------------------------------------- picking
