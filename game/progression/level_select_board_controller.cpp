@@ -46,7 +46,7 @@ void LevelSelectBoardController::onFirstFrame() { Hide(); }
 void LevelSelectBoardController::Show() {
   if (++showCount > SHOWINGS_PER_INTERSTITIAL - 1) {
     showCount = 0;
-    // The advertising layer's interstitial request joins here when it is built in.
+    ShowInterstitial();
   }
   object().setActive(true);
   AdjustPositions();

@@ -38,7 +38,8 @@ void LevelSelectScreenController::onFirstFrame() {
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
   focusNextBoard();
-  // The advertising layer's interstitial and banner join here when it is built in.
+  ShowInterstitial();
+  ShowBannerAd(true);
 }
 
 // The keys start on the board to play next: the one after the last played

@@ -76,9 +76,10 @@ void CardSetSelectScreenController::onFirstFrame() {
       dialog->setActive(false);
     }
   }
-  // The advertising layer hides its banners and shows a full-screen
-  // advertisement on every third visit here, when it is built in.
-  ++numberOfTimesThisScreenHasBeenVisited;
+  // No banner over the card sets, and a full-screen advertisement on every
+  // third visit here.
+  HideBannerAd();
+  if (++numberOfTimesThisScreenHasBeenVisited % VISITS_PER_INTERSTITIAL == 0) ShowInterstitial();
 
   ActivateButtonController();
   if (ButtonController* navigator = buttonController.get()) {
