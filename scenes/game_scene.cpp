@@ -77,11 +77,13 @@ engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board)
     // A child stretched to the strip's size draws it in the white picture, tinted.
     engine::SceneObject* fill = w.createObject("BarFill", bar);
     fill->setLocalPosition({0, 0, 0.5f});
-    fill->setLocalScale({kBarWidth, 10, 1});
+    // Taller than any window's view, and opaque: a zoomed board passes under
+    // the bar, never through it.
+    fill->setLocalScale({kBarWidth, 40, 1});
     auto* strip = fill->addComponent<engine::SpriteRenderer>();
     const engine::TextureRef white = engine::whiteTexture();
     strip->sprite = engine::Sprite::whole(white, static_cast<float>(white->width()));
-    strip->color = {0.08f, 0.16f, 0.18f, 0.82f};
+    strip->color = {0.09f, 0.19f, 0.18f, 1};
 
     play_builders::buildSideBarButtons(w, *bar, board);
     return bar;

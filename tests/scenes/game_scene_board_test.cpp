@@ -173,3 +173,28 @@ TEST_F(GameSceneBoard, TheGameScreenSitsWhereHandlerlessButtonsAndThePauseBoardL
 }
 
 }  // namespace
+
+namespace {
+
+// A zoomed board passes under the side bar: the bar is opaque and as tall
+// as any window's view.
+TEST_F(GameSceneBoard, TheSideBarIsOpaqueFromTheTopOfTheWindowToTheBottom) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    tw.world().screen().setSize(800, 1000);  // the tallest view of the design
+    load();
+    tw.frames(3);
+    engine::SceneObject* fill = tw.find("Bar/BarFill");
+    ASSERT_NE(fill, nullptr);
+    auto* strip = fill->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->color.a, 1.0f);
+    engine::Camera* gui = nullptr;
+    for (auto* c : tw.world().findAll<engine::Camera>())
+        if (c->cullingMask & engine::layerBit(fill->layer())) gui = c;
+    ASSERT_NE(gui, nullptr);
+    const float top = gui->screenToWorldPoint({0, 1000, 0}).y, bottom = gui->screenToWorldPoint({0, 0, 0}).y;
+    EXPECT_GE(fill->lossyScale().y * strip->sprite.size().y, top - bottom);
+}
+
+}  // namespace
