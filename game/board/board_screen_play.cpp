@@ -69,9 +69,14 @@ void BoardScreenController::update() {
   // A panel over the board has the keys.
   if (ModalStack::IsBlocked(object())) return;
   handleZoomGestures(in);
+  handleBoardKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
-    if (mIsGeneratingBoard) {
+    if (mSelectedTileController && boardTakesKeys()) {
+      // The back key first puts the selected tile down; the next one goes back.
+      unselectAllTiles();
+      backKeyTakenFrame = world().clock().frameCount();
+    } else if (mIsGeneratingBoard) {
       LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     } else if (mIsGameOver) {
       stopAllTasks();
@@ -152,6 +157,10 @@ void BoardScreenController::delegateMouseUp() {
   const engine::Ray ray = camera->screenPointToRay(screenPoint);
   const Vec3 p = ray.origin + ray.direction;
   if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
+  // A tap on the board is pointer play: the keys' ring steps aside, and the
+  // keys come back to the board from the side bar.
+  Util::SetTouchDetected(true);
+  if (mIsSideBarFocused) setSideBarFocused(false);
   if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
 }
 

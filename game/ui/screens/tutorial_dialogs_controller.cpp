@@ -51,7 +51,8 @@ void TutorialDialogsController::Show(bool shouldShow, bool, const std::string& p
     if (!o) continue;
     o->setActive(shouldShow && (o->name() == pageName || isSharedPart(o->name())));
   }
-  timeWhenShown = engine::time().time();
+  // Real time: the tutorial holds the game clock while it shows.
+  timeWhenShown = engine::time().unscaledTime();
   SetDialogVisibleFlags(shouldShow);
   ActivateButtonController();
   object().setActive(shouldShow);
@@ -63,7 +64,7 @@ void TutorialDialogsController::Hide() {
 }
 
 bool TutorialDialogsController::shownLongEnough() const {
-  return engine::time().time() - timeWhenShown > TAP_GRACE_SECONDS;
+  return engine::time().unscaledTime() - timeWhenShown > TAP_GRACE_SECONDS;
 }
 
 void TutorialDialogsController::onPointerUp() {
