@@ -132,6 +132,17 @@ engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, c
   return o;
 }
 
+// Pops a panel in when it opens and switches it off when it closes.
+void addPopAnimation(engine::SceneObject& panel) {
+  auto* animator = panel.addComponent<engine::AnimationController>();
+  animator->onTrigger("Open", [](engine::AnimationController& a) {
+    a.object().setLocalScale({0.85f, 0.85f, 1});
+    engine::tween::scaleTo(a.object(), {1, 1, 1},
+                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
+  });
+  animator->onTrigger("Close", engine::animation::setActive(false));
+}
+
 // A small panel that pops in when opened and switches off when closed.
 void buildConfirmationPanel(engine::World& w, const std::string& name, const std::string& question,
                             const std::string& yesText, const std::string& noText, const std::string& eventName) {
@@ -146,13 +157,7 @@ void buildConfirmationPanel(engine::World& w, const std::string& name, const std
   confirmation->buttons = {yes, no};
   confirmation->defaultButtonIndex = 1;  // the answer that changes nothing
 
-  auto* animator = panel->addComponent<engine::AnimationController>();
-  animator->onTrigger("Open", [](engine::AnimationController& a) {
-    a.object().setLocalScale({0.85f, 0.85f, 1});
-    engine::tween::scaleTo(a.object(), {1, 1, 1},
-                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
-  });
-  animator->onTrigger("Close", engine::animation::setActive(false));
+  addPopAnimation(*panel);
 }
 
 // The acknowledgements the help board's "Thanks" opens: one Close button.
@@ -167,13 +172,7 @@ void buildAcknowledgementPanel(engine::World& w) {
   auto* confirmation = panel->addComponent<ConfirmationPanel>();
   confirmation->buttons = {close};
   confirmation->defaultButtonIndex = 0;
-  auto* animator = panel->addComponent<engine::AnimationController>();
-  animator->onTrigger("Open", [](engine::AnimationController& a) {
-    a.object().setLocalScale({0.85f, 0.85f, 1});
-    engine::tween::scaleTo(a.object(), {1, 1, 1},
-                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
-  });
-  animator->onTrigger("Close", engine::animation::setActive(false));
+  addPopAnimation(*panel);
 }
 
 // ---------------------------------------------------------------- the rest

@@ -28,14 +28,7 @@ void ScreenController::OnScreenResized() {
   }
 }
 
-void ScreenController::onCreate() {
-  FitCameraToDesignAspect();
-  if (auto* camera = engine::Camera::main()) {
-    engine::Rect safe = engine::screen().safeArea();
-    bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
-    topPosition = camera->screenToWorldPoint({0, safe.yMax(), 0});
-  }
-}
+void ScreenController::onCreate() { OnScreenResized(); }
 
 void ScreenController::onFirstFrame() {
   mOriginalTimeScale = engine::time().timeScale();
