@@ -65,7 +65,8 @@ void ModalStack::Enter(engine::SceneObject& panel, const SectionController* sect
 }
 
 void ModalStack::Leave(const engine::SceneObject& panel) {
-  if (std::erase_if(entries(), [&](const Entry& e) { return e.panel.get() == &panel || !e.panel; }) > 0) noteChange();
+  if (std::erase_if(entries(), [&](const Entry& e) { return e.panel.get() == &panel; }) > 0) noteChange();
+  prune();
 }
 
 void ModalStack::Clear() {
