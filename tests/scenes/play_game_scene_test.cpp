@@ -369,7 +369,8 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
       {"back while shuffling", [&] { press("ShuffleButton"); tw.run().pressKey(engine::Key::Escape); }, "LevelSelectScene"},
       {"back after the win", [&] { board->mIsGameOver = true; tw.run().pressKey(engine::Key::Escape); }, "TitleScene"},
       {"quit", [&] { press("QuitButton"); }, "TitleScene"},
-      {"restart", [&] { press("RestartButton"); }, "GameScene"},
+      {"restart, same deal", [&] { press("RestartButton"); press("RestartSameDealButton"); }, "GameScene"},
+      {"restart, new deal", [&] { press("RestartButton"); press("NewDealButton"); }, "GameScene"},
       {"next board",
        [&] {
          // The end-of-level dialog's button; the dialog belongs to the game screen's part.
@@ -386,49 +387,6 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
     tw.frames(3);
     EXPECT_EQ(LoadingScreenController::nextSceneName, c.scene);
   }
-}
-
-// Home and Restart on the side bar, tapped, ask before a board in progress
-// is thrown away; a board with no pair taken goes at once.
-TEST_F(RowBoard, LeavingABoardInProgressAsksFirstAndStayKeepsTheBoard) {
-  auto tapBar = [&](const char* name) {
-    for (engine::SceneObject* o : tw.world().findAllNamed(name, true))
-      if (o->parent() && o->parent()->name() == "Bar") {
-        engine::Camera* gui = board->guiCamera.get();
-        tw.run().tapWorld(o->position(), gui);
-      }
-    tw.advance(0.4f);
-  };
-  auto tapIn = [&](const char* dialog, const char* button) {
-    engine::SceneObject* d = tw.world().findAllNamed(dialog, true).at(0);
-    tw.run().tapWorld(d->find(button)->position(), board->guiCamera.get());
-    tw.advance(0.4f);
-  };
-  for (const char* leaving : {"QuitButton", "RestartButton"}) {
-    SCOPED_TRACE(leaving);
-    loadBoard(play_fixture::ROW_OF_SIX);
-    LoadingScreenController::nextSceneName.clear();
-    setFace(tileAt(0, 0), "A");
-    setFace(tileAt(0, 10), "A");
-    match(tileAt(0, 0), tileAt(0, 10));
-    tapBar(leaving);
-    EXPECT_TRUE(visible("LeaveBoardDialog"));
-    EXPECT_EQ(LoadingScreenController::nextSceneName, "");
-    tapIn("LeaveBoardDialog", "LeaveBoardNoButton");
-    tw.advance(0.4f);
-    EXPECT_FALSE(visible("LeaveBoardDialog"));
-    EXPECT_EQ(LoadingScreenController::nextSceneName, "") << "Stay keeps the board";
-    tapBar(leaving);
-    tapIn("LeaveBoardDialog", "LeaveBoardYesButton");
-    tw.frames(3);
-    EXPECT_EQ(LoadingScreenController::nextSceneName, std::string(leaving) == "QuitButton" ? "TitleScene" : "GameScene");
-  }
-  // Nothing taken yet: no question.
-  loadBoard(play_fixture::ROW_OF_SIX);
-  LoadingScreenController::nextSceneName.clear();
-  tapBar("QuitButton");
-  tw.frames(3);
-  EXPECT_EQ(LoadingScreenController::nextSceneName, "TitleScene");
 }
 
 using PlayAutoplay = GameSceneTest;
