@@ -223,6 +223,25 @@ TEST_F(ModalSceneTest, ThanksOnHowToPlayOpensTheAcknowledgementsOverTheHelpBoard
   EXPECT_EQ(ModalStack::Top(), help);
 }
 
+// Everything a panel shows rises with it: the pause panel's "Paused" heading
+// is drawn with the panel, not beneath it.
+TEST_F(ModalSceneTest, ThePausePanelIsOnTopWithItsHeading) {
+  std::string error;
+  ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+  ASSERT_TRUE(tw.load("GameScene"));
+  tw.advance(4.0f);
+  press(engine::Key::P, 0.8f);
+  engine::SceneObject* top = ModalStack::Top();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->name(), "PausedDialog");
+  engine::SceneObject* heading = object("PausedText");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_TRUE(heading->activeInHierarchy());
+  EXPECT_TRUE(heading->isDescendantOf(top));
+  saveFrame("paused.png");
+  EXPECT_EQ(showThrough(*top, {6.4f, 3.0f}, *object("TilesContainer")), 0);
+}
+
 TEST(TitleInfoModalTest, EscapeOnTheInfoBoardGoesBackToTheTitleAndPlayStillWorks) {
   resetShared();
   testing_support::TestWorld tw(100, 1400, 1000);
