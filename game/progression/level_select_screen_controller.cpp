@@ -19,6 +19,7 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 void goThroughLoadingScene(const std::string& next) {
@@ -35,15 +36,35 @@ void LevelSelectScreenController::onFirstFrame() {
     bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
     topPosition = camera->screenToWorldPoint({0, safe.y + safe.height, 0});
   }
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog.reset();
   AdjustPositions();
   if (Util::isTV())
     if (auto* tv = world().find("TV")) tv->setActive(false);
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
+  focusNextBoard();
   openOnPlayerBoard();
-  // The advertising layer's interstitial and banner join here when it is built in.
+  ShowInterstitial();
+  ShowBannerAd(true);
+}
+
+// The keys start on the board to play next: the one after the last played
+// when that one is won (the end dialog's "Choose next" leads here), else the
+// last played itself, so one Return starts it.
+void LevelSelectScreenController::focusNextBoard() {
+  SwipingPlane* panel = levelPanel();
+  if (!panel) return;
+  const int lastPlayed = LevelManager::GetLastPlayedLevelNumber();
+  const int wanted = LevelManager::IsBeaten(lastPlayed) ? lastPlayed + 1 : lastPlayed;
+  LevelButton* fallback = nullptr;
+  for (LevelButton* button : world().findAll<LevelButton>()) {
+    const int level = LevelButton::LevelFromName(button->name(), 1);
+    if (level == wanted) {
+      panel->FocusCard(*button);
+      return;
+    }
+    if (level == lastPlayed) fallback = button;
+  }
+  if (fallback) panel->FocusCard(*fallback);
 }
 
 void LevelSelectScreenController::pickMusic() {
@@ -93,19 +114,22 @@ void LevelSelectScreenController::openOnPlayerBoard() {
   if (LevelManager::levelNo < LevelManager::LAYOUT_LEVEL_BASE) return;
   SwipingPlane* panel = levelPanel();
   if (!panel) return;
-  engine::SceneObject* target = world().find("NewBoardButton");
+  GenericButton* target = nullptr;
+  if (engine::SceneObject* editor = world().find("NewBoardButton")) target = editor->getComponent<GenericButton>();
   for (PlayerBoardButton* button : world().findAll<PlayerBoardButton>()) {
     if (button->recordLevel != LevelManager::levelNo) continue;
-    target = &button->object();
+    target = button;
     break;
   }
-  if (target) panel->FocusToPageNumber(panel->GetPageNumberForObject(target), OPENING_FOCUS_SECONDS);
+  if (target) panel->FocusCard(*target);
 }
 
 void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPositions(); }
 
 void LevelSelectScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     goThroughLoadingScene("TitleScene");

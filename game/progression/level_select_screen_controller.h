@@ -34,6 +34,7 @@ class LevelSelectScreenController : public ScreenController {
  private:
   void pickMusic();
   void openOnLastPlayedLevel();
+  void focusNextBoard();
   // Back from one of the player's boards (or the editor): its page of "Your
   // boards", else the first of them.
   void openOnPlayerBoard();
