@@ -135,7 +135,18 @@ void LevelSelectScreenController::update() {
     goThroughLoadingScene("TitleScene");
   } else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
     world().loadScene("TitleScene");
+  } else if (in.getKeyDown(engine::Key::E) || in.getKeyDown(engine::Key::JoystickButton2)) {
+    // The keys' way to a card's gear button: the focused board into the editor.
+    SwipingPlane* panel = levelPanel();
+    GenericButton* card = panel && panel->isCardFocusShown ? panel->focusedCard.get() : nullptr;
+    if (auto* board = card ? card->object().getComponent<PlayerBoardButton>() : nullptr) editPlayerBoard(*board);
   }
+}
+
+void LevelSelectScreenController::editPlayerBoard(PlayerBoardButton& board) {
+  if (!board.boardData) return;  // one that cannot be played has nothing to edit
+  BoardEditorScreenController::EditBoard(world(), board.boardData->xmlTextData, board.editableFile);
+  goThroughLoadingScene(BOARD_EDITOR_SCENE);
 }
 
 void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
@@ -148,10 +159,7 @@ void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
     goThroughLoadingScene(BOARD_EDITOR_SCENE);
   } else if (name == "EditButton") {
     engine::SceneObject* card = button.object().parent();
-    PlayerBoardButton* board = card ? card->getComponent<PlayerBoardButton>() : nullptr;
-    if (!board || !board->boardData) return;
-    BoardEditorScreenController::EditBoard(world(), board->boardData->xmlTextData, board->editableFile);
-    goThroughLoadingScene(BOARD_EDITOR_SCENE);
+    if (auto* board = card ? card->getComponent<PlayerBoardButton>() : nullptr) editPlayerBoard(*board);
   }
 }
 

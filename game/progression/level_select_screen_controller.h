@@ -11,6 +11,7 @@
 
 #include "game/ui/screen_controller.h"
 
+class PlayerBoardButton;
 class SwipingPlane;
 
 class LevelSelectScreenController : public ScreenController {
@@ -38,6 +39,8 @@ class LevelSelectScreenController : public ScreenController {
   // Back from one of the player's boards (or the editor): its page of "Your
   // boards", else the first of them.
   void openOnPlayerBoard();
+  // The board of a "Your boards" card into the board editor (its gear button, or E / gamepad X).
+  void editPlayerBoard(PlayerBoardButton& board);
   SwipingPlane* levelPanel() const;
 };
 

@@ -157,7 +157,7 @@ TEST_F(YourBoards, BackFromAPlayerBoardOpensOnItsPage) {
   EXPECT_EQ(panel()->currentPageIndex, 3);
 }
 
-// "Edit" on a card opens the editor on that board; a board of our own format
+// The gear button on a card (or E on the focused card) opens the editor on that board; a board of our own format
 // is saved back to its file, one of a peer's format to a new file.
 TEST_F(YourBoards, EditOpensTheBoardInTheEditorAndSavesItBack) {
   const std::string mine =
@@ -189,8 +189,11 @@ TEST_F(YourBoards, EditOpensTheBoardInTheEditorAndSavesItBack) {
   tw.frames(40);
   panel()->FocusToPageNumber(panel()->pageCount(), 0.1f);
   tw.frames(40);
-  tw.run().tapWorld(tw.find("ScrollingPlane/Page4/PlayerBoard1/EditButton")->position());
+  // By keys this time: E on the focused card.
+  panel()->FocusCard(*tw.find("ScrollingPlane/Page4/PlayerBoard1")->getComponent<GenericButton>());
+  tw.run().pressKey(engine::Key::E);
   ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 200));
+  EXPECT_EQ(LoadingScreenController::nextSceneName, "BoardEditorScene");
   ASSERT_TRUE(tw.load("BoardEditorScene"));
   tw.frames(5);
   EXPECT_EQ(tw.world().findFirst<BoardEditorScreenController>()->model.tileCount(), 6);
