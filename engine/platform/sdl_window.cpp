@@ -4,7 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,38 @@ Key controllerButtonKey(int button) {
     default: return Key::None;
   }
 }
+
+// Per-frame timings for tools/measure.py, kept only when MAHJONG_FRAME_LOG names
+// a file: the moment the frame began (steady clock), the seconds of work from
+// the wake-up to after presenting, and whether the frame was drawn.
+class FrameLog {
+ public:
+  FrameLog() {
+    if (const char* p = std::getenv("MAHJONG_FRAME_LOG"); p && *p) path_ = p;
+  }
+  ~FrameLog() {
+    if (path_.empty()) return;
+    if (std::FILE* f = std::fopen(path_.c_str(), "w")) {
+      for (const Entry& e : entries_) std::fprintf(f, "%.6f %.6f %d\n", e.start, e.work, e.drew ? 1 : 0);
+      std::fclose(f);
+    }
+  }
+  bool enabled() const { return !path_.empty(); }
+  static double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void add(double start, double end, bool drew) {
+    if (enabled()) entries_.push_back({start, end - start, drew});
+  }
+
+ private:
+  struct Entry {
+    double start, work;
+    bool drew;
+  };
+  std::string path_;
+  std::vector<Entry> entries_;
+};
 
 int mouseButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -257,7 +292,9 @@ int runWindowed(World& world, const WindowOptions& options) {
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   float dt = world.clock().fixedFrameDelta();
+  FrameLog frameLog;
   for (long frame = 0; !world.quitRequested() && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
+    const double frameStart = frameLog.enabled() ? FrameLog::now() : 0;
     world.input().beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -272,6 +309,7 @@ int runWindowed(World& world, const WindowOptions& options) {
     world.step(dt);
     drawWorld(world, *device);
     device->present();
+    if (frameLog.enabled()) frameLog.add(frameStart, FrameLog::now(), true);
 
     // Honour the target frame rate when vsync alone does not hold us to it.
     int target = world.clock().targetFrameRate();
