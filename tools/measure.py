@@ -27,7 +27,6 @@ import argparse
 import ctypes
 import json
 import os
-import resource
 import shutil
 import signal
 import statistics
@@ -206,12 +205,12 @@ def measure_idle(args, frame_log):
 
 def measure_headless_peak(args):
     data = tempfile.mkdtemp(prefix="mahjong-measure-")
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    subprocess.run([args.binary, "--headless", "--data-dir", data, "--level", str(args.level), "--frames", "600",
-                    "--seed", "7"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    proc = subprocess.Popen([args.binary, "--headless", "--data-dir", data, "--level", str(args.level), "--frames",
+                             "600", "--seed", "7"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(proc.pid, 0)  # this child's own peak, not the largest of all children
+    proc.returncode = 0
     shutil.rmtree(data, ignore_errors=True)
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return peak / 1024.0 if peak > before else float("nan")
+    return usage.ru_maxrss / 1024.0
 
 
 def measure_frame_work(args, frame_log):

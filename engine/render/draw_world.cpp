@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -103,43 +106,120 @@ static void clearFor(Camera& cam, RenderDevice& device, const Color* background)
   device.clear(background ? *background : cam.backgroundColor, &r);
 }
 
-DrawWorldStats drawWorld(World& world, RenderDevice& device) {
+namespace {
+
+// A quick 64-bit mix over the values that reach the screen.
+struct Fingerprint {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  void add(std::uint64_t v) {
+    h = (h ^ v) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  void add(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    add(static_cast<std::uint64_t>(bits));
+  }
+  void add(Vec2 v) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    add(static_cast<std::uint64_t>(x) << 32 | y);
+  }
+  void add(Color c) { add(Vec2{c.r, c.g}), add(Vec2{c.b, c.a}); }
+  void add(const Rect& r) { add(Vec2{r.x, r.y}), add(Vec2{r.width, r.height}); }
+  // In drawing order; the sort keys only decide that order, so they are left out.
+  void add(const DrawList& list) {
+    add(static_cast<std::uint64_t>(list.size()));
+    for (const DrawQuad& q : list.quads()) {
+      add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(q.texture)));
+      if (q.texture) add(q.texture->id()), add(q.texture->version());
+      for (Vec2 c : q.corners) add(c);
+      for (Vec2 uv : q.uvs) add(uv);
+      add(q.color);
+      add(static_cast<std::uint64_t>(q.blend == BlendMode::Additive) | (q.hasMask ? 2u : 0u));
+      if (q.hasMask) add(q.mask);
+    }
+  }
+};
+
+}  // namespace
+
+void buildPicture(World& world, int width, int height, FramePicture& out) {
   using Clock = std::chrono::steady_clock;
-  DrawWorldStats stats;
+  out.width = width;
+  out.height = height;
+  out.stats = {};
   Scratch& s = scratch();
-  const Rect screenRect{0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())};
   std::vector<Camera*> cams = camerasInOrder(world);
-  // Nothing to draw with: the screen is black, not whatever was there before.
-  if (cams.empty()) device.clear(Color::black());
   auto t0 = Clock::now();
   collectDrawables(world, s.visible);
-  stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  for (Camera* cam : cams) {
-    clearFor(*cam, device, nullptr);
-    auto t1 = Clock::now();
-    buildList(world, *cam, s.list, s.masks, s.visible);
-    stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
-    Rect vp = cam->pixelRect();
+  // Views keep their lists between frames, so steady frames allocate nothing.
+  if (out.views.size() < cams.size()) out.views.resize(cams.size());
+  out.viewCount = cams.size();
+  Fingerprint f;
+  f.add(static_cast<std::uint64_t>(width)), f.add(static_cast<std::uint64_t>(height));
+  f.add(static_cast<std::uint64_t>(cams.size()));
+  for (size_t i = 0; i < cams.size(); ++i) {
+    FramePicture::View& v = out.views[i];
+    v.camera = cams[i];
+    v.clears = cams[i]->clearFlags == Camera::ClearFlags::SolidColor;
+    v.background = cams[i]->backgroundColor;
+    v.pixelRect = cams[i]->pixelRect();
+    buildList(world, *cams[i], v.list, s.masks, s.visible);
+    f.add(static_cast<std::uint64_t>(v.clears));
+    if (v.clears) f.add(v.background);
+    f.add(v.pixelRect);
+    f.add(v.list);
+    out.stats.quads += static_cast<int>(v.list.size());
+    ++out.stats.cameras;
+  }
+  // The GUI pass: controls read this frame's input and draw above every camera.
+  Gui& g = runGuiPass(world, width, height);
+  out.gui = g.drawList();
+  out.gui.sort();
+  f.add(out.gui);
+  out.stats.quads += static_cast<int>(out.gui.size());
+  out.fingerprint = f.h;
+  out.stats.buildSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void drawPicture(const FramePicture& picture, RenderDevice& device) {
+  const Rect screenRect{0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())};
+  // Nothing to draw with: the screen is black, not whatever was there before.
+  if (picture.viewCount == 0) device.clear(Color::black());
+  for (size_t i = 0; i < picture.viewCount; ++i) {
+    const FramePicture::View& v = picture.views[i];
+    if (v.clears) device.clear(v.background, &v.pixelRect);
+    const Rect& vp = v.pixelRect;
     float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
     float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
-    if (x1 > x0 && y1 > y0) device.draw(s.list, {x0, y0, x1 - x0, y1 - y0});
-    stats.quads += static_cast<int>(s.list.size());
-    ++stats.cameras;
+    if (x1 > x0 && y1 > y0) device.draw(v.list, {x0, y0, x1 - x0, y1 - y0});
     // Copy: a listener may create or destroy listeners.
     auto ls = listeners().items;
     for (CameraRenderListener* l : ls)
       if (std::find(listeners().items.begin(), listeners().items.end(), l) != listeners().items.end())
-        l->onCameraRendered(*cam);
+        l->onCameraRendered(*v.camera);
   }
-  // The GUI pass: controls read this frame's input and draw above every camera.
-  Gui& g = runGuiPass(world, device.width(), device.height());
-  if (!g.drawList().empty()) {
-    DrawList guiList = g.drawList();
-    guiList.sort();
-    device.draw(guiList, screenRect);
-    stats.quads += static_cast<int>(guiList.size());
-  }
-  return stats;
+  if (!picture.gui.empty()) device.draw(picture.gui, screenRect);
+}
+
+DrawWorldStats drawWorld(World& world, RenderDevice& device) {
+  // Its own picture: a camera listener may call this while another is drawn.
+  FramePicture picture;
+  buildPicture(world, device.width(), device.height(), picture);
+  drawPicture(picture, device);
+  return picture.stats;
+}
+
+bool FramePresenter::present(World& world, RenderDevice& device) {
+  buildPicture(world, device.width(), device.height(), picture_);
+  if (valid_ && picture_.fingerprint == presented_) return false;
+  drawPicture(picture_, device);
+  device.present();
+  presented_ = picture_.fingerprint;
+  valid_ = true;
+  return true;
 }
 
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background) {

@@ -443,3 +443,63 @@ TEST(SceneRender, LabelWrapWidthKeepsLongTextWithinIt) {
     for (int y = 0; y < img.height; ++y) ink += pixel(img, x, y).r > 0.5f;
   EXPECT_GT(ink, 20);
 }
+
+namespace {
+
+// Forwards to a headless device and counts what reaches the screen.
+class CountingDevice : public RenderDevice {
+ public:
+  explicit CountingDevice(RenderDevice& inner) : inner_(inner) {}
+  int width() const override { return inner_.width(); }
+  int height() const override { return inner_.height(); }
+  void clear(Color c, const Rect* area) override { inner_.clear(c, area); }
+  void draw(const DrawList& list, const Rect& viewport) override { ++draws, inner_.draw(list, viewport); }
+  Image readPixels() override { return inner_.readPixels(); }
+  void present() override { ++presents; }
+  std::string describe() const override { return "counting"; }
+  int draws = 0, presents = 0;
+
+ private:
+  RenderDevice& inner_;
+};
+
+}  // namespace
+
+TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
+  Scene s;
+  SpriteRenderer* square = s.square("A", {0, 0, 0}, 1, kRed);
+  TextLabel* label = nullptr;
+  s.tw.build([&](World& w) {
+    label = w.createObject("Clock")->addComponent<TextLabel>();
+    label->text = "00:01";
+    label->fontSize = 12;
+    label->characterSize = 0.5f;
+  });
+  CountingDevice device(*s.device);
+  FramePresenter presenter;
+  auto frame = [&] {
+    s.tw.frames(1);
+    return presenter.present(s.tw.world(), device);
+  };
+  EXPECT_TRUE(frame());  // the first frame is always drawn
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(frame()) << "nothing moved, frame " << i;
+  EXPECT_EQ(device.presents, 1);
+
+  // Each kind of change that shows: colour, place, text, hiding, the camera, the window.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"colour", [&] { square->color = kGreen; }},
+      {"place", [&] { square->object().setLocalPosition({0.5f, 0, 0}); }},
+      {"text", [&] { label->text = "00:02"; }},
+      {"hidden", [&] { square->object().setActive(false); }},
+      {"camera", [&] { s.camera->backgroundColor = kBlue; }},
+      {"exposed", [&] { presenter.invalidate(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(frame()) << what;
+    EXPECT_FALSE(frame()) << what << " once drawn, stands still";
+  }
+  // What a skipped frame would have shown is what is on the screen.
+  Image shown = device.readPixels();
+  EXPECT_EQ(shown.rgba, s.frame().rgba);
+}
