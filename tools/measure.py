@@ -204,13 +204,23 @@ def measure_idle(args, frame_log):
 
 
 def measure_headless_peak(args):
+    """VmHWM of a headless run, polled from /proc until it ends (rusage would
+    count this script's own peak, which a forked child inherits)."""
     data = tempfile.mkdtemp(prefix="mahjong-measure-")
     proc = subprocess.Popen([args.binary, "--headless", "--data-dir", data, "--level", str(args.level), "--frames",
                              "600", "--seed", "7"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(proc.pid, 0)  # this child's own peak, not the largest of all children
-    proc.returncode = 0
+    peak = 0.0
+    while proc.poll() is None:
+        try:
+            with open(f"/proc/{proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]) / 1024.0)
+        except OSError:
+            pass
+        time.sleep(0.01)
     shutil.rmtree(data, ignore_errors=True)
-    return usage.ru_maxrss / 1024.0
+    return peak
 
 
 def measure_frame_work(args, frame_log):
