@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);
     if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
   } else {
-    engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
     engine::WindowOptions window;
+    // Sound starts a frame after the picture; without a device the game runs silent.
+    window.afterFirstPresent = [] { engine::Mixer::shared().openDevice(); };
     window.maxFrames = opt.frames;
     window.width = opt.width;
     window.height = opt.height;

@@ -244,7 +244,7 @@ void SdlEventPump::closeControllers() {
   controllers().clear();
 }
 
-int runWindowed(World& world, const WindowOptions& options) {
+int runWindowed(World& world, WindowOptions options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error(std::string("cannot start the video system: ") + SDL_GetError());
     return 1;
@@ -322,6 +322,7 @@ int runWindowed(World& world, const WindowOptions& options) {
     if (!stepped) break;
     if (pump.takeContentsLost()) presenter.invalidate();
     const bool drew = presenter.present(world, *device);
+    if (drew && options.afterFirstPresent) std::exchange(options.afterFirstPresent, nullptr)();
     frameLog.add(logStart, frameLog.enabled() ? FrameLog::now() : 0, drew);
 
     int target = world.clock().targetFrameRate();

@@ -6,6 +6,7 @@
 // presented only when it changed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,9 @@ struct WindowOptions {
   bool forceSoftwareRenderer = false;
   // Stop after this many frames (smoke runs); negative runs until quit.
   long maxFrames = -1;
+  // Runs once the first picture is on the screen: start-up work that need not
+  // keep the window blank (opening the sound device takes a tenth of a second).
+  std::function<void()> afterFirstPresent;
 };
 
 // Runs frames until the world asks to quit or the window is closed: events ->
@@ -35,7 +39,7 @@ struct WindowOptions {
 // when the picture differs from the one on screen. Frames come at the clock's
 // target rate, or at once when an event arrives; in between the loop sleeps. Returns the process exit status: 0, or 1
 // when no window or renderer could be made (reported on the error log).
-int runWindowed(World& world, const WindowOptions& options = {});
+int runWindowed(World& world, WindowOptions options = {});
 
 // The key an SDL key code stands for (Key::None if the game has no use for it).
 Key keyFromSdl(int sdlKeycode);
