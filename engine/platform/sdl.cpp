@@ -199,6 +199,10 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       else in.keyReleased(k);
       break;
     }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      contentsLost_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: world_.notifyFocus(true); break;

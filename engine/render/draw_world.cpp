@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +88,7 @@ CameraRenderListener::~CameraRenderListener() { std::erase(listeners().items, th
 
 static std::vector<Camera*> camerasInOrder(World& world) {
   std::vector<Camera*> cams;
-  for (Camera* c : world.findAll<Camera>())
+  for (Camera* c : world.cameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
@@ -167,6 +168,8 @@ void buildPicture(World& world, int width, int height, FramePicture& out) {
     v.background = cams[i]->backgroundColor;
     v.pixelRect = cams[i]->pixelRect();
     buildList(world, *cams[i], v.list, s.masks, s.visible);
+    v.versions.clear();
+    for (const DrawQuad& q : v.list.quads()) v.versions.push_back(q.texture ? q.texture->version() : 0);
     f.add(static_cast<std::uint64_t>(v.clears));
     if (v.clears) f.add(v.background);
     f.add(v.pixelRect);
@@ -178,6 +181,8 @@ void buildPicture(World& world, int width, int height, FramePicture& out) {
   Gui& g = runGuiPass(world, width, height);
   out.gui = g.drawList();
   out.gui.sort();
+  out.guiVersions.clear();
+  for (const DrawQuad& q : out.gui.quads()) out.guiVersions.push_back(q.texture ? q.texture->version() : 0);
   f.add(out.gui);
   out.stats.quads += static_cast<int>(out.gui.size());
   out.fingerprint = f.h;
@@ -212,12 +217,68 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
   return picture.stats;
 }
 
+namespace {
+
+bool sameQuad(const DrawQuad& a, std::uint64_t va, const DrawQuad& b, std::uint64_t vb) {
+  return a.texture == b.texture && va == vb && a.corners == b.corners && a.uvs == b.uvs && a.color == b.color &&
+         a.blend == b.blend && a.hasMask == b.hasMask && (!a.hasMask || a.mask == b.mask);
+}
+
+void addCorners(const DrawQuad& q, float& x0, float& y0, float& x1, float& y1) {
+  for (Vec2 c : q.corners) {
+    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  }
+}
+
+// Grows the box by the quads that differ; false when the lists differ in length.
+bool addChanges(const DrawList& a, const std::vector<std::uint64_t>& va, const DrawList& b,
+                const std::vector<std::uint64_t>& vb, float& x0, float& y0, float& x1, float& y1) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const DrawQuad &qa = a.quads()[i], &qb = b.quads()[i];
+    if (sameQuad(qa, va[i], qb, vb[i])) continue;
+    addCorners(qa, x0, y0, x1, y1);
+    addCorners(qb, x0, y0, x1, y1);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Rect> changedArea(const FramePicture& a, const FramePicture& b) {
+  if (a.width != b.width || a.height != b.height || a.viewCount != b.viewCount) return std::nullopt;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (size_t i = 0; i < a.viewCount; ++i) {
+    const FramePicture::View &u = a.views[i], &v = b.views[i];
+    if (u.clears != v.clears || (u.clears && u.background != v.background) || !(u.pixelRect == v.pixelRect))
+      return std::nullopt;
+    if (!addChanges(u.list, u.versions, v.list, v.versions, x0, y0, x1, y1)) return std::nullopt;
+  }
+  if (!addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, x0, y0, x1, y1)) return std::nullopt;
+  if (x1 < x0 || y1 < y0) return Rect{0, 0, 0, 0};
+  // Whole pixels, and one more all round for filtering at the edges.
+  x0 = std::max(0.0f, std::floor(x0) - 1), y0 = std::max(0.0f, std::floor(y0) - 1);
+  x1 = std::min(static_cast<float>(b.width), std::ceil(x1) + 1);
+  y1 = std::min(static_cast<float>(b.height), std::ceil(y1) + 1);
+  if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool FramePresenter::present(World& world, RenderDevice& device) {
   buildPicture(world, device.width(), device.height(), picture_);
-  if (valid_ && picture_.fingerprint == presented_) return false;
+  if (valid_ && picture_.fingerprint == shown_.fingerprint) return false;
+  drawnArea_.reset();
+  if (valid_) {
+    // A part redrawn costs its area; past half the screen a whole frame is as cheap.
+    std::optional<Rect> area = changedArea(shown_, picture_);
+    const float screen = static_cast<float>(picture_.width) * static_cast<float>(picture_.height);
+    if (area && area->width * area->height < 0.5f * screen && device.limitDrawingTo(&*area)) drawnArea_ = area;
+  }
   drawPicture(picture_, device);
+  if (drawnArea_) device.limitDrawingTo(nullptr);
   device.present();
-  presented_ = picture_.fingerprint;
+  std::swap(picture_, shown_);
   valid_ = true;
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,13 @@ struct FramePicture {
     Color background;
     Rect pixelRect;
     DrawList list;
+    std::vector<std::uint64_t> versions;  // each quad's texture version, as drawn
   };
   int width = 0, height = 0;
   std::vector<View> views;  // the first viewCount are this frame's
   size_t viewCount = 0;
   DrawList gui;
+  std::vector<std::uint64_t> guiVersions;
   std::uint64_t fingerprint = 0;
   DrawWorldStats stats;
 };
@@ -50,22 +53,31 @@ struct FramePicture {
 void buildPicture(World& world, int width, int height, FramePicture& out);
 // Draws a built picture onto `device` (does not present).
 void drawPicture(const FramePicture& picture, RenderDevice& device);
+// The screen area in which two pictures differ, or nothing when they differ
+// in their make-up (size, cameras, viewports, clear colours, numbers of
+// quads) and only a whole redraw is sure to be right.
+std::optional<Rect> changedArea(const FramePicture& before, const FramePicture& after);
 // Builds and draws one frame of `world` onto `device` (does not present).
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
 
 // The window's way of drawing: every frame is built (the GUI pass and its
 // clicks run every frame), but it is drawn and presented only when its
 // fingerprint differs from the last presented one, or after invalidate().
+// When only a small part changed (the clock's text) and the device can keep
+// the rest, only that part is drawn again.
 class FramePresenter {
  public:
   // Returns true when the frame was drawn and presented.
   bool present(World& world, RenderDevice& device);
   // The window's contents were lost or resized: the next frame is drawn.
   void invalidate() { valid_ = false; }
-  const FramePicture& lastPicture() const { return picture_; }
+  const FramePicture& lastPicture() const { return shown_; }
+  // The area drawn by the last present, or nothing when it was drawn whole.
+  const std::optional<Rect>& lastDrawnArea() const { return drawnArea_; }
 
  private:
-  FramePicture picture_;
+  FramePicture picture_, shown_;
+  std::optional<Rect> drawnArea_;
   std::uint64_t presented_ = 0;
   bool valid_ = false;
 };

@@ -39,6 +39,10 @@ class RenderDevice {
   virtual Image readPixels() = 0;
   virtual void present() = 0;
   virtual std::string describe() const = 0;
+  // Limits clearing and drawing to `area` (screen pixels), or lifts the limit
+  // (null). Answers false when the device cannot keep the pixels outside it
+  // until the next present; callers then draw whole frames.
+  virtual bool limitDrawingTo(const Rect* area) { return area == nullptr; }
   RenderStats& stats() { return stats_; }
 
  protected:
@@ -65,6 +69,9 @@ class SdlRenderDevice : public RenderDevice {
   Image readPixels() override;
   void present() override;
   std::string describe() const override;
+  // Window devices draw into a picture of their own that present() shows, so
+  // a frame may redraw only part of it; headless surfaces keep their pixels anyway.
+  bool limitDrawingTo(const Rect* area) override;
 
   // Headless only: a new surface of that size (contents cleared).
   bool resize(int width, int height);
@@ -79,6 +86,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<Impl> impl_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Window* window_ = nullptr;    // window devices
+  SDL_Texture* canvas_ = nullptr;   // window devices: the kept picture, shown by present()
+  bool ensureCanvas();
   Kind kind_ = Kind::Software;
 };
 

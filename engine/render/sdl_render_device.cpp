@@ -15,6 +15,8 @@
 
 namespace engine {
 
+SDL_Rect toSdlRectFor(const Rect& r, int outputHeight);
+
 namespace {
 
 struct Upload {
@@ -43,6 +45,9 @@ bool isAxisAligned(const ClipVertex* p, int n) {
 
 struct SdlRenderDevice::Impl {
   std::unordered_map<std::uint64_t, Upload> uploads;
+  bool limited = false;
+  SDL_Rect limit{};  // SDL pixels, while `limited`
+  bool canvasFresh = true;  // the canvas holds no whole frame yet
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::uint64_t frame = 1;
@@ -106,6 +111,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, 
     if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
     return nullptr;
   }
+  dev->window_ = window;
+  dev->ensureCanvas();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(dev->renderer_, &info);
   dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
@@ -148,23 +155,67 @@ bool SdlRenderDevice::resize(int w, int h) {
 
 SdlRenderDevice::~SdlRenderDevice() {
   impl_.reset();  // textures before their renderer
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+// The window's size, not the canvas's: after a resize the next frame is drawn at the new size.
 int SdlRenderDevice::width() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  else SDL_GetRendererOutputSize(renderer_, &w, &h);
   return w;
 }
 
 int SdlRenderDevice::height() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  else SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
 }
 
-static SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
+bool SdlRenderDevice::ensureCanvas() {
+  if (!window_) return false;
+  const int w = width(), h = height();
+  if (canvas_) {
+    int cw = 0, ch = 0;
+    SDL_QueryTexture(canvas_, nullptr, nullptr, &cw, &ch);
+    if (cw == w && ch == h) return true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+  }
+  if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!canvas_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+    log::warning(std::string("no picture of its own for the window (") + SDL_GetError() + "): whole frames are drawn");
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    window_ = nullptr;  // not asked again
+    return false;
+  }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  impl_->canvasFresh = true;
+  return true;
+}
+
+bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
+  if (!area) {
+    impl_->limited = false;
+    return true;
+  }
+  // The headless surface keeps its pixels; a window needs its canvas for that,
+  // holding a whole frame.
+  if (!surface_ && (!ensureCanvas() || impl_->canvasFresh)) return false;
+  impl_->limited = true;
+  impl_->limit = toSdlRectFor(*area, height());
+  return true;
+}
+
+static SDL_Rect toSdlRect(const Rect& r, int outputHeight) { return toSdlRectFor(r, outputHeight); }
+
+SDL_Rect toSdlRectFor(const Rect& r, int outputHeight) {
   // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
   int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
   int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
@@ -175,17 +226,19 @@ void SdlRenderDevice::clear(Color c, const Rect* area) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
-  if (!area) {
+  if (!area && !impl_->limited) {
     SDL_RenderClear(renderer_);
     return;
   }
-  SDL_Rect r = toSdlRect(*area, height());
+  SDL_Rect r = area ? toSdlRect(*area, height()) : impl_->limit;
+  if (impl_->limited && !SDL_IntersectRect(&r, &impl_->limit, &r)) return;
   SDL_RenderFillRect(renderer_, &r);
 }
 
 void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
   const int outH = height();
   SDL_Rect clip = toSdlRect(viewport, outH);
+  if (impl_->limited && !SDL_IntersectRect(&clip, &impl_->limit, &clip)) return;
   if (clip.w <= 0 || clip.h <= 0) return;
   SDL_RenderSetClipRect(renderer_, &clip);
 
@@ -288,7 +341,17 @@ Image SdlRenderDevice::readPixels() {
 }
 
 void SdlRenderDevice::present() {
-  SDL_RenderPresent(renderer_);
+  if (canvas_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    impl_->canvasFresh = false;
+    ensureCanvas();  // follows a resize (and is fresh again then)
+    SDL_SetRenderTarget(renderer_, canvas_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
   ++impl_->frame;
   if (impl_->frame % 600 == 0) impl_->releaseUnused();
 }

@@ -457,6 +457,7 @@ class CountingDevice : public RenderDevice {
   Image readPixels() override { return inner_.readPixels(); }
   void present() override { ++presents; }
   std::string describe() const override { return "counting"; }
+  bool limitDrawingTo(const Rect* area) override { return inner_.limitDrawingTo(area); }
   int draws = 0, presents = 0;
 
  private:
@@ -494,12 +495,22 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
       {"camera", [&] { s.camera->backgroundColor = kBlue; }},
       {"exposed", [&] { presenter.invalidate(); }},
   };
+  // Whatever part was redrawn, the screen shows what a whole redraw shows.
+  auto expectAsIfDrawnWhole = [&](const char* what) {
+    auto whole = SdlRenderDevice::headless(64, 48);
+    drawWorld(s.tw.world(), *whole);
+    EXPECT_EQ(device.readPixels().rgba, whole->readPixels().rgba) << what;
+  };
   for (const auto& [what, change] : changes) {
     change();
     EXPECT_TRUE(frame()) << what;
+    expectAsIfDrawnWhole(what);
     EXPECT_FALSE(frame()) << what << " once drawn, stands still";
   }
-  // What a skipped frame would have shown is what is on the screen.
-  Image shown = device.readPixels();
-  EXPECT_EQ(shown.rgba, s.frame().rgba);
+  // A text that changes alone redraws its own box, not the screen.
+  label->text = "00:03";
+  EXPECT_TRUE(frame());
+  ASSERT_TRUE(presenter.lastDrawnArea().has_value());
+  EXPECT_LT(presenter.lastDrawnArea()->width * presenter.lastDrawnArea()->height, 0.5f * 64 * 48);
+  expectAsIfDrawnWhole("text alone");
 }
