@@ -267,7 +267,10 @@ std::optional<Rect> changedArea(const FramePicture& a, const FramePicture& b) {
 
 bool FramePresenter::present(World& world, RenderDevice& device) {
   buildPicture(world, device.width(), device.height(), picture_);
-  if (valid_ && picture_.fingerprint == shown_.fingerprint) return false;
+  if (valid_ && picture_.fingerprint == shown_.fingerprint) {
+    stoodStill_ = true;
+    return false;
+  }
   drawnArea_.reset();
   if (valid_) {
     // A part redrawn costs its area; past half the screen a whole frame is as cheap.
@@ -275,11 +278,15 @@ bool FramePresenter::present(World& world, RenderDevice& device) {
     const float screen = static_cast<float>(picture_.width) * static_cast<float>(picture_.height);
     if (area && area->width * area->height < 0.5f * screen && device.limitDrawingTo(&*area)) drawnArea_ = area;
   }
+  // Keeping a frame costs a copy: worth it after the picture stood still (a
+  // clock ticking on a still board), not while everything moves.
+  if (!drawnArea_) device.keepFrame(stoodStill_);
   drawPicture(picture_, device);
   if (drawnArea_) device.limitDrawingTo(nullptr);
   device.present();
   std::swap(picture_, shown_);
   valid_ = true;
+  stoodStill_ = false;
   return true;
 }
 

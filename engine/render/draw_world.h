@@ -78,8 +78,8 @@ class FramePresenter {
  private:
   FramePicture picture_, shown_;
   std::optional<Rect> drawnArea_;
-  std::uint64_t presented_ = 0;
   bool valid_ = false;
+  bool stoodStill_ = true;  // the last frame showed nothing new
 };
 // Draws one camera's view only; `background` overrides its clear colour.
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background = nullptr);

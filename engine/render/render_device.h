@@ -43,6 +43,10 @@ class RenderDevice {
   // (null). Answers false when the device cannot keep the pixels outside it
   // until the next present; callers then draw whole frames.
   virtual bool limitDrawingTo(const Rect* area) { return area == nullptr; }
+  // Whether the whole frame about to be drawn is to be kept, so that later
+  // frames may redraw part of it (a window then draws into a picture of its
+  // own and copies it on present, which costs a full-screen copy).
+  virtual void keepFrame(bool) {}
   RenderStats& stats() { return stats_; }
 
  protected:
@@ -69,9 +73,11 @@ class SdlRenderDevice : public RenderDevice {
   Image readPixels() override;
   void present() override;
   std::string describe() const override;
-  // Window devices draw into a picture of their own that present() shows, so
-  // a frame may redraw only part of it; headless surfaces keep their pixels anyway.
+  // Window devices draw kept frames into a picture of their own (the canvas)
+  // that present() shows, so that a later frame may redraw only part of it;
+  // headless surfaces keep their pixels anyway.
   bool limitDrawingTo(const Rect* area) override;
+  void keepFrame(bool keep) override;
 
   // Headless only: a new surface of that size (contents cleared).
   bool resize(int width, int height);
@@ -87,7 +93,7 @@ class SdlRenderDevice : public RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
   SDL_Window* window_ = nullptr;    // window devices
-  SDL_Texture* canvas_ = nullptr;   // window devices: the kept picture, shown by present()
+  SDL_Texture* canvas_ = nullptr;   // window devices: the kept picture, made on first use
   bool ensureCanvas();
   Kind kind_ = Kind::Software;
 };

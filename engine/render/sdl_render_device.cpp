@@ -47,7 +47,8 @@ struct SdlRenderDevice::Impl {
   std::unordered_map<std::uint64_t, Upload> uploads;
   bool limited = false;
   SDL_Rect limit{};  // SDL pixels, while `limited`
-  bool canvasFresh = true;  // the canvas holds no whole frame yet
+  bool drawingToCanvas = false;
+  bool canvasHoldsFrame = false;  // the canvas holds the picture last presented
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::uint64_t frame = 1;
@@ -112,7 +113,6 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, 
     return nullptr;
   }
   dev->window_ = window;
-  dev->ensureCanvas();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(dev->renderer_, &info);
   dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
@@ -185,19 +185,28 @@ bool SdlRenderDevice::ensureCanvas() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(canvas_);
     canvas_ = nullptr;
+    impl_->drawingToCanvas = impl_->canvasHoldsFrame = false;
   }
   if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
   canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!canvas_ || SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+  if (!canvas_) {
     log::warning(std::string("no picture of its own for the window (") + SDL_GetError() + "): whole frames are drawn");
-    if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = nullptr;
     window_ = nullptr;  // not asked again
     return false;
   }
   SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-  impl_->canvasFresh = true;
   return true;
+}
+
+void SdlRenderDevice::keepFrame(bool keep) {
+  if (!window_ && !canvas_) return;  // headless surfaces keep their pixels anyway
+  const bool toCanvas = keep && ensureCanvas();
+  if (toCanvas != impl_->drawingToCanvas) {
+    SDL_SetRenderTarget(renderer_, toCanvas ? canvas_ : nullptr);
+    impl_->drawingToCanvas = toCanvas;
+  }
+  // Drawn straight to the window, this frame leaves the canvas behind.
+  if (!toCanvas) impl_->canvasHoldsFrame = false;
 }
 
 bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
@@ -205,9 +214,12 @@ bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
     impl_->limited = false;
     return true;
   }
-  // The headless surface keeps its pixels; a window needs its canvas for that,
-  // holding a whole frame.
-  if (!surface_ && (!ensureCanvas() || impl_->canvasFresh)) return false;
+  // The headless surface keeps its pixels; a window needs its canvas for
+  // that, holding the last frame.
+  if (!surface_) {
+    if (!impl_->canvasHoldsFrame || !ensureCanvas() || !impl_->canvasHoldsFrame) return false;
+    keepFrame(true);
+  }
   impl_->limited = true;
   impl_->limit = toSdlRectFor(*area, height());
   return true;
@@ -341,14 +353,13 @@ Image SdlRenderDevice::readPixels() {
 }
 
 void SdlRenderDevice::present() {
-  if (canvas_) {
+  if (impl_->drawingToCanvas) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    impl_->canvasFresh = false;
-    ensureCanvas();  // follows a resize (and is fresh again then)
     SDL_SetRenderTarget(renderer_, canvas_);
+    impl_->canvasHoldsFrame = true;
   } else {
     SDL_RenderPresent(renderer_);
   }
