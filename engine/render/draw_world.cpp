@@ -231,17 +231,28 @@ void addCorners(const DrawQuad& q, float& x0, float& y0, float& x1, float& y1) {
   }
 }
 
-// Grows the box by the quads that differ; false when the lists differ in length.
-bool addChanges(const DrawList& a, const std::vector<std::uint64_t>& va, const DrawList& b,
+// Grows the box by the quads that differ. Lists of different lengths (things
+// shown or hidden) are compared from both ends: the box takes in everything
+// between the first and the last difference.
+void addChanges(const DrawList& a, const std::vector<std::uint64_t>& va, const DrawList& b,
                 const std::vector<std::uint64_t>& vb, float& x0, float& y0, float& x1, float& y1) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size()) {
+    size_t head = 0, tail = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (head < shorter && sameQuad(a.quads()[head], va[head], b.quads()[head], vb[head])) ++head;
+    while (tail < shorter - head && sameQuad(a.quads()[a.size() - 1 - tail], va[a.size() - 1 - tail],
+                                             b.quads()[b.size() - 1 - tail], vb[b.size() - 1 - tail]))
+      ++tail;
+    for (size_t i = head; i < a.size() - tail; ++i) addCorners(a.quads()[i], x0, y0, x1, y1);
+    for (size_t i = head; i < b.size() - tail; ++i) addCorners(b.quads()[i], x0, y0, x1, y1);
+    return;
+  }
   for (size_t i = 0; i < a.size(); ++i) {
     const DrawQuad &qa = a.quads()[i], &qb = b.quads()[i];
     if (sameQuad(qa, va[i], qb, vb[i])) continue;
     addCorners(qa, x0, y0, x1, y1);
     addCorners(qb, x0, y0, x1, y1);
   }
-  return true;
 }
 
 }  // namespace
@@ -253,9 +264,9 @@ std::optional<Rect> changedArea(const FramePicture& a, const FramePicture& b) {
     const FramePicture::View &u = a.views[i], &v = b.views[i];
     if (u.clears != v.clears || (u.clears && u.background != v.background) || !(u.pixelRect == v.pixelRect))
       return std::nullopt;
-    if (!addChanges(u.list, u.versions, v.list, v.versions, x0, y0, x1, y1)) return std::nullopt;
+    addChanges(u.list, u.versions, v.list, v.versions, x0, y0, x1, y1);
   }
-  if (!addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, x0, y0, x1, y1)) return std::nullopt;
+  addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, x0, y0, x1, y1);
   if (x1 < x0 || y1 < y0) return Rect{0, 0, 0, 0};
   // Whole pixels, and one more all round for filtering at the edges.
   x0 = std::max(0.0f, std::floor(x0) - 1), y0 = std::max(0.0f, std::floor(y0) - 1);

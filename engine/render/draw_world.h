@@ -54,8 +54,8 @@ void buildPicture(World& world, int width, int height, FramePicture& out);
 // Draws a built picture onto `device` (does not present).
 void drawPicture(const FramePicture& picture, RenderDevice& device);
 // The screen area in which two pictures differ, or nothing when they differ
-// in their make-up (size, cameras, viewports, clear colours, numbers of
-// quads) and only a whole redraw is sure to be right.
+// in their make-up (size, cameras, viewports, clear colours) and only a whole
+// redraw is sure to be right.
 std::optional<Rect> changedArea(const FramePicture& before, const FramePicture& after);
 // Builds and draws one frame of `world` onto `device` (does not present).
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
