@@ -1,4 +1,4 @@
-// SDL window, event mapping and the windowed frame loop.
+// The SDL backend: window, event mapping and the windowed frame loop.
 #include "engine/platform/sdl.h"
 
 #include <SDL.h>
