@@ -192,12 +192,8 @@ bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, st
   return true;
 }
 
-}  // namespace
-
-ClipPtr loadClipFile(const std::filesystem::path& path) {
-  std::vector<uint8_t> bytes;
+ClipPtr decodeFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::string error;
-  if (!readFile(path, bytes, error)) return failedClip(path, error);
   ClipPtr decoded = decodeClip(bytes, path.stem().string(), error);
   if (!decoded) return failedClip(path, error);
   auto clip = std::const_pointer_cast<AudioClip>(decoded);
@@ -205,11 +201,20 @@ ClipPtr loadClipFile(const std::filesystem::path& path) {
   return clip;
 }
 
+}  // namespace
+
+ClipPtr loadClipFile(const std::filesystem::path& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readFile(path, bytes, error)) return failedClip(path, error);
+  return decodeFileBytes(path, bytes);
+}
+
 ClipPtr openClipFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!readFile(path, bytes, error)) return failedClip(path, error);
-  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return loadClipFile(path);
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decodeFileBytes(path, bytes);
   auto clip = std::make_shared<AudioClip>();
   clip->name = path.stem().string();
   clip->path = path.string();

@@ -283,15 +283,18 @@ bool FramePresenter::present(World& world, RenderDevice& device) {
     return false;
   }
   drawnArea_.reset();
+  bool small = false;
   if (valid_) {
     // A part redrawn costs its area; past half the screen a whole frame is as cheap.
     std::optional<Rect> area = changedArea(shown_, picture_);
     const float screen = static_cast<float>(picture_.width) * static_cast<float>(picture_.height);
-    if (area && area->width * area->height < 0.5f * screen && device.limitDrawingTo(&*area)) drawnArea_ = area;
+    small = area && area->width * area->height < 0.5f * screen;
+    if (small && device.limitDrawingTo(&*area)) drawnArea_ = area;
   }
-  // Keeping a frame costs a copy: worth it after the picture stood still (a
-  // clock ticking on a still board), not while everything moves.
-  if (!drawnArea_) device.keepFrame(stoodStill_);
+  // Keeping a frame costs a copy: worth it for a small change after the
+  // picture stood still (a clock ticking on a still board), not while
+  // everything moves nor for the first frame of a move.
+  if (!drawnArea_) device.keepFrame(stoodStill_ && small);
   drawPicture(picture_, device);
   if (drawnArea_) device.limitDrawingTo(nullptr);
   device.present();

@@ -15,8 +15,6 @@
 
 namespace engine {
 
-SDL_Rect toSdlRectFor(const Rect& r, int outputHeight);
-
 namespace {
 
 struct Upload {
@@ -39,6 +37,13 @@ bool isAxisAligned(const ClipVertex* p, int n) {
   const Vec2 &t0 = p[0].uv, &t1 = p[1].uv, &t2 = p[2].uv, &t3 = p[3].uv;
   return c0.y == c1.y && c2.y == c3.y && c0.x == c3.x && c1.x == c2.x && c1.x > c0.x && c3.y > c0.y &&
          t0.x == t3.x && t1.x == t2.x && t0.y == t1.y && t2.y == t3.y;
+}
+
+SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
+  // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
+  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
+  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 }  // namespace
@@ -221,17 +226,8 @@ bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
     keepFrame(true);
   }
   impl_->limited = true;
-  impl_->limit = toSdlRectFor(*area, height());
+  impl_->limit = toSdlRect(*area, height());
   return true;
-}
-
-static SDL_Rect toSdlRect(const Rect& r, int outputHeight) { return toSdlRectFor(r, outputHeight); }
-
-SDL_Rect toSdlRectFor(const Rect& r, int outputHeight) {
-  // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
-  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
-  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void SdlRenderDevice::clear(Color c, const Rect* area) {
