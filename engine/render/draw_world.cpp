@@ -40,6 +40,8 @@ struct Scratch {
   DrawList list;
   std::vector<Drawable*> visible;
   std::vector<MaskArea> masks;
+  // The raised trees' drawables, one list per tree, front-most last.
+  std::vector<std::vector<Drawable*>> raised;
 };
 Scratch& scratch() {
   static Scratch s;
@@ -101,6 +103,24 @@ static void collectDrawables(World& world, std::vector<Drawable*>& out) {
     if (d && inWorld(d->drawableComponent(), world)) out.push_back(d);
 }
 
+// Moves the drawables of the world's raised trees out of `visible` into one
+// list per tree; a drawable in two nested trees goes with the later one.
+static void splitRaised(World& world, std::vector<Drawable*>& visible, std::vector<std::vector<Drawable*>>& raised) {
+  for (auto& r : raised) r.clear();
+  std::vector<SceneObject*> roots = world.raisedObjects();
+  if (roots.empty()) return;
+  if (raised.size() < roots.size()) raised.resize(roots.size());
+  std::erase_if(visible, [&](Drawable* d) {
+    const SceneObject& o = d->drawableComponent().object();
+    for (size_t i = roots.size(); i-- > 0;)
+      if (roots[i] && (&o == roots[i] || o.isDescendantOf(roots[i]))) {
+        raised[i].push_back(d);
+        return true;
+      }
+    return false;
+  });
+}
+
 static void clearFor(Camera& cam, RenderDevice& device, const Color* background) {
   if (!background && cam.clearFlags != Camera::ClearFlags::SolidColor) return;
   Rect r = cam.pixelRect();
@@ -155,28 +175,41 @@ void buildPicture(World& world, int width, int height, FramePicture& out) {
   std::vector<Camera*> cams = camerasInOrder(world);
   auto t0 = Clock::now();
   collectDrawables(world, s.visible);
+  splitRaised(world, s.visible, s.raised);
+  size_t views = cams.size();
+  for (const auto& tree : s.raised)
+    if (!tree.empty()) views += cams.size();
   // Views keep their lists between frames, so steady frames allocate nothing.
-  if (out.views.size() < cams.size()) out.views.resize(cams.size());
-  out.viewCount = cams.size();
+  if (out.views.size() < views) out.views.resize(views);
+  out.viewCount = 0;
   Fingerprint f;
   f.add(static_cast<std::uint64_t>(width)), f.add(static_cast<std::uint64_t>(height));
-  f.add(static_cast<std::uint64_t>(cams.size()));
-  for (size_t i = 0; i < cams.size(); ++i) {
-    FramePicture::View& v = out.views[i];
-    v.camera = cams[i];
-    v.clears = cams[i]->clearFlags == Camera::ClearFlags::SolidColor;
-    v.background = cams[i]->backgroundColor;
-    v.pixelRect = cams[i]->pixelRect();
-    buildList(world, *cams[i], v.list, s.masks, s.visible);
+  f.add(static_cast<std::uint64_t>(views));
+  auto addView = [&](Camera& cam, const std::vector<Drawable*>& drawables, bool ordinary) {
+    FramePicture::View& v = out.views[out.viewCount++];
+    v.camera = &cam;
+    v.ordinary = ordinary;
+    v.clears = ordinary && cam.clearFlags == Camera::ClearFlags::SolidColor;
+    v.background = cam.backgroundColor;
+    v.pixelRect = cam.pixelRect();
+    buildList(world, cam, v.list, s.masks, drawables);
     v.versions.clear();
     for (const DrawQuad& q : v.list.quads()) v.versions.push_back(q.texture ? q.texture->version() : 0);
-    f.add(static_cast<std::uint64_t>(v.clears));
+    f.add(static_cast<std::uint64_t>(v.clears) | (ordinary ? 2u : 0u));
     if (v.clears) f.add(v.background);
     f.add(v.pixelRect);
     f.add(v.list);
     out.stats.quads += static_cast<int>(v.list.size());
+  };
+  for (Camera* cam : cams) {
+    addView(*cam, s.visible, true);
     ++out.stats.cameras;
   }
+  // The raised trees come after every camera's view, through the cameras that
+  // see them, so nothing of the ordinary scene can cover them.
+  for (const auto& tree : s.raised)
+    if (!tree.empty())
+      for (Camera* cam : cams) addView(*cam, tree, false);
   // The GUI pass: controls read this frame's input and draw above every camera.
   Gui& g = runGuiPass(world, width, height);
   out.gui = g.drawList();
@@ -200,6 +233,7 @@ void drawPicture(const FramePicture& picture, RenderDevice& device) {
     float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
     float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
     if (x1 > x0 && y1 > y0) device.draw(v.list, {x0, y0, x1 - x0, y1 - y0});
+    if (!v.ordinary) continue;
     // Copy: a listener may create or destroy listeners.
     auto ls = listeners().items;
     for (CameraRenderListener* l : ls)

@@ -27,13 +27,15 @@ struct DrawWorldStats {
 };
 
 // One frame's picture as draw lists, built without a device: every enabled
-// camera's view in depth order, the GUI on top, and a fingerprint of all that
+// camera's view in depth order, then the raised trees through every camera,
+// the GUI on top, and a fingerprint of all that
 // reaches the screen (sizes, clear colours, viewports, every quad's texture
 // and version, corners, uvs, colour, blend and mask), so that two frames with
 // equal fingerprints show the same pixels.
 struct FramePicture {
   struct View {
     Camera* camera = nullptr;
+    bool ordinary = true;  // the camera's own view (false: a raised tree through it)
     bool clears = false;
     Color background;
     Rect pixelRect;
@@ -57,7 +59,8 @@ void drawPicture(const FramePicture& picture, RenderDevice& device);
 // in their make-up (size, cameras, viewports, clear colours) and only a whole
 // redraw is sure to be right.
 std::optional<Rect> changedArea(const FramePicture& before, const FramePicture& after);
-// Builds and draws one frame of `world` onto `device` (does not present).
+// Builds and draws one frame of `world` onto `device` (does not present). The
+// world's raised trees are drawn last, above every camera's ordinary view.
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
 
 // The window's way of drawing: every frame is built (the GUI pass and its
