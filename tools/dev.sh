@@ -4,6 +4,7 @@
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
 #   tools/dev.sh package   (a .deb in build/default, from `cpack -G DEB`)
+#   tools/dev.sh measure [measure.py options]   (start-up, idle CPU, memory, frame work)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          desktop-file-utils appstream)
+          desktop-file-utils appstream python3 xvfb)
 
 install_missing() {
   local missing=()
@@ -54,8 +55,13 @@ case "$cmd" in
     build default
     (cd build/default && cpack -G DEB)
     ;;
+  measure)
+    install_missing
+    build default
+    exec /usr/bin/python3 tools/measure.py "$@"
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test | tools/dev.sh package" >&2
+    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test | tools/dev.sh package | tools/dev.sh measure" >&2
     exit 2
     ;;
 esac
