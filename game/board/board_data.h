@@ -4,16 +4,39 @@
 // another name that nothing reads. Values are set by the scene builders.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/render/sprite.h"
+#include "game/board/layout_document.h"
 
 class BoardData : public engine::Behaviour {
 public:
     engine::Sprite thumbnailSprite;
     std::string xmlTextData;
+
+    // xmlTextData read and validated (readPlayableLayout), once for as long
+    // as the text stays the same: the level button's tile count, its
+    // thumbnail and the board built from it all share this one reading.
+    std::shared_ptr<const LayoutDocument> layout() const {
+        if (!mLayout || mLayoutText != xmlTextData) {
+            mLayout = std::make_shared<const LayoutDocument>(readPlayableLayout(xmlTextData));
+            mLayoutText = xmlTextData;
+        }
+        return mLayout;
+    }
+
+    // Keeps a reading of xmlTextData made elsewhere (it must be of this text).
+    void adoptLayout(LayoutDocument layout) {
+        mLayout = std::make_shared<const LayoutDocument>(std::move(layout));
+        mLayoutText = xmlTextData;
+    }
+
+private:
+    mutable std::shared_ptr<const LayoutDocument> mLayout;
+    mutable std::string mLayoutText;
 };
 
 class BoardsData : public engine::Behaviour {

@@ -20,22 +20,17 @@ std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); 
 
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;
-    if (!layout.ok()) {
-        report.error = layout.error;
+    // The same rules as every other path that loads a layout, so the checker
+    // never passes a board the game would refuse, nor the other way round.
+    LayoutDocument checked = layout;
+    if (!validateLayout(checked)) {
+        report.error = checked.error;
         return report;
     }
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
     report.layers = layout.layerCount();
-    if (report.tileCount % 2 != 0) {
-        report.error = "the tile count " + std::to_string(report.tileCount) + " is odd, so no deal can pair every tile";
-        return report;
-    }
-    if (auto overlap = findAnyOverlap(layout)) {
-        report.error = overlap->message;
-        return report;
-    }
     const std::vector<std::string> names = checkerTileNames();
     for (int k = 0; k < deals; ++k) {
         PlainBoard board = buildPlainBoard(layout);
@@ -117,14 +112,14 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
     }
     int status = 0;
     for (const std::string& file : files) {
-        const std::optional<std::string> text = readWholeFile(file);
+        const std::optional<std::string> text = readFileUpTo(file, MAX_LAYOUT_BYTES);
         if (!text) {
             out << file << ": ERROR cannot open the file\n";
             status = 1;
             continue;
         }
         LayoutCheckReport report =
-            checkLayout(readLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+            checkLayout(readPlayableLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
         writeLayoutCheckLine(out, file, report);
         if (!report.error.empty()) {
             status = 1;
