@@ -1,6 +1,7 @@
 #include "support/test_world.h"
 
 #include "engine/random.h"
+#include "scenes/class_wide_state.h"
 
 namespace testing_support {
 
@@ -9,6 +10,7 @@ TestWorld::TestWorld(int frameRate, int screenWidth, int screenHeight)
       previousOpener_(&engine::urlOpener()),
       world_(std::make_unique<engine::World>()),
       runner_(*world_) {
+  resetClassWideState();
   engine::setHttpClient(&offlineHttp_);
   engine::setUrlOpener(&recordingOpener_);
   world_->clock().setTargetFrameRate(frameRate);
