@@ -3,6 +3,7 @@
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
+#   tools/dev.sh deps             only install what is missing
 #   tools/dev.sh fuzz [seconds]   each libFuzzer target of tests/fuzz for that
 #                                 long (default 60), when clang is installed
 set -euo pipefail
@@ -80,6 +81,9 @@ case "$cmd" in
     install_missing
     build default
     ctest --preset default "$@"
+    ;;
+  deps)
+    install_missing
     ;;
   fuzz)
     install_missing "${FUZZ_PACKAGES[@]}"
