@@ -29,20 +29,7 @@ inline constexpr const char* kFourPairLayout =
 
 class PanelsTest : public ::testing::Test {
  protected:
-  PanelsTest() {
-    GameEventManager::ResetForTesting();
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
-    UIEvents::visibleDialogCount = 0;
-    BoardScreenController::isHelpDialogVisible = false;
-    Util::SetTouchDetected(false);
-    LoadingScreenController::nextSceneName.clear();
-  }
   ~PanelsTest() override {
-    GameEventManager::ResetForTesting();
-    UIEvents::visibleDialogCount = 0;
-    BoardScreenController::isHelpDialogVisible = false;
-    Util::SetTouchDetected(false);
     LevelManager::levelNo = savedLevelNo_;
   }
 

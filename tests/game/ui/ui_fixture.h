@@ -49,15 +49,7 @@ class RecordingHandler : public IButtonHandler {
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
-    UIEvents::visibleDialogCount = 0;
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
-    Util::SetTouchDetected(false);
     tw.build([](engine::World& w) { ui_builders::makeMainCamera(w); });
-  }
-  ~UiTest() override {
-    UIEvents::visibleDialogCount = 0;
-    Util::SetTouchDetected(false);
   }
 
   RecordingHandler* makeHandler(const std::string& name = "Handler") {

@@ -1,0 +1,89 @@
+// Soak run: plays many boards one after another in one process, as a long
+// session does (each board loaded afresh, self-played to its win, frames
+// drawn offscreen), and prints
+// the resident set size and the heap in use at the start, every 100 boards
+// and at the end. Growth from board to board is what it looks for: memory
+// kept per board and never given back.
+//
+//   build/default/bench/soak_boards [boards, default 500]
+#include <malloc.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/headless.h"
+#include "engine/prefs.h"
+#include "engine/render/draw_world.h"
+#include "engine/render/render_device.h"
+#include "engine/random.h"
+#include "engine/world.h"
+#include "game/board/board_autoplay.h"
+#include "scenes/class_wide_state.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+void report(const char* when, int boards) {
+  std::printf("%-6s boards %4d  rss %7.1f MB  heap in use %7.1f MB\n", when, boards, residentMegabytes(),
+              heapMegabytes());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int boards = 500;
+  if (argc > 1) std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), boards);
+  engine::ScopedPrefs memoryStore;  // nothing reaches a player's folder
+  engine::rng().seed(1);
+  resetClassWideState();
+  engine::World world;
+  world.screen().setSize(1400, 1000);
+  engine::HeadlessRunner runner(world);
+  // Frames are drawn as a window would draw them (every fourth, to keep the
+  // run short), so that textures, text and draw lists take part.
+  auto device = engine::SdlRenderDevice::headless(1400, 1000);
+  long frame = 0;
+  auto step = [&] {
+    runner.frame();
+    if (device && ++frame % 4 == 0) engine::drawWorld(world, *device);
+  };
+  auto runUntil = [&](auto done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) step();
+  };
+
+  int won = 0;
+  for (int n = 0; n < boards; ++n) {
+    if (n == 1) report("start", n);  // after the first board: caches and pools warm
+    const int level = 1 + n % 6;
+    std::string error;
+    if (!chooseGameSceneLevel(world, level, error) || !world.loadSceneNow("GameScene")) {
+      std::fprintf(stderr, "soak: %s\n", error.c_str());
+      return 1;
+    }
+    BoardAutoplay* autoplay = nullptr;
+    {
+      engine::World::BuildScope scope(world);
+      autoplay = world.createObject("Autoplay")->addComponent<BoardAutoplay>();
+    }
+    runUntil([&] { return autoplay->finished(); }, 200000);
+    won += autoplay->report().outcome == "won";
+    runUntil([] { return false; }, 150);  // the win's dialog and effects run their course
+    if (n > 1 && n % 100 == 0) report("", n);
+  }
+  report("end", boards);
+  std::printf("%d of %d boards won\n", won, boards);
+  return won == boards ? 0 : 1;
+}
