@@ -5,9 +5,10 @@
 // and at the end. Growth from board to board is what it looks for: memory
 // kept per board and never given back.
 //
-//   build/default/bench/soak_boards [boards, default 500]
+//   build/default/bench/soak_boards [boards, default 500] [levels cycled, default 6] [--no-draw]
 #include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
+#include "engine/render/text.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
@@ -36,8 +38,8 @@ double residentMegabytes() {
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 void report(const char* when, int boards) {
-  std::printf("%-6s boards %4d  rss %7.1f MB  heap in use %7.1f MB\n", when, boards, residentMegabytes(),
-              heapMegabytes());
+  std::printf("%-6s boards %4d  rss %7.1f MB  heap in use %7.1f MB  text runs cached %zu\n", when, boards,
+              residentMegabytes(), heapMegabytes(), engine::textCacheSize());
   std::fflush(stdout);
 }
 
@@ -45,7 +47,9 @@ void report(const char* when, int boards) {
 
 int main(int argc, char** argv) {
   int boards = 500;
+  int levels = 6;
   if (argc > 1) std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), boards);
+  if (argc > 2) std::from_chars(argv[2], argv[2] + std::char_traits<char>::length(argv[2]), levels);
   engine::ScopedPrefs memoryStore;  // nothing reaches a player's folder
   engine::rng().seed(1);
   resetClassWideState();
@@ -54,7 +58,8 @@ int main(int argc, char** argv) {
   engine::HeadlessRunner runner(world);
   // Frames are drawn as a window would draw them (every fourth, to keep the
   // run short), so that textures, text and draw lists take part.
-  auto device = engine::SdlRenderDevice::headless(1400, 1000);
+  const bool draw = !(argc > 3 && std::string(argv[3]) == "--no-draw");
+  auto device = draw ? engine::SdlRenderDevice::headless(1400, 1000) : nullptr;
   long frame = 0;
   auto step = [&] {
     runner.frame();
@@ -67,7 +72,7 @@ int main(int argc, char** argv) {
   int won = 0;
   for (int n = 0; n < boards; ++n) {
     if (n == 1) report("start", n);  // after the first board: caches and pools warm
-    const int level = 1 + n % 6;
+    const int level = 1 + n % std::max(1, levels);
     std::string error;
     if (!chooseGameSceneLevel(world, level, error) || !world.loadSceneNow("GameScene")) {
       std::fprintf(stderr, "soak: %s\n", error.c_str());
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
     runUntil([&] { return autoplay->finished(); }, 200000);
     won += autoplay->report().outcome == "won";
     runUntil([] { return false; }, 150);  // the win's dialog and effects run their course
-    if (n > 1 && n % 100 == 0) report("", n);
+    if (n > 1 && n % (boards >= 200 ? 100 : 5) == 0) report("", n);
   }
   report("end", boards);
   std::printf("%d of %d boards won\n", won, boards);

@@ -16,15 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One folder per process, emptied before each input and removed after it, so
+// nothing stays behind however the run ends between inputs.
 const fs::path& folder() {
   static const fs::path dir = [] {
     std::string tmpl = (fs::temp_directory_path() / "mahjong-fuzz-prefs-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
-    std::atexit([] { std::error_code ec; fs::remove_all(folder(), ec); });
     return fs::path(tmpl);
   }();
   return dir;
 }
+
+struct RemovedAfterInput {
+  ~RemovedAfterInput() {
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+  }
+};
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,8 +45,10 @@ std::string readAll(const fs::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path& dir = folder();
+  RemovedAfterInput cleanup;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path(), ec);
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
   {
     std::ofstream out(dir / engine::Preferences::kFileName, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
