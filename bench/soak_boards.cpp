@@ -23,7 +23,7 @@
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
 #include "scenes/class_wide_state.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
+#   tools/dev.sh package          a .deb in build/default, from `cpack -G DEB`
 #   tools/dev.sh deps             only install what is missing
 #   tools/dev.sh fuzz [seconds]   each libFuzzer target of tests/fuzz for that
 #                                 long (default 60), when clang is installed
@@ -13,7 +14,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          desktop-file-utils appstream)
 
 # Only the fuzz targets need these.
 FUZZ_PACKAGES=(clang)
@@ -82,6 +84,11 @@ case "$cmd" in
     build default
     ctest --preset default "$@"
     ;;
+  package)
+    install_missing
+    build default
+    (cd build/default && cpack -G DEB)
+    ;;
   deps)
     install_missing
     ;;
@@ -90,7 +97,8 @@ case "$cmd" in
     fuzz "$@"
     ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test | tools/dev.sh fuzz [seconds]" >&2
+    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test | tools/dev.sh package |" \
+         "tools/dev.sh fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
@@ -52,6 +53,10 @@ Key controllerButtonKey(int button) {
     case SDL_CONTROLLER_BUTTON_B: return Key::JoystickButton1;
     case SDL_CONTROLLER_BUTTON_X: return Key::JoystickButton2;
     case SDL_CONTROLLER_BUTTON_Y: return Key::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START: return Key::JoystickButton7;
     default: return Key::None;
   }
 }
@@ -212,7 +217,7 @@ int runWindowed(World& world, const WindowOptions& options) {
     log::warning(std::string("no game controller support: ") + SDL_GetError());
   } else {
     // SDL's own controller database, plus the game's mappings when it ships some.
-    const std::string extra = std::string(MAHJONG_ASSETS_DIR) + "/gamecontrollerdb.txt";
+    const std::string extra = assetPath("gamecontrollerdb.txt");
     if (SDL_RWops* f = SDL_RWFromFile(extra.c_str(), "rb")) {
       if (SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
         log::warning("cannot read controller mappings " + extra + ": " + SDL_GetError());

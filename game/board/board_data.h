@@ -10,7 +10,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/render/sprite.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 class BoardData : public engine::Behaviour {
 public:

@@ -16,9 +16,9 @@
 #include "game/audio/pentatonic_music.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
@@ -27,8 +27,8 @@
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/options_board_controller.h"
-#include "game/ui/options_dialog_controller.h"
+#include "game/ui/screens/options_board_controller.h"
+#include "game/ui/screens/options_dialog_controller.h"
 
 namespace {
 
@@ -294,6 +294,13 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
                     tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
     }
+    if (engine::SceneObject* ring = cursorRing.get()) world().destroy(ring);
+    cursorRing.reset();
+    mCursorTile.reset();
+    if (settings && settings->tileControllerTemplate && container) {
+        if (engine::SceneObject* ring = tile_art::makeFocusRing(world(), settings->tileControllerTemplate, container))
+            cursorRing = ring->handle();
+    }
 
     mBaseScale = 1;
     mSelectedTileController = nullptr;
@@ -378,12 +385,14 @@ bool BoardScreenController::creationMakeLayer(const LayoutDocument& layout) {
         // line outwards, so nearer tiles overlap the ones behind them.
         std::stable_sort(mBoardCreationArrayOfTilesOnThisLayer.begin(), mBoardCreationArrayOfTilesOnThisLayer.end(),
                          TileComparer());
+        const int layerFirstSortingIndex = spriteSortingLayerIndex;
         for (std::size_t i = 0; i < mBoardCreationArrayOfTilesOnThisLayer.size(); ++i) {
             TileController* tile = mBoardCreationArrayOfTilesOnThisLayer[i];
             tile->setPosition(tile->getXPosition(), tile->getYPosition(),
                               -5.0f * static_cast<float>(L) - 0.1f * static_cast<float>(i));
             tile->setSpriteSortingIndex(static_cast<float>(spriteSortingLayerIndex));
             spriteSortingLayerIndex += spriteSortingLayerIndexInterval;
+            tile->castShadowForLayer(L, layerFirstSortingIndex, -5.0f * static_cast<float>(L) + LAYER_SHADOW_DEPTH);
         }
         mBoardCreationTopYPos += temp->getOffsetHeight();
         mBoardCreationLeftXPos -= temp->getOffsetWidth();

@@ -18,7 +18,7 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/end_level_dialog_controller.h"
@@ -27,7 +27,7 @@
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
 
 using engine::Vec2;
@@ -65,9 +65,14 @@ void BoardScreenController::update() {
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
+  handleBoardKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
-    if (mIsGeneratingBoard) {
+    if (mSelectedTileController && boardTakesKeys()) {
+      // The back key first puts the selected tile down; the next one goes back.
+      unselectAllTiles();
+      backKeyTakenFrame = world().clock().frameCount();
+    } else if (mIsGeneratingBoard) {
       LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     } else if (mIsGameOver) {
       stopAllTasks();
@@ -134,6 +139,10 @@ void BoardScreenController::delegateMouseUp() {
   const engine::Ray ray = camera->screenPointToRay(screenPoint);
   const Vec3 p = ray.origin + ray.direction;
   if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
+  // A tap on the board is pointer play: the keys' ring steps aside, and the
+  // keys come back to the board from the side bar.
+  Util::SetTouchDetected(true);
+  if (mIsSideBarFocused) setSideBarFocused(false);
   if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/board/layout_checker.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,13 +9,13 @@
 
 #include "engine/render/text_label.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/layout_document.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
 
@@ -57,7 +57,7 @@ TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     EXPECT_EQ(tw.clock().targetFrameRate(), 25);
     const size_t tiles = board->mAllTileControllersArray.size();
     EXPECT_GT(tiles, 0u);
-    EXPECT_EQ(labelText(tw, "TileStat/Text"), std::to_string(tiles));
+    EXPECT_EQ(labelText(tw, "TileStat/Text").rfind(std::to_string(tiles) + " tiles\n", 0), 0u);
     EXPECT_EQ(labelText(tw, "Timer/BestTimeText"), "BEST: 01:05");
     EXPECT_EQ(labelText(tw, "Timer/Text"), "00:00");
 

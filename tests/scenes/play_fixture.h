@@ -17,7 +17,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace play_fixture {
@@ -57,6 +57,16 @@ struct GameSceneTest : ::testing::Test {
 
   void loadBoard(const std::string& xml) {
     chooseGameSceneBoard(tw.world(), xml, LEVEL);
+    loadChosenBoard();
+  }
+  // A shipped level, as the level select would choose it.
+  void loadLevel(int level) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), level, error)) << error;
+    loadChosenBoard();
+  }
+  // Loads the game scene on the board chosen and waits for the deal.
+  void loadChosenBoard() {
     ASSERT_TRUE(tw.load("GameScene"));
     board = tw.world().findFirst<BoardScreenController>();
     ASSERT_NE(board, nullptr);
