@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
   long frame = 0;
   auto step = [&] {
     runner.frame();
-    if (device && ++frame % 4 == 0) engine::drawWorld(world, *device);
+    if (device && ++frame % 4 == 0) {
+      engine::drawWorld(world, *device);
+      device->present();  // where the device counts frames and lets unused textures go
+    }
   };
   auto runUntil = [&](auto done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) step();

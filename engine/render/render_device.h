@@ -65,6 +65,8 @@ class SdlRenderDevice : public RenderDevice {
   Image readPixels() override;
   void present() override;
   std::string describe() const override;
+  // Textures uploaded and still held by the device.
+  size_t uploadCount() const;
 
   // Headless only: a new surface of that size (contents cleared).
   bool resize(int width, int height);
