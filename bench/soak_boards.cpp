@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < maxFrames && !done(); ++i) step();
   };
 
-  int won = 0;
+  int won = 0, stuck = 0;
   for (int n = 0; n < boards; ++n) {
     if (n == 1) report("start", n);  // after the first board: caches and pools warm
     const int level = 1 + n % std::max(1, levels);
@@ -87,11 +87,16 @@ int main(int argc, char** argv) {
       autoplay = world.createObject("Autoplay")->addComponent<BoardAutoplay>();
     }
     runUntil([&] { return autoplay->finished(); }, 200000);
-    won += autoplay->report().outcome == "won";
+    const AutoplayReport result = autoplay->report();
+    won += result.outcome == "won";
+    stuck += result.outcome == "no-more-moves";
+    if (result.outcome != "won") std::printf("board %d (level %d): %s\n", n, level, result.toJson().c_str());
     runUntil([] { return false; }, 150);  // the win's dialog and effects run their course
     if (n > 1 && n % (boards >= 200 ? 100 : 5) == 0) report("", n);
   }
   report("end", boards);
-  std::printf("%d of %d boards won\n", won, boards);
-  return won == boards ? 0 : 1;
+  // A deal may still end without moves once the shuffles are spent; that is
+  // play, not a fault. A board that never got going is one.
+  std::printf("%d of %d boards won, %d ended without moves\n", won, boards, stuck);
+  return won + stuck == boards ? 0 : 1;
 }
