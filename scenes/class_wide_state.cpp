@@ -19,6 +19,7 @@
 #include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
@@ -51,9 +52,7 @@ void resetClassWideState() {
   // Screens, dialogs and the event bus.
   GameEventManager::ResetForTesting();
   EndLevelDialogController::DialogClosedEvent.clear();
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
-  UIEvents::visibleDialogCount = 0;
+  ModalStack::Clear();
   BoardScreenController::isHelpDialogVisible = false;
   GameScreenController::instance = nullptr;
   GameScreenController::numberOfWins = 0;

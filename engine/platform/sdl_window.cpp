@@ -92,6 +92,8 @@ Key keyFromSdl(int k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: return Key::Plus;
     case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
     default: return Key::None;
   }
 }
@@ -114,7 +116,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       int b = mouseButtonIndex(e.button.button);
       Vec2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (b < 0) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerPressed(b, p);
+      if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerPressed(b, p, e.button.clicks);
       else in.pointerReleased(b, p);
       break;
     }

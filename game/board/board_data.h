@@ -16,6 +16,8 @@ class BoardData : public engine::Behaviour {
 public:
     engine::Sprite thumbnailSprite;
     std::string xmlTextData;
+    // Measured difficulty 1 to 5 (assets/layouts/ratings.txt); 0 when the board has none.
+    int difficultyRating = 0;
 
     // xmlTextData read and validated (readPlayableLayout), once for as long
     // as the text stays the same: the level button's tile count, its

@@ -29,6 +29,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -60,11 +61,17 @@ void BoardScreenController::playSound(const engine::ClipPtr& clip) {
 // ---------------------------------------------------------------- per frame
 
 void BoardScreenController::update() {
+  pollSolver();
   engine::Input& in = engine::input();
   if (in.getMouseButtonDown(0)) delegateMouseDown();
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
+  // Undo also answers while the no-more-moves dialog is on top.
+  handleHistoryKeys();
+  // A panel over the board has the keys.
+  if (ModalStack::IsBlocked(object())) return;
+  handleZoomGestures(in);
   handleBoardKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
@@ -85,6 +92,20 @@ void BoardScreenController::update() {
   if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
+}
+
+// The mouse's ways to zoom, as the zoom buttons do: the wheel forward zooms
+// in and back zooms out, and a double click on a zoomed board zooms out (the
+// zoom tip promises a double tap).
+void BoardScreenController::handleZoomGestures(engine::Input& in) {
+  if (mIsGeneratingBoard || mIsGameOver) return;
+  const engine::SceneObject* zoomIn = mZoomInButton.get();
+  const engine::SceneObject* zoomOut = mZoomOutButton.get();
+  const bool zoomed = zoomOut && zoomOut->activeSelf();
+  const float wheel = in.mouseScrollDelta();
+  if (wheel > 0 && !zoomed && zoomIn) onZoomInButtonClicked();
+  else if (wheel < 0 && zoomed) onZoomOutButtonClicked();
+  else if (zoomed && in.getMouseButtonDown(0) && in.mouseClickCount() >= 2) onZoomOutButtonClicked();
 }
 
 // ---------------------------------------------------------------- picking
@@ -121,7 +142,7 @@ Vec3 BoardScreenController::GetScreenHitPoint() const {
 }
 
 void BoardScreenController::delegateMouseUp() {
-  if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
+  if (isHelpDialogVisible || mIsGeneratingBoard || ModalStack::IsBlocked(object())) return;
   if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return;
 
   engine::Input& in = engine::input();
@@ -201,6 +222,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
   if (TileController* selected = mSelectedTileController) {
     playSound(selected->pickupSound ? selected->pickupSound : click1bSound);
     if (isMovable && canTileBeMoved(*selected) && selected->getFaceValue() == tile.getFaceValue()) {
+      mHistory.recordPair(mGrid, mAllBoardTiles, *selected, tile);
       if (bothExist(pickupParticleSystems)) burstAt(pickupParticleSystems[1].get(), tilePosition(tile));
       tile.setTileAsSelected(true, true);
       if (engine::SceneObject* marker = mTileHighights[1].get()) marker->setPosition(tilePosition(tile));
@@ -222,6 +244,8 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
       std::erase_if(unmatched, [&](BoardTile* t) { return t == selected || t == &tile; });
       mSelectedTileController = nullptr;
+      askSolver();
+      saveBoardInProgress();
       return;
     }
     hideTileHighlights(0);
@@ -255,6 +279,7 @@ void BoardScreenController::checkBoardState() {
 
   if (noMoreTiles()) {
     mIsGameOver = true;
+    saved_board::drop();
     const int level = mCurrentBoardLevel;
     LevelManager::SetNewlyUnlocked(level + 1);
     if (!mIsLeaderboardMode) LevelManager::AddWinningGame(level);
@@ -270,6 +295,9 @@ void BoardScreenController::checkBoardState() {
         if (engine::TextLabel* label = dialog->previousBestTimeTMP.get())
           label->text = "Your previous best time was " + Util::GetTimeTextFromSeconds(previousBestSeconds);
       }
+      if (engine::TextLabel* label = dialog->dealTMP.get()) label->text = "Deal " + std::to_string(mDealNumber);
+      if (engine::TextLabel* label = dialog->undosTMP.get())
+        label->text = mNumberOfUndos == 1 ? std::string("1 undo") : std::to_string(mNumberOfUndos) + " undos";
     }
     if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(true);
     if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(true);
@@ -290,11 +318,9 @@ void BoardScreenController::checkBoardState() {
     const std::vector<TileController*> tiles = unmatchedTiles();
     const bool deadEnd = tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1]);
     if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
+    ShuffleButton* sideBar = shuffleButton();
+    updateNoMoreMovesChoices(sideBar && sideBar->canShuffle() && !deadEnd);
     if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
-    if (engine::SceneObject* button = mShuffleOnNoMoreMovesButton.get()) {
-      ShuffleButton* sideBar = shuffleButton();
-      button->setActive(sideBar && sideBar->canShuffle() && !deadEnd);
-    }
   }
 }
 
@@ -354,11 +380,6 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   auto hideOptions = [this] {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
   };
-  auto leaveBoard = [this] {
-    stopAllTasks();
-    MusicManager::StopMusic();
-    if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
-  };
 
   if (name == "ZoomInButton") onZoomInButtonClicked();
   if (name == "ZoomOutButton") onZoomOutButtonClicked();
@@ -390,16 +411,39 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     if (MessageDialogController* dialog = messagePopup.get()) dialog->Show(false, false);
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
+  if (name == "UndoButton" || name == "UndoOnNoMoreMovesButton") Undo();
+  if (name == "RedoButton") Redo();
   if (name == "RestartButton") {
-    leaveBoard();
-    ShowInterstitial();
-    LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");
+    GenericDialogController* choice = restartChoiceDialog.get();
+    // After a win the end dialog's "Play again" replays the deal at once.
+    if (choice && !mIsGameOver) choice->Show(true, false);
+    else restartBoard(true);
+    return;
+  }
+  if (name == "RestartSameDealButton" || name == "RestartOnNoMoreMovesButton") {
+    restartBoard(true);
+    return;
+  }
+  if (name == "NewDealButton") {
+    restartBoard(false);
+    return;
+  }
+  if (name == "CancelRestartButton") {
+    if (GenericDialogController* choice = restartChoiceDialog.get()) choice->Show(false, false);
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
+  if (name == "DeadEndBackButton") onDeadEndNoticeActionClicked();
   if (name == "QuitButton") {
+    saveBoardInProgress();
     leaveBoard();
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
+}
+
+void BoardScreenController::leaveBoard() {
+  stopAllTasks();
+  MusicManager::StopMusic();
+  if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
 }
 
 // ---------------------------------------------------------------- cheat auto-play
@@ -436,6 +480,9 @@ const engine::OperationTable& BoardScreenController::playOperations() const {
           .op("onShuffleButtonClicked", &BoardScreenController::onShuffleButtonClicked)
           .op("onShowMovableButtonClicked", &BoardScreenController::onShowMovableButtonClicked)
           .op("showDeadEndDialog", &BoardScreenController::showDeadEndDialog)
-          .op("showGameOverSequence", &BoardScreenController::showGameOverSequence);
+          .op("showGameOverSequence", &BoardScreenController::showGameOverSequence)
+          .op("Undo", &BoardScreenController::Undo)
+          .op("Redo", &BoardScreenController::Redo)
+          .op("HidePenaltyCue", &BoardScreenController::HidePenaltyCue);
   return table;
 }

@@ -22,11 +22,8 @@ LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint
     LayoutCheckReport report;
     // The same rules as every other path that loads a layout, so the checker
     // never passes a board the game would refuse, nor the other way round.
-    LayoutDocument checked = layout;
-    if (!validateLayout(checked)) {
-        report.error = checked.error;
-        return report;
-    }
+    report.error = brokenLayoutRule(layout);
+    if (!report.error.empty()) return report;
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
@@ -75,9 +72,7 @@ void writeLayoutCheckLine(std::ostream& out, const std::string& name, const Layo
     }
 }
 
-namespace {
-
-bool parseCount(const std::string& text, long long low, long long high, long long& out) {
+bool parseWholeNumber(const std::string& text, long long low, long long high, long long& out) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
@@ -85,27 +80,36 @@ bool parseCount(const std::string& text, long long low, long long high, long lon
     return true;
 }
 
-}  // namespace
-
-int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> files;
-    long long deals = 200;
-    long long seed = 1;
+LayoutToolArguments parseLayoutToolArguments(const std::vector<std::string>& args, long long defaultDeals) {
+    LayoutToolArguments parsed;
+    parsed.deals = defaultDeals;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--deals" || arg == "--seed") {
-            long long& target = arg == "--deals" ? deals : seed;
-            const long long high = arg == "--deals" ? 1000000 : 4294967295LL;
-            if (i + 1 >= args.size() || !parseCount(args[i + 1], arg == "--deals" ? 1 : 0, high, target)) {
-                out << "usage: --check-layout FILE... [--deals N] [--seed S]: " << arg
-                    << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
-                return 1;
+            const bool deals = arg == "--deals";
+            if (i + 1 >= args.size() || !parseWholeNumber(args[i + 1], deals ? 1 : 0, deals ? 1000000 : 4294967295LL,
+                                                          deals ? parsed.deals : parsed.seed)) {
+                parsed.badOption = arg;
+                return parsed;
             }
             ++i;
             continue;
         }
-        files.push_back(arg);
+        parsed.files.push_back(arg);
     }
+    return parsed;
+}
+
+int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
+    const LayoutToolArguments parsed = parseLayoutToolArguments(args, 200);
+    if (!parsed.badOption.empty()) {
+        out << "usage: --check-layout FILE... [--deals N] [--seed S]: " << parsed.badOption
+            << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
+        return 1;
+    }
+    const std::vector<std::string>& files = parsed.files;
+    const long long deals = parsed.deals;
+    const long long seed = parsed.seed;
     if (files.empty()) {
         out << "usage: --check-layout FILE... [--deals N] [--seed S]\n";
         return 1;

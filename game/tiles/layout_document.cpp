@@ -158,31 +158,30 @@ LayoutDocument readLayout(std::string_view xml) {
     return layout;
 }
 
-bool validateLayout(LayoutDocument& layout) {
-    if (!layout.ok()) return false;
-    auto refuse = [&](std::string message) {
-        layout.error = std::move(message);
-        return false;
-    };
+std::string brokenLayoutRule(const LayoutDocument& layout) {
+    if (!layout.ok()) return layout.error;
     if (layout.width < 0 || layout.height < 0 || layout.width > MAX_LAYOUT_SIZE || layout.height > MAX_LAYOUT_SIZE) {
-        return refuse("the board size " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
-                      " is outside 0 to " + std::to_string(MAX_LAYOUT_SIZE) + " half tiles");
+        return "the board size " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+               " is outside 0 to " + std::to_string(MAX_LAYOUT_SIZE) + " half tiles";
     }
     if (layout.layerCount() > MAX_LAYOUT_LAYERS) {
-        return refuse("the layout has " + std::to_string(layout.layerCount()) + " layers; at most " +
-                      std::to_string(MAX_LAYOUT_LAYERS) + " are played");
+        return "the layout has " + std::to_string(layout.layerCount()) + " layers; at most " +
+               std::to_string(MAX_LAYOUT_LAYERS) + " are played";
     }
     const int tiles = layout.tileCount();
-    if (tiles == 0) return refuse("the layout has no tiles, so there is no board to play");
+    if (tiles == 0) return "the layout has no tiles, so there is no board to play";
     if (tiles > MAX_LAYOUT_TILES) {
-        return refuse("the layout has " + std::to_string(tiles) + " tiles; at most " + std::to_string(MAX_LAYOUT_TILES) +
-                      " are played");
+        return "the layout has " + std::to_string(tiles) + " tiles; at most " + std::to_string(MAX_LAYOUT_TILES) +
+               " are played";
     }
-    if (tiles % 2 != 0) {
-        return refuse("the tile count " + std::to_string(tiles) + " is odd, so no deal can pair every tile");
-    }
-    if (auto overlap = findAnyOverlap(layout)) return refuse(overlap->message);
-    return true;
+    if (tiles % 2 != 0) return "the tile count " + std::to_string(tiles) + " is odd, so no deal can pair every tile";
+    if (auto overlap = findAnyOverlap(layout)) return overlap->message;
+    return {};
+}
+
+bool validateLayout(LayoutDocument& layout) {
+    if (layout.ok()) layout.error = brokenLayoutRule(layout);
+    return layout.ok();
 }
 
 LayoutDocument readPlayableLayout(std::string_view xml) {

@@ -68,6 +68,9 @@ LayoutDocument readLayout(std::string_view xml);
 // that already carries an error keeps it) and returns layout.ok(). Every
 // reader of any layout format ends in this call.
 bool validateLayout(LayoutDocument& layout);
+// The same rules asked of a layout that is not to be changed: the first
+// broken rule (or the reader's error), empty for a playable layout.
+std::string brokenLayoutRule(const LayoutDocument& layout);
 
 // readLayout() then validateLayout(): the layout as the level select, the
 // board, --layout and --check-layout take it.

@@ -192,8 +192,9 @@ const char* const HELP_TEXT =
     "\n"
     "Every board is dealt so that it can be cleared.\n"
     "When you are stuck, a hint shows a pair, the eye\n"
-    "marks the free tiles and a shuffle deals the rest\n"
-    "anew. Each aid adds a little to your time.";
+    "marks the free tiles, a shuffle deals the rest anew\n"
+    "and the curved arrow takes your last pair back.\n"
+    "Each aid and each undo adds a little to your time.";
 
 // The keys, in two columns: what to press, and what it does.
 const char* const HELP_KEYS_LEFT =
@@ -205,7 +206,7 @@ const char* const HELP_KEYS_RIGHT =
     "H hint   S shuffle   M movable tiles\n"
     "P, Space or Start: pause   + / \u2212 zoom\n"
     "Ctrl+Z or Backspace: undo   Ctrl+Y: redo\n"
-    "Gamepad X: undo";
+    "Gamepad X: undo   Ctrl+Shift+Z: redo";
 
 // A picture of assets/ui on the help board, `width` world units wide.
 void helpPicture(engine::World& w, SceneObject& root, const char* name, const char* file, Vec3 at, float width,
@@ -322,7 +323,9 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
     link(b, &GenericButton::tabbingDown, {close});
   }
   link(close, &GenericButton::tabbingUp, {restart});
-  root->addComponent<ButtonController>()->activeButton = close;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = close;
+  navigator->backButton = close;
   dialog->activeButton = close;
   putOnPanelSortingLayer(*root);
   putOnLayer(*root, options.drawingLayer);
@@ -432,7 +435,9 @@ OptionsBoardController* buildTitleOptionsBoard(engine::World& w, Vec3 parkedPosi
     link(b, &GenericButton::tabbingDown, {back});
   }
   link(back, &GenericButton::tabbingUp, {resetButton, restart});
-  root->addComponent<ButtonController>()->activeButton = back;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = back;
+  navigator->backButton = back;
   board->activeButton = back;
   putOnPanelSortingLayer(*root);
   return board;
@@ -456,10 +461,12 @@ InfoBoardController* buildInfoBoard(engine::World& w, Vec3 parkedPosition) {
   picture->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("logo.png")), 760 / 4.6f);
   picture->sortingOrder = BOARD_ORDER + 1;
   caption(w, *root, "InfoText",
-          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and unlock new layouts.",
+          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and try every layout.",
           {0, -0.2f, -0.05f}, 0.32f, BOARD_ORDER + 1, ui_builders::DARK_TEAL);
   auto* home = wideButton<RubberButton>(w, *root, "HomeButton", "Back", {0, -2.2f, -0.1f}, board, BOARD_ORDER + 10, 3.4f);
-  root->addComponent<ButtonController>()->activeButton = home;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = home;
+  navigator->backButton = home;
   board->activeButton = home;
   putOnPanelSortingLayer(*root);
   return board;

@@ -11,6 +11,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/file_text.h"
+#include "game/ui/modal_stack.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;
@@ -128,14 +129,14 @@ TEST_F(BoardScreenDeal, AStackedPairGivesUpAfter31FailuresIntoTheNoMoreMovesDial
     EXPECT_FALSE(board->mIsGeneratingBoard);
     EXPECT_EQ(board->mDealer->mNumberOfFailedReshuffleAttempts, 31);
     EXPECT_TRUE(noMoreMoves->IsVisible());
-    EXPECT_TRUE(GenericDialogController::isDialogVisible);
+    EXPECT_TRUE(GenericDialogController::IsDialogVisible());
     EXPECT_FALSE(loader->activeSelf());
     EXPECT_NE(board->mBoardCreationStep, BoardScreenController::BOARD_CREATION_STEP_DONE);
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileArrangingTiles"));
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileCachingAfterArrangingTiles"));
     // No attempt found a pair to take out: both tiles stay in play.
     EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 2u);
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 TEST_F(BoardScreenDeal, AReshuffleOnlyPermutesFacesAndKeepsTheClock) {

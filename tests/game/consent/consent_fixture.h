@@ -21,6 +21,7 @@
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 struct ScriptedReply {
   int status = 200;

@@ -23,6 +23,7 @@
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 class ClickRecorder : public IButtonHandler {
  public:

@@ -18,6 +18,7 @@
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 // Records "pre:Name" and "click:Name" (with the button's validity, and a
 // toggle's state as the handler sees it).

@@ -21,6 +21,7 @@
 #include "game/util/util.h"
 #include "game/board/board_choice.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 // Eight tiles on one layer, four pairs side by side: a game that does not end
 // after one move.
