@@ -39,6 +39,11 @@ public:
     // Every attribute as (name, value), in document order: for readers of
     // formats whose names are case-insensitive.
     std::vector<std::pair<std::string, std::string>> attributes() const;
+    // The element this one lies in; an empty handle for the root element.
+    XmlElement parent() const;
+    // Where the element's tag starts in the parsed text (a byte offset), or
+    // -1 when it is not known.
+    long long sourceOffset() const;
 
 private:
     friend class XmlDocument;

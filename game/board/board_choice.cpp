@@ -78,22 +78,26 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
 }
 
 bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = readFileUpTo(path, MAX_BOARD_FILE_BYTES);
+    const std::optional<std::string> text = readFileUpTo(path, MAX_LAYOUT_BYTES);
     if (!text) {
         error = path + ": cannot open the file";
         return false;
     }
-    if (text->size() > MAX_BOARD_FILE_BYTES) {
-        error = path + ": the file is longer than " + std::to_string(MAX_BOARD_FILE_BYTES) + " bytes";
+    if (text->size() > MAX_LAYOUT_BYTES) {
+        error = path + ": the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
         return false;
     }
-    // A file of several maps plays its first playable one.
+    // Any format, told by content; of a file of several maps the first that
+    // can be played. The same reading and rules as the level select and
+    // --check-layout.
     const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
     for (const PlayerBoard& board : boards) {
         if (!board.playable()) continue;
         // Each layout tried out keeps records of its own, apart from the
         // player's progress on the shipped levels and from every other layout.
         chooseGameSceneBoard(w, board.document, board.recordLevel);
+        // The board takes this reading and does not read the text again.
+        if (BoardData* chosen = CurrentGameSettings::GetInstance()->boardData.get()) chosen->adoptLayout(board.layout);
         return true;
     }
     const PlayerBoard& first = boards.front();

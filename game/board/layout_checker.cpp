@@ -20,23 +20,16 @@ BoardRandomRange seededBoardRandom(std::uint32_t seed) {
 
 std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); }
 
-std::string layoutUnplayableReason(const LayoutDocument& layout) {
-    // The same rules as every other path that loads a layout, so the checker,
-    // the rating and the solver never pass a board the game would refuse.
-    LayoutDocument checked = layout;
-    validateLayout(checked);
-    return checked.error;
-}
-
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;
-    report.error = layoutUnplayableReason(layout);
-    if (!layout.ok()) return report;
+    // The same rules as every other path that loads a layout, so the checker
+    // never passes a board the game would refuse, nor the other way round.
+    report.error = brokenLayoutRule(layout);
+    if (!report.error.empty()) return report;
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
     report.layers = layout.layerCount();
-    if (!report.error.empty()) return report;
     const std::vector<std::string> names = checkerTileNames();
     for (int k = 0; k < deals; ++k) {
         PlainBoard board = buildPlainBoard(layout);
@@ -125,7 +118,7 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
     }
     int status = 0;
     for (const std::string& file : files) {
-        const std::optional<std::string> text = readWholeFile(file);
+        const std::optional<std::string> text = readFileUpTo(file, MAX_LAYOUT_BYTES);
         if (!text) {
             out << file << ": ERROR cannot open the file\n";
             status = 1;

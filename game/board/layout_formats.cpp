@@ -348,8 +348,13 @@ LayoutFile readGnomeMahjonggMaps(std::string_view text) {
 }
 
 LayoutFile readLayoutFile(std::string_view text, const std::string& fallbackName) {
-    const LayoutFormat format = detectLayoutFormat(text);
     LayoutFile file;
+    // Before any reader looks at it: a hostile file can neither stall nor fill memory.
+    if (text.size() > MAX_LAYOUT_BYTES) {
+        file.error = "the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
+        return file;
+    }
+    const LayoutFormat format = detectLayoutFormat(text);
     file.format = format;
     if (format == LayoutFormat::GnomeMahjongg) return readGnomeMahjonggMaps(text);
     if (format == LayoutFormat::Unknown) {

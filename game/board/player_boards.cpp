@@ -26,13 +26,13 @@ std::optional<std::string> readBoardFile(const fs::path& file, std::string& prob
         problem = "cannot open the file";
         return std::nullopt;
     }
-    std::optional<std::string> bytes = readFileUpTo(file, MAX_BOARD_FILE_BYTES);
+    std::optional<std::string> bytes = readFileUpTo(file, MAX_LAYOUT_BYTES);
     if (!bytes) {
         problem = "cannot open the file";
         return std::nullopt;
     }
-    if (bytes->size() > MAX_BOARD_FILE_BYTES) {
-        problem = "the file is longer than " + std::to_string(MAX_BOARD_FILE_BYTES) + " bytes";
+    if (bytes->size() > MAX_LAYOUT_BYTES) {
+        problem = "the file is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
         return std::nullopt;
     }
     return bytes;
@@ -76,6 +76,7 @@ std::vector<PlayerBoard> boardsOfFile(std::string_view bytes, const fs::path& fi
         board.tileCount = from.layout.tileCount();
         board.problem = from.layout.error;
         board.notes = from.notes;
+        board.layout = from.layout;
         // Our own documents are played as written; the peers' formats as the
         // same board in ours.
         if (board.playable())

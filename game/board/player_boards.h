@@ -14,15 +14,12 @@
 
 #include "game/board/layout_formats.h"
 
-// No board file the game reads may be longer (a layout of 1,000 tiles in any
-// format is far shorter).
-constexpr std::size_t MAX_BOARD_FILE_BYTES = 1 << 20;
-
 struct PlayerBoard {
     std::string name;
     std::filesystem::path file;
     LayoutFormat format = LayoutFormat::Unknown;  // the file's
     std::string document;   // the board as our own layout document (what the game scene builds)
+    LayoutDocument layout;  // `document` read and validated
     // The level number its records are kept under (LevelManager's layout
     // levels): from the file's bytes and, in a file of several maps, the
     // board's place, so a renamed file keeps its records and two different
