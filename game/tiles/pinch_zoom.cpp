@@ -147,6 +147,12 @@ void PinchZoom::keepInView(engine::Vec3 worldPoint, float margin) {
 }
 
 void PinchZoom::SetOriginalPos(float pos_x, float pos_y, float pos_z) {
+    // A zoom still under way would carry the board off the new rest place
+    // the fitting puts it on: it ends at once at its scale.
+    if (zooming_) {
+        zooming_ = false;
+        if (engine::SceneObject* parent = parentObject.get()) parent->setLocalScale({zoomTo_, zoomTo_, 1});
+    }
     originalPos = {pos_x, pos_y, pos_z};
     oldMousePosition = {pos_x, pos_y};
 }
@@ -183,6 +189,13 @@ void PinchZoom::startZoom(float scale, engine::Vec2 anchor) {
     zoomAnchor_ = anchor;
     const engine::Vec3 at = container.position();
     zoomAnchorBoard_ = (anchor - engine::Vec2{at.x, at.y}) * (1.0f / zoomFrom_);
+    // Where holding the anchor would leave the board beyond the pan bounds at
+    // the end, the zoom makes up the difference as it goes, so the point
+    // stays under the pointer whenever the bounds allow and nothing leaps at
+    // the end.
+    const engine::Vec2 end = anchor - zoomAnchorBoard_ * scale;
+    const engine::Vec3 allowed = clampedPosition({end.x, end.y, at.z}, scale);
+    zoomCorrection_ = engine::Vec2{allowed.x, allowed.y} - end;
     zooming_ = true;
 }
 
@@ -198,8 +211,8 @@ void PinchZoom::stepZoom() {
     const float scale = zoomFrom_ + (zoomTo_ - zoomFrom_) * t;
     parent->setLocalScale({scale, scale, 1});
     engine::SceneObject& container = object();
-    const engine::Vec2 wanted = zoomAnchor_ - zoomAnchorBoard_ * scale;
-    container.setPosition(clampedPosition({wanted.x, wanted.y, container.position().z}, scale));
+    const engine::Vec2 wanted = zoomAnchor_ - zoomAnchorBoard_ * scale + zoomCorrection_ * t;
+    container.setPosition({wanted.x, wanted.y, container.position().z});
     if (t >= 1) zooming_ = false;
 }
 

@@ -98,6 +98,7 @@ private:
     float zoomFrom_ = 1, zoomTo_ = 1, zoomElapsed_ = 0;
     engine::Vec2 zoomAnchor_;       // world point held still by the zoom
     engine::Vec2 zoomAnchorBoard_;  // its offset from the container at zoom 1
+    engine::Vec2 zoomCorrection_;   // what the pan bounds take off the end place
     engine::Vec2 pressWorld_;       // the pointer's world point at the press
     engine::Vec3 pressContainer_;   // the container's position at the press
     bool dragging_ = false;         // the press has moved past MIN_DRAG_STEP

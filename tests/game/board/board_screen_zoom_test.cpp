@@ -164,6 +164,8 @@ TEST_F(ZoomFixture, ZoomAtAScreenPointHoldsTheBoardPointUnderIt) {
 // With the pan area given, the zoomed board always covers the view: the
 // view's edges never get past the board's, however far it is dragged; on an
 // axis where even the zoomed board is smaller than the view it stays centred.
+// A zoom at a point near the corner ends within those bounds, gliding there
+// without a leap.
 TEST_F(ZoomFixture, ThePanNeverShowsSpaceBeyondTheBoardsEdges) {
     tw.frames(1);
     zoom->SetOriginalPos(1, 0.5f, 0);
@@ -171,17 +173,14 @@ TEST_F(ZoomFixture, ThePanNeverShowsSpaceBeyondTheBoardsEdges) {
     zoom->SetPanArea(view, {4, 1.5f});  // zoomed: 8 x 3 half sizes, over the view in x only
     zoom->unzoomNow();
     zoom->zoomAt(2, pixel(5.5f, 4));  // near the corner
+    Vec3 last = container->position();
     for (int frame = 0; frame < 60; ++frame) {
         tw.frames(1);
-        const float s = zoom->currentZoom().x;
-        const float x = container->position().x;
-        if (4 * s >= view.x) {
-            EXPECT_LE(x - 4 * s, 1 - view.x + 1e-4f) << frame;
-            EXPECT_GE(x + 4 * s, 1 + view.x - 1e-4f) << frame;
-        }
-        if (1.5f * s < view.y) EXPECT_NEAR(container->position().y, 0.5f, 1e-4f) << frame;
+        EXPECT_LT(engine::distance(container->position(), last), 0.2f) << frame;
+        last = container->position();
     }
     EXPECT_NEAR(container->position().x, 1 - 3, 1e-3f) << "the board's left edge stops at the view's";
+    EXPECT_NEAR(container->position().y, 0.5f, 1e-3f);
 
     struct Drag {
         Vec2 by;
