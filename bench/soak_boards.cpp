@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/prefs.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
