@@ -116,10 +116,15 @@ void PinchZoom::pan(const engine::Input& in) {
     container.setPosition(clampedPosition(container.position() + engine::Vec3(moved.x, moved.y, 0), zoomScale.x));
 }
 
+engine::Vec2 PinchZoom::viewHalf() const {
+    if (viewHalfSize.x > 0 && viewHalfSize.y > 0) return viewHalfSize;
+    return {std::fabs(ScreenSize.x), std::fabs(ScreenSize.y)};
+}
+
 engine::Vec3 PinchZoom::clampedPosition(engine::Vec3 wanted, float scale) const {
-    const engine::Vec2 screenHalf{std::fabs(ScreenSize.x), std::fabs(ScreenSize.y)};
-    const engine::Vec2 view = viewHalfSize.x > 0 && viewHalfSize.y > 0 ? viewHalfSize : screenHalf;
-    const engine::Vec2 board = boardHalfSize.x > 0 && boardHalfSize.y > 0 ? boardHalfSize : screenHalf;
+    const engine::Vec2 view = viewHalf();
+    const engine::Vec2 board =
+        boardHalfSize.x > 0 && boardHalfSize.y > 0 ? boardHalfSize : engine::Vec2{std::fabs(ScreenSize.x), std::fabs(ScreenSize.y)};
     auto axis = [scale](float at, float centre, float viewHalf, float boardHalf) {
         const float room = boardHalf * scale - viewHalf;
         return room <= 0 ? centre : std::clamp(at, centre - room, centre + room);
@@ -130,8 +135,7 @@ engine::Vec3 PinchZoom::clampedPosition(engine::Vec3 wanted, float scale) const 
 void PinchZoom::keepInView(engine::Vec3 worldPoint, float margin) {
     const engine::Vec3 zoomScale = currentZoom();
     if (zoomScale.x == 1.0f || !parentObject) return;
-    const engine::Vec2 screenHalf{std::fabs(ScreenSize.x), std::fabs(ScreenSize.y)};
-    const engine::Vec2 view = viewHalfSize.x > 0 && viewHalfSize.y > 0 ? viewHalfSize : screenHalf;
+    const engine::Vec2 view = viewHalf();
     const float halfX = view.x * margin;
     const float halfY = view.y * margin;
     const float x = worldPoint.x - originalPos.x;

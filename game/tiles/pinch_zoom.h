@@ -90,6 +90,8 @@ private:
     void startZoom(float scale, engine::Vec2 anchor);
     void stepZoom();
     void pan(const engine::Input& in);
+    // `viewHalfSize`, or the screen's half size while it is unset.
+    engine::Vec2 viewHalf() const;
     // The container position nearest `wanted` that keeps the board over the
     // whole view at zoom `scale` (or centred on an axis where it is smaller).
     engine::Vec3 clampedPosition(engine::Vec3 wanted, float scale) const;
