@@ -23,6 +23,7 @@
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
+#include "game/ui/modal_stack.h"
 #include "game/tiles/tile_comparer.h"
 #include "game/tiles/tile_controller.h"
 #include "game/tiles/tile_highlighter.h"
@@ -79,6 +80,14 @@ void BoardScreenController::findSceneObjects() {
 
     auto objectNamed = [&w](const char* name) { return engine::Weak<engine::SceneObject>(w.find(name)); };
     mTilesContainer = objectNamed("TilesContainer");
+    // A press on a panel over the board (the zoom tip, say) is the panel's,
+    // not the start of a pan.
+    if (PinchZoom* zoom = pinchZoom()) {
+        zoom->panAllowed = [board = object().handle()] {
+            const engine::SceneObject* o = board.get();
+            return !o || !ModalStack::IsBlocked(*o);
+        };
+    }
     mZoomInButton = objectNamed("ZoomInButton");
     mZoomOutButton = objectNamed("ZoomOutButton");
     mShowMovableButton = objectNamed("ShowMovableButton");

@@ -246,6 +246,10 @@ public:
     // ---- controls the board screen drives itself ----
     void onZoomInButtonClicked();
     void onZoomOutButtonClicked();
+    // The zoom buttons' work; with a screen point the zoom holds the board
+    // point under it (the wheel's), without it the view's centre.
+    void zoomInAbout(std::optional<engine::Vec2> screenPoint);
+    void zoomOutAbout(std::optional<engine::Vec2> screenPoint);
     void deanimateMovableTiles();
     void markMovableTiles();
     void unmarkMovableTiles();

@@ -19,6 +19,10 @@ class TextLabel;
 class EndStarScript : public engine::Behaviour {
  public:
   engine::Vec3 originalScale{1, 1, 1};
+  // Set in the scene: the width, in the parent's units and centred on the
+  // parent's x = 0, that the pop may fill at its biggest (a label inside a
+  // panel); 0 lets it grow by the full factor.
+  float fitWidth = 0;
 
   static constexpr float GROW_FACTOR = 2.5f;
   static constexpr float GROW_SECONDS = 0.2f;
@@ -28,6 +32,9 @@ class EndStarScript : public engine::Behaviour {
   void Show();
   void Hide();
   void StartGlowing();
+  // How many times its settled size the pop grows to: GROW_FACTOR, or less
+  // where that would take the drawing past `fitWidth`.
+  float growFactor();
 
  private:
   void CaptureScaleOnce();
