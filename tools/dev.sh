@@ -2,7 +2,12 @@
 # One entry point for a fresh Debian 12 machine: installs what is missing,
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
-#   tools/dev.sh test
+#   tools/dev.sh test [ctest options...]
+#   tools/dev.sh asan [ctest options...]   the suite under AddressSanitizer + UBSan
+#   tools/dev.sh bench [name] [benchmark options...]   every bench/ program, or one
+#   tools/dev.sh format [--check]   clang-format over the tree (--check: change nothing,
+#                                   fail when a file is not in the house style)
+#   tools/dev.sh tidy [file...]     clang-tidy (.clang-tidy) over the sources, or the files given
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -12,9 +17,12 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
 
+# Only `format` and `tidy` need these.
+STYLE_PACKAGES=(clang-format clang-tidy)
+
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,6 +42,9 @@ build() {
   cmake --build --preset "$preset"
 }
 
+# The C++ files of the tree that git knows (generated and build files are not).
+sources() { git ls-files '*.cpp' '*.h'; }
+
 cmd=${1:-}
 shift || true
 case "$cmd" in
@@ -47,8 +58,43 @@ case "$cmd" in
     build default
     ctest --preset default "$@"
     ;;
+  asan)
+    install_missing
+    build asan
+    ctest --preset asan "$@"
+    ;;
+  bench)
+    install_missing
+    build default
+    filter=${1:-}
+    shift || true
+    for program in build/default/bench/*_bench; do
+      [ -n "$filter" ] && [[ "$(basename "$program")" != *"$filter"* ]] && continue
+      echo "== $(basename "$program")"
+      "$program" "$@"
+    done
+    ;;
+  format)
+    install_missing "${STYLE_PACKAGES[@]}"
+    if [ "${1:-}" = "--check" ]; then
+      sources | xargs clang-format --dry-run -Werror
+    else
+      sources | xargs clang-format -i
+    fi
+    ;;
+  tidy)
+    install_missing "${STYLE_PACKAGES[@]}"
+    cmake --preset default >/dev/null  # writes build/default/compile_commands.json
+    if [ $# -gt 0 ]; then
+      clang-tidy -p build/default --quiet "$@"
+    else
+      # Every translation unit of the tree, in parallel; the floor checks
+      # (tests/floors, which must not compile) are left out.
+      run-clang-tidy -p build/default -quiet "$(pwd)/(engine|game|scenes|app|bench|tests/(engine|game|scenes|support))/.*\.cpp$"
+    fi
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...]" >&2
     exit 2
     ;;
 esac

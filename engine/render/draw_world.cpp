@@ -104,21 +104,21 @@ static void clearFor(Camera& cam, RenderDevice& device, const Color* background)
 }
 
 DrawWorldStats drawWorld(World& world, RenderDevice& device) {
-  using Clock = std::chrono::steady_clock;
+  using StopWatch = std::chrono::steady_clock;
   DrawWorldStats stats;
   Scratch& s = scratch();
   const Rect screenRect{0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())};
   std::vector<Camera*> cams = camerasInOrder(world);
   // Nothing to draw with: the screen is black, not whatever was there before.
   if (cams.empty()) device.clear(Color::black());
-  auto t0 = Clock::now();
+  auto t0 = StopWatch::now();
   collectDrawables(world, s.visible);
-  stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  stats.buildSeconds += std::chrono::duration<double>(StopWatch::now() - t0).count();
   for (Camera* cam : cams) {
     clearFor(*cam, device, nullptr);
-    auto t1 = Clock::now();
+    auto t1 = StopWatch::now();
     buildList(world, *cam, s.list, s.masks, s.visible);
-    stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+    stats.buildSeconds += std::chrono::duration<double>(StopWatch::now() - t1).count();
     Rect vp = cam->pixelRect();
     float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
     float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
