@@ -27,7 +27,6 @@
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
 
 namespace {
@@ -86,10 +85,9 @@ void BoardScreenController::findSceneObjects() {
     mShuffleOnNoMoreMovesButton = objectNamed("ShuffleOnNoMoreMovesButton");
     mHintButton = objectNamed("HintButton");
 
+    // Whether the options board is in a game is its own question (it looks for
+    // a board screen on its first frame); the board only needs the dialog.
     if (!optionsDialog) optionsDialog = w.findFirst<OptionsDialogController>(true);
-    if (GenericDialogController* options = optionsDialog.get()) {
-        if (auto* volumes = options->object().getComponent<OptionsBoardController>()) volumes->isDuringGame = true;
-    }
 
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");

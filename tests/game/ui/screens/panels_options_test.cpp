@@ -156,7 +156,7 @@ class TitleOptionsBoardTest : public PanelsTest {
 
 TEST_F(TitleOptionsBoardTest, NothingStoredSetsTheEffectsToHalfStoredAndShowsTheMusicBarFull) {
   OptionsBoardController* optionsBoard = build(false);
-  EXPECT_FALSE(optionsBoard->isDuringGame);
+  EXPECT_FALSE(optionsBoard->isDuringGame());
   EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume", -1), 0.5f);
   EXPECT_FLOAT_EQ(SoundFxManager::GetInstance()->globalVolume, 0.5f);
   EXPECT_FLOAT_EQ(optionsBoard->sliderNamed("SoundVolume")->value, 50);
@@ -178,7 +178,7 @@ class OptionsBoardByScene : public TitleOptionsBoardTest, public ::testing::With
 TEST_P(OptionsBoardByScene, TheScenesBoardScreenDecidesWhichButtonsStay) {
   const bool duringGame = GetParam();
   OptionsBoardController* optionsBoard = build(duringGame);
-  EXPECT_EQ(optionsBoard->isDuringGame, duringGame);
+  EXPECT_EQ(optionsBoard->isDuringGame(), duringGame);
   EXPECT_EQ(optionsBoard->object().find("ResetGame")->activeSelf(), !duringGame);
   EXPECT_EQ(optionsBoard->object().findDeep("GDPRButton")->activeSelf(), !duringGame);
   EXPECT_EQ(optionsBoard->object().findDeep("RestartButton")->activeSelf(), duringGame);
