@@ -254,40 +254,59 @@ void GDPRDialogController::ShowDialog() {
 }
 
 void GDPRDialogController::OnGDPRYes() {
-  gdprChoice = "pa";
-  if (gdprDialog1) gdprDialog1->Hide();
+  consent_choice::answerYes(gdprChoice, gdprDialog1.get());
   BroadcastChoice();
   InitiateSelfDestruct();
 }
 
-void GDPRDialogController::OnGDPRNo() {
-  gdprChoice = "npa";
-  if (gdprDialog1) gdprDialog1->Hide();
-  if (gdprDialog2) gdprDialog2->Show();
-}
+void GDPRDialogController::OnGDPRNo() { consent_choice::answerNo(gdprChoice, gdprDialog1.get(), gdprDialog2.get()); }
 
 void GDPRDialogController::OnGDPR2Agree() {
-  if (gdprDialog2) gdprDialog2->Hide();
+  consent_choice::agree(gdprDialog2.get());
   BroadcastChoice();
   InitiateSelfDestruct();
 }
 
-void GDPRDialogController::OnGDPR2Back() {
-  if (gdprDialog1) gdprDialog1->Show();
-  if (gdprDialog2) gdprDialog2->Hide();
-}
+void GDPRDialogController::OnGDPR2Back() { consent_choice::back(gdprDialog1.get(), gdprDialog2.get()); }
 
 void GDPRDialogController::OnLearnMoreButtonClicked() { world().broadcast("OnGDPRLearnMoreClicked"); }
 
 void GDPRDialogController::BroadcastChoice() {
-  engine::prefs().setString(PREF_KEY, gdprChoice);
+  playerHasMadeChoice = true;
+  consent_choice::broadcast(world(), gdprChoice, ConsentAdHooks::disposeAllAds);
+}
+
+// ---------------------------------------------------------------- shared answers
+
+void consent_choice::answerYes(std::string& choice, GDPRDialog* first) {
+  choice = "pa";
+  if (first) first->Hide();
+}
+
+void consent_choice::answerNo(std::string& choice, GDPRDialog* first, GDPRDialog* second) {
+  choice = "npa";
+  if (first) first->Hide();
+  if (second) second->Show();
+}
+
+void consent_choice::agree(GDPRDialog* second) {
+  if (second) second->Hide();
+}
+
+void consent_choice::back(GDPRDialog* first, GDPRDialog* second) {
+  if (first) first->Show();
+  if (second) second->Hide();
+}
+
+void consent_choice::broadcast(engine::World& world, const std::string& choice,
+                               const std::function<void()>& disposeAds) {
+  engine::prefs().setString(GDPRDialogController::PREF_KEY, choice);
   // A choice is worth keeping even if the game is closed right after.
   engine::prefs().save();
-  if (ConsentAdHooks::setConsent) ConsentAdHooks::setConsent(gdprChoice);
-  playerHasMadeChoice = true;
+  if (ConsentAdHooks::setConsent) ConsentAdHooks::setConsent(choice);
 
   std::vector<engine::Weak<engine::SceneObject>> receivers;
-  std::vector<engine::SceneObject*> pending = world().rootObjects();
+  std::vector<engine::SceneObject*> pending = world.rootObjects();
   while (!pending.empty()) {
     engine::SceneObject* o = pending.back();
     pending.pop_back();
@@ -295,10 +314,10 @@ void GDPRDialogController::BroadcastChoice() {
     receivers.push_back(o->handle());
     for (auto* child : o->children()) pending.push_back(child);
   }
-  if (ConsentAdHooks::disposeAllAds) ConsentAdHooks::disposeAllAds();
-  const std::string choice = gdprChoice;
+  if (disposeAds) disposeAds();
+  const std::string announced = choice;  // the caller's string may change while receivers run
   for (auto& receiver : receivers)
-    if (auto* o = receiver.get()) o->send("OnGDPRChanged", choice);
+    if (auto* o = receiver.get()) o->send("OnGDPRChanged", announced);
 }
 
 void GDPRDialogController::InitiateSelfDestruct() {
