@@ -138,13 +138,7 @@ void BoardScreenController::onFirstFrame() {
 
     if (settings->backgroundTexture) {
         if (engine::SceneObject* plane = world().find("BackgroundPlane")) {
-            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) {
-                engine::Material& material = renderer->material();
-                material.mainTexture = settings->backgroundTexture;
-                material.color = settings->backgroundTintColor;
-                material.tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
-                                   static_cast<float>(settings->backgroundTilingRepeatY)};
-            }
+            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) settings->ApplyBackground(*renderer);
         }
     }
     for (auto& effect : lastTileParticleSystems) {

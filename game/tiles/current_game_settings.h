@@ -13,6 +13,7 @@
 #include "engine/world.h"
 
 namespace engine {
+class MeshRenderer;
 class ParticleEffect;
 }
 class BoardData;
@@ -57,6 +58,10 @@ public:
     void Save();
 
     bool isDuplicate() const { return mIsDuplicate; }
+
+    // Paints the chosen background on a mesh: texture, tint and tiling. The
+    // board's background plane and the card-set screen's preview both use it.
+    void ApplyBackground(engine::MeshRenderer& renderer) const;
 
 private:
     bool mIsDuplicate = false;
