@@ -8,6 +8,7 @@
 #   tools/dev.sh format [--check]   clang-format over the tree (--check: change nothing,
 #                                   fail when a file is not in the house style)
 #   tools/dev.sh tidy [file...]     clang-tidy (.clang-tidy) over the sources, or the files given
+#   tools/dev.sh package            a .deb in build/default, from `cpack -G DEB`
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -15,7 +16,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          desktop-file-utils appstream)
 
 # Only `format` and `tidy` need these.
 STYLE_PACKAGES=(clang-format clang-tidy)
@@ -93,8 +95,13 @@ case "$cmd" in
       run-clang-tidy -p build/default -quiet "$(pwd)/(engine|game|scenes|app|bench|tests/(engine|game|scenes|support))/.*\.cpp$"
     fi
     ;;
+  package)
+    install_missing
+    build default
+    (cd build/default && cpack -G DEB)
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...]" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
@@ -211,7 +212,7 @@ const SpriteStyle kSpriteStyles[] = {
 
 }  // namespace
 
-std::string assetPath(const std::string& relative) { return std::string(MAHJONG_ASSETS_DIR) + "/" + relative; }
+std::string assetPath(const std::string& relative) { return engine::assetPath(relative); }
 
 std::vector<std::string> tileStyleNames() { return {"ivory", "bamboo", "flat"}; }
 
