@@ -16,6 +16,7 @@ public:
     std::string xmlTextData;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class BoardsData : public engine::Behaviour {
 public:
     std::vector<engine::Weak<BoardData>> boardsData;
@@ -27,6 +28,7 @@ public:
     }
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class Boards : public engine::Behaviour {
 public:
     std::vector<engine::Weak<BoardData>> boardsData;

@@ -79,6 +79,11 @@ bool isTileHiddenByNeighbours(const BoardGrid& grid, const BoardTile& tile, int 
 // Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
 float roundHalfToEven(float value);
 
+// Ownership: owns its rules (mGrid, mDealer). The tiles, cameras, buttons and
+// dialogs are the scene's: the scene references are weak handles, while the
+// plain tile pointers (the tile lists, the selection, the highlighted pair)
+// stay valid only as long as this board's tiles, and cleanupAllTiles clears
+// the lists with the tiles.
 class BoardScreenController : public ScreenController, public TileBoard {
 public:
     // ---- class constants ----

@@ -39,6 +39,7 @@ struct ConsentText {
 bool ParseConsentText(const std::string& document, bool withButtonTexts, ConsentText& out, std::string& error);
 
 // One panel of the dialog, animated by its animator's "On" and "Off".
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GDPRDialog : public engine::Behaviour {
  public:
   // The panel's animator; its own when not set.
@@ -74,6 +75,7 @@ void back(GDPRDialog* first, GDPRDialog* second);
 void broadcast(engine::World& world, const std::string& choice, const std::function<void()>& disposeAds);
 }  // namespace consent_choice
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GDPRDialogController : public IButtonHandler {
  public:
   // ---- shared for the run ----

@@ -16,6 +16,7 @@ class AudioSource;
 class TextLabel;
 }  // namespace engine
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CountingText : public engine::Behaviour {
  public:
   int targetValue = 0;

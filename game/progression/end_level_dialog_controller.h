@@ -23,6 +23,7 @@ class TextLabel;
 }
 class CountingText;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class EndLevelDialogController : public GenericDialogController {
  public:
   // ---- set in the scene (or found on creation) ----

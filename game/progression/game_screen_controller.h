@@ -20,6 +20,7 @@ class GGUIButton;
 class LostLevelDialogController;
 class YesNoDialogController;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GameScreenController : public ScreenController {
  public:
   // ---- found in the scene (or set there) ----

@@ -57,6 +57,7 @@ class PulsationScript : public engine::Behaviour {
   void Punch();
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class StarDisplayController : public engine::Behaviour {
  public:
   // ---- set in the scene ----

@@ -19,6 +19,7 @@ class ParticleEffect;
 class BoardData;
 class TileSpritesSet;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CurrentGameSettings : public engine::Behaviour {
 public:
     // Preference keys and the names used on a first start.

@@ -26,6 +26,7 @@ struct ButtonHitPlane {
   engine::Vec3 intersect(const engine::Ray& ray) const;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GenericButton : public engine::Behaviour {
  public:
   // ---- set in the scene (or found) ----
@@ -119,6 +120,7 @@ class RubberButton : public GenericButton {
 };
 
 // Acts on the press: click sound and click at once, whatever the dialog count.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SelectableButton : public RubberButton {
  public:
   engine::Weak<engine::SceneObject> selectedStateLayer;

@@ -13,6 +13,8 @@ class GameScreenController;
 class GameUI;
 class GGUIButton;
 
+// Ownership: plain pointers into the scene being built, valid while that
+// scene is loaded; the scene owns every object.
 struct GameScreenParts {
   GameScreenController* screen = nullptr;
   GameUI* gameUI = nullptr;

@@ -18,6 +18,7 @@
 class TitleBoardController;
 class UIEvents;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TitleScreenController : public ScreenController {
  public:
   // ---- found on creation (each may be missing) ----
@@ -92,6 +93,7 @@ class TitleScreenController : public ScreenController {
   UIEvents* uiEvents() const;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TitleBoardController : public SectionController {
  public:
   engine::Weak<TitleScreenController> screenController;

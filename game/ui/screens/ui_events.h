@@ -28,6 +28,7 @@ class AnimationController;
 // and switch it off when closed. Without a controller Hide switches it off
 // at once. Left and Right move the focus between its buttons, Return
 // presses the focused one.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ConfirmationPanel : public engine::Behaviour {
  public:
   // Set in the scene: the panel's buttons, left to right, and the one
@@ -57,6 +58,7 @@ class UIEvents;
 // hands its scene object to the UIEvents operation named in the scene.
 // Shows its "DownState" child while held and its "Highlighter" child while
 // focused by keys.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ConfirmationPanelButton : public engine::Behaviour {
  public:
   std::string eventName;  // set in the scene, e.g. "ExitConfirmDialogEvent"
@@ -75,6 +77,7 @@ class ConfirmationPanelButton : public engine::Behaviour {
   bool mIsPressed = false;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class UIEvents : public engine::Behaviour {
  public:
   // Confirmation panels open now; button presses are ignored while above 0.
