@@ -30,6 +30,23 @@ public:
     static constexpr const char* DEFAULT_TILE_STYLE_BUTTON = "TileStyleButton1";
     static constexpr const char* DEFAULT_TILE_SET_BUTTON = "TileSetButton1";
 
+    static CurrentGameSettings* GetInstance() { return instance.get(); }
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    // Reads the three button names, with the first-start defaults.
+    void Load();
+    // Writes the three button names and saves the store, so a choice survives
+    // a crash as well as a quit.
+    void Save();
+
+    bool isDuplicate() const { return mIsDuplicate; }
+
+    // Paints the chosen background on a mesh: texture, tint and tiling. The
+    // board's background plane and the card-set screen's preview both use it.
+    void ApplyBackground(engine::MeshRenderer& renderer) const;
+
     engine::Template tileHighlighterTemplate;  // nothing in the game reads it
     engine::Template tileControllerTemplate;   // the tile template of the chosen style
     // The chosen board; BoardData objects the settings point at must outlive
@@ -47,22 +64,6 @@ public:
 
     // The one live settings object (empty before the first is created).
     static engine::Weak<CurrentGameSettings> instance;
-    static CurrentGameSettings* GetInstance() { return instance.get(); }
-
-    void onCreate() override;
-    void onDestroy() override;
-
-    // Reads the three button names, with the first-start defaults.
-    void Load();
-    // Writes the three button names and saves the store, so a choice survives
-    // a crash as well as a quit.
-    void Save();
-
-    bool isDuplicate() const { return mIsDuplicate; }
-
-    // Paints the chosen background on a mesh: texture, tint and tiling. The
-    // board's background plane and the card-set screen's preview both use it.
-    void ApplyBackground(engine::MeshRenderer& renderer) const;
 
 private:
     bool mIsDuplicate = false;
