@@ -21,6 +21,7 @@
 #include "scenes/parts/game_scene_play_builders.h"
 #include "game/tiles/tile_names.h"
 #include "scenes/parts/game_screen_builder.h"
+#include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
@@ -93,9 +94,10 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
-    engine::SceneObject* stat = w.createObject("TileStat");
-    stat->setPosition({-kViewHalfWidth + kBarWidth / 2, -4.7f, -1});
-    ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.3f, stat, 20);
+    // Tiles left and pairs to take, under the buttons.
+    engine::SceneObject* stat = w.createObject("TileStat", &bar);
+    stat->setLocalPosition({0, -4.22f, -1});
+    ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.24f, stat, 20);
     putOnGuiLayer(*timer);
     putOnGuiLayer(*stat);
 }
@@ -168,7 +170,11 @@ void buildGameScene(engine::World& w) {
     putOnGuiLayer(*bar);
     // The game screen around the board: bus, pause, back key, menu bar placement,
     // and the end-of-level dialog whose end-of-board buttons reach the board.
-    buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    const GameScreenParts flow = buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    // The side bar's pause button is the game screen's: the pause is its.
+    if (engine::SceneObject* pause = bar->find("PauseButton"))
+        if (auto* button = pause->getComponent<GenericButton>()) button->mButtonHandler = flow.screen;
+    play_builders::buildSideBarTips(w, *bar, *gui, -kViewHalfWidth + kBarWidth);
     // The options dialog, the tutorial and the help board the game screen makes.
     panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = board});
 }

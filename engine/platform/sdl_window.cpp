@@ -53,6 +53,10 @@ Key controllerButtonKey(int button) {
     case SDL_CONTROLLER_BUTTON_B: return Key::JoystickButton1;
     case SDL_CONTROLLER_BUTTON_X: return Key::JoystickButton2;
     case SDL_CONTROLLER_BUTTON_Y: return Key::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START: return Key::JoystickButton7;
     default: return Key::None;
   }
 }

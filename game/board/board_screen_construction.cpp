@@ -274,6 +274,13 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
                     tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
     }
+    if (engine::SceneObject* ring = cursorRing.get()) world().destroy(ring);
+    cursorRing.reset();
+    mCursorTile.reset();
+    if (settings && settings->tileControllerTemplate && container) {
+        if (engine::SceneObject* ring = tile_art::makeFocusRing(world(), settings->tileControllerTemplate, container))
+            cursorRing = ring->handle();
+    }
 
     mBaseScale = 1;
     mSelectedTileController = nullptr;
@@ -358,12 +365,14 @@ bool BoardScreenController::creationMakeLayer(const LayoutDocument& layout) {
         // line outwards, so nearer tiles overlap the ones behind them.
         std::stable_sort(mBoardCreationArrayOfTilesOnThisLayer.begin(), mBoardCreationArrayOfTilesOnThisLayer.end(),
                          TileComparer());
+        const int layerFirstSortingIndex = spriteSortingLayerIndex;
         for (std::size_t i = 0; i < mBoardCreationArrayOfTilesOnThisLayer.size(); ++i) {
             TileController* tile = mBoardCreationArrayOfTilesOnThisLayer[i];
             tile->setPosition(tile->getXPosition(), tile->getYPosition(),
                               -5.0f * static_cast<float>(L) - 0.1f * static_cast<float>(i));
             tile->setSpriteSortingIndex(static_cast<float>(spriteSortingLayerIndex));
             spriteSortingLayerIndex += spriteSortingLayerIndexInterval;
+            tile->castShadowForLayer(L, layerFirstSortingIndex, -5.0f * static_cast<float>(L) + LAYER_SHADOW_DEPTH);
         }
         mBoardCreationTopYPos += temp->getOffsetHeight();
         mBoardCreationLeftXPos -= temp->getOffsetWidth();

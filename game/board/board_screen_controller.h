@@ -11,8 +11,9 @@
 // the construction task), board_screen_deal.cpp (deal and caching tasks,
 // finishing generating), board_screen_fitting.cpp (stage fitting),
 // board_screen_controls.cpp (zoom buttons, markers, movable display, clock),
-// board_screen_play.cpp (picking, matching, board state, win, buttons) and
-// board_screen_aids.cpp (hints, movable display, shuffles).
+// board_screen_play.cpp (picking, matching, board state, win, buttons),
+// board_screen_aids.cpp (hints, movable display, shuffles) and
+// board_screen_keys.cpp (the focus ring, keys and gamepad on the board).
 #pragma once
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "game/board/board_cursor.h"
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
 #include "game/tiles/layout_document.h"
@@ -34,6 +36,8 @@ class ParticleEffect;
 class TextLabel;
 }  // namespace engine
 
+class ButtonController;
+class GenericButton;
 class GenericDialogController;
 class MessageDialogController;
 class YesNoDialogController;
@@ -100,6 +104,8 @@ public:
     static constexpr float DEALING_STEP_SECONDS = 0.1f;
     static constexpr float CACHING_STEP_SECONDS = 0.01f;
     static constexpr int TILES_CACHED_PER_STEP = 11;
+    // How far behind its layer's first tile a layer's shadows lie.
+    static constexpr float LAYER_SHADOW_DEPTH = 0.04f;
 
     // Set by the game screen while its help board shows; blocks board input.
     static inline bool isHelpDialogVisible = false;
@@ -317,6 +323,58 @@ public:
     // The named operations of the play loop and aids, extended by operations().
     const engine::OperationTable& playOperations() const;
     // ==== end of play loop and aids ====
+
+    // ==== keys and gamepad on the board (board_screen_keys.cpp) ====
+    // A focus ring over the tiles moved by the arrows, the D-pad and the left
+    // stick; Return, keypad Enter or gamepad A takes the focused tile as a
+    // click would; Tab or a shoulder button hands the keys to the side bar's
+    // navigator and back; letter shortcuts press the side bar's buttons.
+
+    // The focused tile, and whether the ring shows (from the first key or
+    // stick input until the next tap or click).
+    engine::Weak<TileController> mCursorTile;
+    bool mIsCursorShown = false;
+    // The keys work the side bar's buttons rather than the board.
+    bool mIsSideBarFocused = false;
+    // The ring over the focused tile, made with the highlight markers in the
+    // chosen style; the side bar's navigator, found on "Bar" when first needed.
+    engine::Weak<engine::SceneObject> cursorRing;
+    engine::Weak<ButtonController> sideBarNavigator;
+    // The stick's repeat guard, as the navigator keeps it.
+    float mLastCursorMoveTime = -1;
+    float mPreviousCursorX = 0, mPreviousCursorY = 0;
+    // Frame on which the board spent the back key dropping the selection, so
+    // the game screen leaves that press alone.
+    static inline long long backKeyTakenFrame = -1;
+
+    static constexpr float CURSOR_REPEAT_SECONDS = 0.2f;
+    static constexpr float CURSOR_AXIS_THRESHOLD = 0.5f;
+    // While zoomed, the view moves when the ring comes this close (in the
+    // share of the half view) to the view's edge.
+    static constexpr float CURSOR_VIEW_MARGIN = 0.8f;
+
+    // Called from update(): everything the keys and the gamepad do on the board.
+    void handleBoardKeys();
+    bool moveCursor(CursorDirection direction);
+    // Takes the focused tile through the tile's own click path.
+    void takeFocusedTile();
+    void showCursor(bool show);
+    void placeCursorRing();
+    void setSideBarFocused(bool focused);
+    // Presses a side-bar button the way the navigator's confirm does; false
+    // when the button is missing or switched off.
+    bool pressSideBarButton(const char* name);
+    // The tiles the focus may rest on: the ones still in play that are not
+    // completely covered, as the picking sees them.
+    std::vector<TileController*> cursorCandidates() const;
+    // The focused tile when it is still a candidate, else the best one to
+    // take its place (the one nearest it, or the top left one).
+    TileController* focusedTileOrNearest();
+    // Whether the board is where the keys go now (playing, nothing open on top).
+    bool boardTakesKeys() const;
+    // "96 tiles" and "7 pairs", one line each, for the side bar.
+    std::string tileStatText() const;
+    // ==== end of keys and gamepad ====
 
     // ---- frame tasks ----
     engine::Task onEnterFrameWhileCreatingBoard();

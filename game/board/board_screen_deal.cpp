@@ -148,5 +148,5 @@ void BoardScreenController::finishGenerating() {
 
 void BoardScreenController::showRemainingTiles() {
     if (engine::TextLabel* label = mTileStatText.get())
-        label->text = std::to_string(mGrid.mUnmatchedTileControllersArray.size());
+        label->text = tileStatText();
 }

@@ -65,9 +65,14 @@ void BoardScreenController::update() {
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
+  handleBoardKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
-    if (mIsGeneratingBoard) {
+    if (mSelectedTileController && boardTakesKeys()) {
+      // The back key first puts the selected tile down; the next one goes back.
+      unselectAllTiles();
+      backKeyTakenFrame = world().clock().frameCount();
+    } else if (mIsGeneratingBoard) {
       LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     } else if (mIsGameOver) {
       stopAllTasks();
@@ -134,6 +139,10 @@ void BoardScreenController::delegateMouseUp() {
   const engine::Ray ray = camera->screenPointToRay(screenPoint);
   const Vec3 p = ray.origin + ray.direction;
   if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
+  // A tap on the board is pointer play: the keys' ring steps aside, and the
+  // keys come back to the board from the side bar.
+  Util::SetTouchDetected(true);
+  if (mIsSideBarFocused) setSideBarFocused(false);
   if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
 }
 

@@ -3,6 +3,8 @@
 // override (tile_controller_2d.cpp).
 #include "game/tiles/tile_controller.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -111,6 +113,26 @@ float TileController::getYPosition() const { return object().position().y; }
 void TileController::setPosition(float xPos, float yPos, float zPos) { object().setPosition({xPos, yPos, zPos}); }
 void TileController::setLayerIndex(int layerIndex) { mLayerIndex = layerIndex; }
 void TileController::setSpriteSortingIndex(float zPos) { mSpriteSortingLayerIndex = static_cast<int>(std::floor(zPos)); }
+
+void TileController::castShadowForLayer(int layer, int /*layerFirstSortingIndex*/, float layerBackZ) {
+    engine::SceneObject* shadow = object().find("TileShadow");
+    if (!shadow) return;
+    auto* sr = shadow->getComponent<engine::SpriteRenderer>();
+    if (!mShadowBaseKnown) {
+        mShadowBaseKnown = true;
+        mShadowBasePosition = shadow->localPosition();
+        mShadowBaseAlpha = sr ? sr->color.a : 1.0f;
+    }
+    const float up = static_cast<float>(std::max(layer, 0));
+    const float reach = 1 + SHADOW_REACH_PER_LAYER * up;
+    const float grow = 1 + SHADOW_GROWTH_PER_LAYER * up;
+    // The tile's own z is its place in the layer; the shadow goes behind the layer's back.
+    shadow->setLocalPosition({mShadowBasePosition.x * reach, mShadowBasePosition.y * reach,
+                              layerBackZ - object().localPosition().z});
+    shadow->setLocalScale({grow, grow, 1});
+    mShadowAlpha = std::min(1.0f, mShadowBaseAlpha * (SHADOW_GROUND_STRENGTH + SHADOW_DARKENING_PER_LAYER * up));
+    if (sr) sr->color.a = mShadowAlpha;
+}
 
 void TileController::setBoard(TileBoard* board) {
     mBoard = board;
@@ -338,6 +360,8 @@ void TileController::OnFadeoutColorUpdated(engine::Color color) {
         auto* sr = child ? child->getComponent<engine::SpriteRenderer>() : nullptr;
         if (sr) sr->color.a = color.a;
     }
+    if (engine::SceneObject* shadow = object().find("TileShadow"))
+        if (auto* sr = shadow->getComponent<engine::SpriteRenderer>()) sr->color.a = color.a * mShadowAlpha;
 }
 
 // ---------------------------------------------------------------- clicks

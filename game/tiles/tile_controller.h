@@ -40,6 +40,17 @@ public:
     int mAnchorColumn = 0;
     int mLayerIndex = 0;
     int mSpriteSortingLayerIndex = 0;
+    // The shadow's strength as its layer sets it; a fade scales it.
+    float mShadowAlpha = 1;
+    // The template's shadow placement, kept from the first layer set.
+    bool mShadowBaseKnown = false;
+    engine::Vec3 mShadowBasePosition;
+    float mShadowBaseAlpha = 1;
+    // Per layer up, the shadow reaches this much further and is this much darker.
+    static constexpr float SHADOW_REACH_PER_LAYER = 0.45f;
+    static constexpr float SHADOW_GROWTH_PER_LAYER = 0.035f;
+    static constexpr float SHADOW_DARKENING_PER_LAYER = 0.18f;
+    static constexpr float SHADOW_GROUND_STRENGTH = 0.7f;
     std::string mFaceValue;
     bool mIsMatched = false;
     int mFaceValueFrameNumber = 0;
@@ -105,6 +116,11 @@ public:
     virtual void onMatchingAnimationTweenHalfFinished();
     virtual void setLayerIndex(int layerIndex);
     virtual void setSpriteSortingIndex(float zPos);
+    // The drop shadow ("TileShadow") as the tile's layer casts it: drawn
+    // behind every tile of its own layer (at `layerBackZ`, and for sprite
+    // tiles just under `layerFirstSortingIndex`) so it falls only on the
+    // layers below, and longer, wider and darker the higher the layer.
+    virtual void castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ);
     virtual void setPosition(float xPos, float yPos, float zPos);
     virtual void updateVisibility();
     void makeFaceVisible() override {}

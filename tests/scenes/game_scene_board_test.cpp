@@ -56,7 +56,7 @@ TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     EXPECT_EQ(tw.clock().targetFrameRate(), 25);
     const size_t tiles = board->mAllTileControllersArray.size();
     EXPECT_GT(tiles, 0u);
-    EXPECT_EQ(labelText(tw, "TileStat/Text"), std::to_string(tiles));
+    EXPECT_EQ(labelText(tw, "TileStat/Text").rfind(std::to_string(tiles) + " tiles\n", 0), 0u);
     EXPECT_EQ(labelText(tw, "Timer/BestTimeText"), "BEST: 01:05");
     EXPECT_EQ(labelText(tw, "Timer/Text"), "00:00");
 

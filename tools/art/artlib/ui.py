@@ -323,6 +323,12 @@ def icon_play(ctx):
     ctx.stroke()
 
 
+def icon_pause(ctx):
+    for x in (26, 56):
+        rounded_rect(ctx, x, 20, 16, 56, 4)
+        ctx.fill()
+
+
 def icon_close(ctx):
     _line(ctx, (24, 24), (72, 72))
     _line(ctx, (72, 24), (24, 72))
@@ -333,7 +339,7 @@ ICONS = {
     "hint": icon_hint, "shuffle": icon_shuffle, "options": icon_options, "help": icon_help,
     "restart": icon_restart, "home": icon_home, "quit": icon_quit, "sound_on": icon_sound_on,
     "sound_off": icon_sound_off, "music_on": icon_music_on, "music_off": icon_music_off,
-    "back": icon_back, "play": icon_play, "close": icon_close,
+    "back": icon_back, "play": icon_play, "pause": icon_pause, "close": icon_close,
 }
 
 
