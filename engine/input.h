@@ -31,12 +31,15 @@ enum class Key {
   Plus, Minus,
   JoystickButton0,  // gamepad A
   JoystickButton1,  // gamepad B
-  JoystickButton2,
+  JoystickButton2,  // gamepad X
   JoystickButton3,
   JoystickButton4,  // left shoulder
   JoystickButton5,  // right shoulder
   JoystickButton6,  // back / select
   JoystickButton7,  // start
+  // Either side's modifier key: shortcuts ask whether one is held.
+  Control,
+  Shift,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

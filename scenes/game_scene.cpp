@@ -17,6 +17,7 @@
 #include "game/audio/sound_setup.h"
 #include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/saved_board.h"
 #include "game/tiles/current_game_settings.h"
 #include "scenes/parts/game_scene_play_builders.h"
 #include "game/tiles/tile_names.h"
@@ -94,9 +95,13 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
+    // The deal's number, small, for playing it again.
+    ui_builders::makeLabel(w, "DealText", "", {0, -0.6f, 0}, 0.17f, timer, 20)->color = {0.62f, 0.72f, 0.74f, 1};
+    // Beside the clock: what an aid or an undo just cost.
+    ui_builders::makeLabel(w, "PenaltyText", "", {1.35f, 0, 0}, 0.3f, timer, 20)->color = {1.0f, 0.62f, 0.3f, 1};
     // Tiles left and pairs to take, under the buttons.
     engine::SceneObject* stat = w.createObject("TileStat", &bar);
-    stat->setLocalPosition({0, -4.22f, -1});
+    stat->setLocalPosition({0, -4.62f, -1});
     ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.24f, stat, 20);
     putOnGuiLayer(*timer);
     putOnGuiLayer(*stat);
@@ -127,6 +132,14 @@ void buildGameScene(engine::World& w) {
     sounds::createSoundManagers(w);
     ads::createAdManagers(w);
 
+    // The title screen's "continue": the saved board's layout and level are
+    // the board this scene builds (the board screen then takes up the rest).
+    // Only missing choices get defaults: the player's tile style, art and background stay.
+    if (saved_board::resumeRequested()) {
+        if (std::optional<SavedBoard> saved = saved_board::load())
+            chooseGameSceneBoard(w, saved->layoutDocument, saved->level);
+        else saved_board::clearResumeRequest();
+    }
     // A scene started on its own (tests, --scene) still gets settings and a board.
     if (!CurrentGameSettings::GetInstance()) {
         std::string error;

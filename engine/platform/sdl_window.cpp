@@ -92,6 +92,8 @@ Key keyFromSdl(int k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: return Key::Plus;
     case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
     default: return Key::None;
   }
 }

@@ -80,8 +80,7 @@ void BoardScreenController::onHintButtonClicked() {
   if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
   if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
   animateMovableTiles();
-  // The clock adds every tick twice while the movable display is on.
-  mLastTimeMiliseconds -= mShouldShowMovableTiles ? HINT_PENALTY_MILISECONDS / 2 : HINT_PENALTY_MILISECONDS;
+  chargeTime(HINT_PENALTY_MILISECONDS);
 }
 
 void BoardScreenController::animateMovableTiles() {
@@ -127,6 +126,8 @@ void BoardScreenController::onShowMovableButtonClicked() {
   if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(false);
   if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(true);
   mShouldShowMovableTiles = true;
+  mMovableDisplayExtraMiliseconds = 0;
+  showPenaltyCue(MOVABLE_DISPLAY_CUE, true);
   markMovableTiles();
 }
 
@@ -164,7 +165,10 @@ void BoardScreenController::onShuffleButtonClicked() {
   mDealer->mNumberOfFailedReshuffleAttempts = 0;
   addUnmatchedTilesToShuffleArray();
   addShuffleArrayToUnmatchedTilesArray();
-  mLastTimeMiliseconds -= mShouldShowMovableTiles ? SHUFFLE_PENALTY_MILISECONDS / 2 : SHUFFLE_PENALTY_MILISECONDS;
+  chargeTime(SHUFFLE_PENALTY_MILISECONDS);
+  // Recorded in the history once the new faces are dealt.
+  mFacesBeforeShuffle = facesOf(mAllBoardTiles);
+  mIsShuffleRecordPending = true;
   mIsGeneratingBoard = true;
   if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(true, false);
   beginShufflingBoard();
@@ -173,6 +177,7 @@ void BoardScreenController::onShuffleButtonClicked() {
 void BoardScreenController::showDeadEndDialog() {
   if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(false, false);
   if (ShuffleButton* inDialog = shuffleOnNoMoreMovesButton()) inDialog->SetActive(false);
+  updateNoMoreMovesChoices(false);
   if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
   if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
   engine::prefs().save();

@@ -62,7 +62,9 @@ void BoardScreenController::onCreate() {
     if (TileNames* list = tileNames.get()) names = list->names;
     if (names.empty()) engine::log::warning("BoardScreenController: the scene has no tile names; tiles get no faces");
     mDealer = std::make_unique<BoardDealer>(
-        mGrid, std::move(names), BoardRandomRange{},  // no generator: the engine's own
+        mGrid, std::move(names),
+        // The deal draws from the deal number's own generator, so a number replays its deal.
+        [this](int a, int b) { return mDealRandom.range(a, b); },
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
 }
 
@@ -84,6 +86,10 @@ void BoardScreenController::findSceneObjects() {
     mShuffleButton = objectNamed("ShuffleButton");
     mShuffleOnNoMoreMovesButton = objectNamed("ShuffleOnNoMoreMovesButton");
     mHintButton = objectNamed("HintButton");
+    mUndoButton = objectNamed("UndoButton");
+    mUndoOnNoMoreMovesButton = objectNamed("UndoOnNoMoreMovesButton");
+    mRestartOnNoMoreMovesButton = objectNamed("RestartOnNoMoreMovesButton");
+    if (!restartChoiceDialog) restartChoiceDialog = componentOn<GenericDialogController>(w, "RestartChoiceDialog");
 
     // Whether the options board is in a game is its own question (it looks for
     // a board screen on its first frame); the board only needs the dialog.
@@ -92,6 +98,9 @@ void BoardScreenController::findSceneObjects() {
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
     mBestTimeText = labelAt(w, "Timer/BestTimeText");
+    mDealNumberText = labelAt(w, "Timer/DealText");
+    mPenaltyText = labelAt(w, "Timer/PenaltyText");
+    if (engine::TextLabel* cue = mPenaltyText.get()) cue->object().setActive(false);
 
     if (!noMoreMovesPopup) noMoreMovesPopup = componentOn<GenericDialogController>(w, "NoMoreMovesPopupDialog");
     // The message dialog is always looked up, whatever the scene set.
@@ -153,6 +162,7 @@ void BoardScreenController::startLevel(const std::string& xmlData, int level, bo
     xmlStringData = xmlData;
     mCurrentBoardLevel = level;
     mIsLeaderboardMode = isLeaderboardMode;
+    chooseDealNumber(level);
     clearPairsArray();
     restart();
 }
@@ -192,6 +202,8 @@ void BoardScreenController::restart() {
     temp->setPosition(TEMP_TILE_PARKING, TEMP_TILE_PARKING, TEMP_TILE_PARKING);
 
     mBoardCreationStep = BOARD_CREATION_STEP_CLEANING_UP;
+    // Every build of the board deals its number's deal from the start.
+    mDealRandom.seed(mDealNumber);
     stopTask("onEnterFrameWhileSwappingTileSet");
     stopTask("onEnterFrameWhileArrangingTiles");
     stopTask("onEnterFrameWhileMatchingAnimation");
@@ -207,6 +219,7 @@ void BoardScreenController::cleanupAllTiles() {
     }
     for (TileController* tile : mAllTileControllersArray) tile->cleanup();
     mAllTileControllersArray.clear();
+    mAllBoardTiles.clear();
     if (mDealer) mDealer->mToBeShuffledTileControllesArray.clear();
     mGrid.clear();
 }
@@ -256,6 +269,9 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
     if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(false);
     if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(false);
     mIsGameOver = false;
+    mHistory.clear();
+    mNumberOfUndos = 0;
+    mIsShuffleRecordPending = false;
 
     clearPairsArray();
     for (auto& marker : mTileHighights) {
@@ -401,6 +417,8 @@ void BoardScreenController::creationAlmostDone() {
         tile->setPosition(p.x - centreX, p.y - centreY, p.z);
     }
     FitTilesIntoStage(false);
+    mAllBoardTiles.assign(mAllTileControllersArray.begin(), mAllTileControllersArray.end());
+    if (mResumingBoard && applySavedBoard()) return;
     mDealer->mIsInitialShuffle = true;
     addUnmatchedTilesToShuffleArray();
     addShuffleArrayToUnmatchedTilesArray();

@@ -12,11 +12,15 @@
 // finishing generating), board_screen_fitting.cpp (stage fitting),
 // board_screen_controls.cpp (zoom buttons, markers, movable display, clock),
 // board_screen_play.cpp (picking, matching, board state, win, buttons),
-// board_screen_aids.cpp (hints, movable display, shuffles) and
-// board_screen_keys.cpp (the focus ring, keys and gamepad on the board).
+// board_screen_aids.cpp (hints, movable display, shuffles),
+// board_screen_history.cpp (undo and redo, the clock's charges, numbered
+// deals, the saved board in progress) and board_screen_keys.cpp (the focus
+// ring, keys and gamepad on the board).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,9 @@
 #include "game/board/board_cursor.h"
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
+#include "game/board/deal_random.h"
+#include "game/board/move_history.h"
+#include "game/board/saved_board.h"
 #include "game/tiles/layout_document.h"
 #include "game/tiles/tile_board.h"
 #include "game/ui/screen_controller.h"
@@ -324,6 +331,65 @@ public:
     const engine::OperationTable& playOperations() const;
     // ==== end of play loop and aids ====
 
+    // ==== history, numbered deals and the saved board (board_screen_history.cpp) ====
+    static constexpr int UNDO_PENALTY_MILISECONDS = 15000;
+    // How long a charge's "+N s" shows beside the timer.
+    static constexpr float PENALTY_CUE_SECONDS = 1.5f;
+    static constexpr const char* MOVABLE_DISPLAY_CUE = "\u00D72";
+
+    // Every taken pair and every finished shuffle of this board.
+    MoveHistory mHistory;
+    // The deal's number and the generator it seeds; the dealer draws from it.
+    std::uint32_t mDealNumber = 0;
+    DealRandom mDealRandom;
+    int mNumberOfUndos = 0;
+    // Extra game time the movable display has cost since it was switched on.
+    int mMovableDisplayExtraMiliseconds = 0;
+    // The deal the next board start plays instead of a fresh one: the same
+    // deal for a restart, a chosen one from the command line. Used once.
+    static inline std::optional<std::uint32_t> requestedDealNumber;
+    // The saved board this start takes up again (the title's "continue").
+    std::optional<SavedBoard> mResumingBoard;
+    engine::Weak<engine::TextLabel> mPenaltyText;
+    engine::Weak<engine::TextLabel> mDealNumberText;
+    engine::Weak<engine::SceneObject> mUndoButton;
+    engine::Weak<engine::SceneObject> mUndoOnNoMoreMovesButton;
+    engine::Weak<engine::SceneObject> mRestartOnNoMoreMovesButton;
+    // Set in the scene, else found: the side bar restart's same-deal / new-deal choice.
+    engine::Weak<GenericDialogController> restartChoiceDialog;
+
+    // Undo and redo, for the buttons, the keys and other helpers: one step
+    // each; an undo charges UNDO_PENALTY_MILISECONDS of game time.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    // Undoes up to `steps` entries, each one charged and counted as an undo;
+    // how many were undone.
+    int undoMoves(int steps);
+    // What would remain after undoing `steps` entries, without undoing them.
+    std::vector<RemainingTile> remainingTilesAfterUndoing(int steps) const;
+    // The board's tiles in creation order, as the rules see them.
+    const BoardTileList& allBoardTiles() const { return mAllBoardTiles; }
+
+    // Moves the clock's last tick back by an aid's charge (half of it while
+    // the movable display doubles every tick) and shows "+N s" by the timer.
+    void chargeTime(int miliseconds);
+    void HidePenaltyCue();
+    // Game time so far, the part since the last tick included.
+    int currentGameLengthMiliseconds() const;
+
+    // The board in progress as it is saved, and saving it (atomically);
+    // nothing is saved while a board is being built or dealt, or after a win.
+    SavedBoard boardInProgress() const;
+    void saveBoardInProgress();
+    void onFocus(bool hasFocus) override;
+    void onApplicationQuit() override;
+    // Leaves for a fresh start of this board: the same deal or a new one.
+    void restartBoard(bool sameDeal);
+    // The next board start plays this deal again (a deal that never finished
+    // would only give up again: that one is not kept).
+    void keepDealForNextStart();
     // ==== keys and gamepad on the board (board_screen_keys.cpp) ====
     // A focus ring over the tiles moved by the arrows, the D-pad and the left
     // stick; Return, keypad Enter or gamepad A takes the focused tile as a
@@ -396,6 +462,24 @@ protected:
     static void playSound(const engine::ClipPtr& clip);
     // Shown to the player when a layout cannot be built.
     void reportBoardProblem(const std::string& message);
+
+    // Stops the board's tasks, music and sounds before another scene loads.
+    void leaveBoard();
+    // History internals (board_screen_history.cpp).
+    HistoryFaceSetter historyFaceSetter();
+    void chooseDealNumber(int level);
+    bool applySavedBoard();
+    void finishResumingBoard();
+    void recordPendingShuffle();
+    void refreshAfterHistoryStep();
+    void handleHistoryKeys();
+    bool historyInputAllowed() const;
+    void updateNoMoreMovesChoices(bool canShuffle);
+    void showPenaltyCue(const std::string& text, bool lasting);
+    void showDealNumber();
+    std::vector<TileFace> mFacesBeforeShuffle;
+    bool mIsShuffleRecordPending = false;
+    BoardTileList mAllBoardTiles;
 
 private:
     // Bounds of the tile positions while the layers are made.

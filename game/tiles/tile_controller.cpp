@@ -319,6 +319,7 @@ void TileController::hideSparkle() { stopEffect(hintParticleSystem.get()); }
 void TileController::setMatched(bool bMatched) {
     mIsMatched = bMatched;
     if (!bMatched) return;
+    captureLook();
     if (auto* b = board()) b->removeFromSlot(*this);
     callLater("onMatchingAnimationTweenHalfFinished", MATCH_FIRST_STEP_SECONDS);
 }
@@ -341,6 +342,55 @@ void TileController::onMatchingAnimationTweenFinished() {
 }
 
 void TileController::DeactivateTile() { object().setActive(false); }
+
+void TileController::captureLook() {
+    mLookParts.clear();
+    mLookRenderers.clear();
+    std::vector<engine::SceneObject*> pending(object().children().begin(), object().children().end());
+    while (!pending.empty()) {
+        engine::SceneObject* part = pending.back();
+        pending.pop_back();
+        mLookParts.push_back({part->handle(), part->activeSelf()});
+        pending.insert(pending.end(), part->children().begin(), part->children().end());
+    }
+    for (auto* r : object().getComponentsInChildren<engine::Renderer>(true)) {
+        RendererLook look;
+        look.renderer = r;
+        look.enabled = r->enabled();
+        look.mask = r->maskInteraction;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) {
+            look.hasColor = true;
+            look.color = sprite->color;
+        } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(r); mesh && mesh->sharedMaterial()) {
+            look.hasColor = true;
+            look.color = mesh->material().color;
+        }
+        mLookRenderers.push_back(look);
+    }
+}
+
+void TileController::restoreAfterUndo() {
+    for (const char* step : {"onMatchingAnimationTweenHalfFinished", "onMatchingAnimationTweenFinished", "DeactivateTile"})
+        cancelCall(step);
+    engine::tween::stopAll(object());
+    stopEffect(matchParticleSystem.get());
+    for (const PartLook& look : mLookParts)
+        if (engine::SceneObject* part = look.part.get()) part->setActive(look.active);
+    for (const RendererLook& look : mLookRenderers) {
+        engine::Renderer* renderer = look.renderer.get();
+        if (!renderer) continue;
+        renderer->setEnabled(look.enabled);
+        renderer->maskInteraction = look.mask;
+        if (!look.hasColor) continue;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) sprite->color = look.color;
+        else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) mesh->material().color = look.color;
+    }
+    mLookParts.clear();
+    mLookRenderers.clear();
+    mIsMatched = false;
+    object().setActive(true);
+    setTileAsSelected(false, false);
+}
 
 void TileController::FadeOutOnMatch() {
     engine::Material* m = bodyMaterial();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
@@ -159,6 +160,11 @@ public:
     void setMatched(bool bMatched) override;
     void onMatchingAnimationTweenFinished();
     void DeactivateTile();
+    // Takes a matched tile back (an undo): its match sequence is cancelled
+    // wherever it had got to, its parts look as they did when the match
+    // began, it is unselected and shown again. The board puts it back in the
+    // slot grid and recomputes the darkening and visibility.
+    virtual void restoreAfterUndo();
 
     // ---- clicks ----
     void onPointerDown() override;
@@ -183,6 +189,23 @@ protected:
 
 private:
     void reportClick();
+    // The parts' looks when a match begins, for restoreAfterUndo.
+    void captureLook();
+
+    // Weak, so a part taken away meanwhile is passed over.
+    struct PartLook {
+        engine::Weak<engine::SceneObject> part;
+        bool active = true;
+    };
+    struct RendererLook {
+        engine::Weak<engine::Renderer> renderer;
+        bool enabled = true;
+        engine::MaskInteraction mask = engine::MaskInteraction::None;
+        bool hasColor = false;
+        engine::Color color;
+    };
+    std::vector<PartLook> mLookParts;
+    std::vector<RendererLook> mLookRenderers;
 
     TileBoard* mBoard = nullptr;
     // Empty once a board that is a scene component has gone, so a late call never dangles.

@@ -185,10 +185,10 @@ void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenControll
 
   add({barButton<RubberButton>(w, bar, board, "ZoomInButton", "icon_zoom_in.png", 3.55f),
        barButton<RubberButton>(w, bar, board, "ZoomOutButton", "icon_zoom_out.png", 3.55f)});
-  add({barButton<RubberButton>(w, bar, board, "ShowMovableButton", "icon_eye_on.png", 2.7f),
-       barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.7f)});
+  add({barButton<RubberButton>(w, bar, board, "ShowMovableButton", "icon_eye_on.png", 2.73f),
+       barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.73f)});
 
-  auto* hint = barButton<HintButton>(w, bar, board, "HintButton", "icon_hint.png", 1.85f);
+  auto* hint = barButton<HintButton>(w, bar, board, "HintButton", "icon_hint.png", 1.91f);
   hint->numOfRemainingHint = HINTS_PER_BOARD;
   hint->numOfTotalHints = HINTS_PER_BOARD;
   badge(w, hint->object(), "CounterText", "", {0.34f, 0.28f, -0.1f}, 0.22f, GOLD);
@@ -197,16 +197,18 @@ void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenControll
   badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD);
   add({hint});
 
-  auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 1.0f);
+  auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 1.09f);
   addShuffleIndicators(w, shuffle->object(), -0.4f, 0.17f, BAR_ORDER + 5);
   add({shuffle});
+  add({barButton<RubberButton>(w, bar, board, "UndoButton", "icon_undo.png", 0.15f)});
 
   // The game screen answers it; the scene links it there.
-  add({barButton<RubberButton>(w, bar, board, "PauseButton", "icon_pause.png", -0.02f)});
-  add({barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -0.86f)});
-  add({barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -1.7f)});
-  add({barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -2.54f)});
-  add({barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.38f)});
+  add({barButton<RubberButton>(w, bar, board, "PauseButton", "icon_pause.png", -0.67f)});
+  add({barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -1.49f)});
+  add({barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -2.31f)});
+  // Opens the choice of the same deal or a new one.
+  add({barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -3.13f)});
+  add({barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.95f)});
   // Shown by the board only in debug mode.
   add({barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.65f)});
 
@@ -238,10 +240,11 @@ void buildSideBarTips(engine::World& w, SceneObject& bar, engine::Camera& guiCam
       {"HideMovableButton", "Hide movable tiles (M)"},
       {"HintButton", "Hint (H)" + cost + "+30 s"},
       {"ShuffleButton", "Shuffle (S)" + cost + "+120 s"},
+      {"UndoButton", "Undo (Ctrl+Z)" + cost + "+15 s"},
       {"PauseButton", "Pause (P or Space)"},
       {"OptionsButton", "Options (Esc)"},
       {"HelpButton", "How to play"},
-      {"RestartButton", "Restart this board"},
+      {"RestartButton", "Restart: the same deal or a new one"},
       {"QuitButton", "Back to the title"},
       {"CheatButton", "Play a pair (debug)"},
   };
@@ -264,12 +267,15 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
           .text = "No more moves.\nNo pair of free tiles is left.", .sortingOrder = DIALOG_ORDER},
       true);
   auto* dialogShuffle = ui_builders::makeButton<ShuffleButton>(
-      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-1.4f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
-          .label = "Shuffle", .width = 2.4f, .sortingOrder = DIALOG_ORDER + 5});
+      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-2.3f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
+          .label = "Shuffle", .width = 2.1f, .sortingOrder = DIALOG_ORDER + 5});
   dialogShuffle->mButtonHandler = &board;
   addShuffleIndicators(w, dialogShuffle->object(), -0.5f, 0.2f, DIALOG_ORDER + 10);
   noMoreMoves->shuffleButton = dialogShuffle;
-  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {1.4f, -0.9f, -0.1f});
+  // In the shuffle's place when none is left: a stuck board can always start again.
+  dialogButton(w, noMoreMoves->object(), board, "RestartOnNoMoreMovesButton", "Restart", {-2.3f, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), board, "UndoOnNoMoreMovesButton", "Undo", {0, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {2.3f, -0.9f, -0.1f}, 2.1f);
 
   auto* message = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "MessagePopupDialog", .parkedPosition = {0, -12, -5}, .size = {7, 4}, .sortingOrder = DIALOG_ORDER},
@@ -289,6 +295,16 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
 
+  // The side bar restart's choice: this deal again, or a fresh one.
+  auto* restartChoice = ui_builders::makeDialog<GenericDialogController>(
+      w, {.name = "RestartChoiceDialog", .parkedPosition = {0, -16, -5}, .size = {8.4f, 3.8f},
+          .text = "Start this board again?", .sortingOrder = DIALOG_ORDER},
+      true);
+  dialogButton(w, restartChoice->object(), board, "RestartSameDealButton", "Same deal", {-2.6f, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "NewDealButton", "New deal", {0, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "CancelRestartButton", "Cancel", {2.6f, -0.8f, -0.1f}, 2.3f);
+  board.restartChoiceDialog = restartChoice;
+
   auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
           .sortingOrder = DIALOG_ORDER},
@@ -296,7 +312,7 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   for (GenericDialogController* dialog :
        {static_cast<GenericDialogController*>(noMoreMoves), static_cast<GenericDialogController*>(message),
         static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
-        static_cast<GenericDialogController*>(shuffling)})
+        static_cast<GenericDialogController*>(shuffling), restartChoice})
     putOnGuiLayer(dialog->object());
 }
 

@@ -192,8 +192,9 @@ const char* const HELP_TEXT =
     "\n"
     "Every board is dealt so that it can be cleared.\n"
     "When you are stuck, a hint shows a pair, the eye\n"
-    "marks the free tiles and a shuffle deals the rest\n"
-    "anew. Each aid adds a little to your time.";
+    "marks the free tiles, a shuffle deals the rest anew\n"
+    "and the curved arrow takes your last pair back.\n"
+    "Each aid and each undo adds a little to your time.";
 
 // The keys, in two columns: what to press, and what it does.
 const char* const HELP_KEYS_LEFT =
@@ -205,7 +206,7 @@ const char* const HELP_KEYS_RIGHT =
     "H hint   S shuffle   M movable tiles\n"
     "P, Space or Start: pause   + / \u2212 zoom\n"
     "Ctrl+Z or Backspace: undo   Ctrl+Y: redo\n"
-    "Gamepad X: undo";
+    "Gamepad X: undo   Ctrl+Shift+Z: redo";
 
 // A picture of assets/ui on the help board, `width` world units wide.
 void helpPicture(engine::World& w, SceneObject& root, const char* name, const char* file, Vec3 at, float width,
