@@ -96,7 +96,10 @@ void BoardScreenController::animateMovableTiles() {
   if (pairs.empty()) return;
 
   const std::pair<TileController*, TileController*>* chosen = nullptr;
-  if (mSelectedTileController) {
+  // A pair of the solver's solution keeps the board winnable; without one, the usual choice.
+  std::pair<TileController*, TileController*> solved;
+  if (solverHintPair(solved.first, solved.second)) chosen = &solved;
+  if (!chosen && mSelectedTileController) {
     for (const auto& pair : pairs) {
       if (pair.first == mSelectedTileController || pair.second == mSelectedTileController) {
         chosen = &pair;
@@ -163,6 +166,7 @@ void BoardScreenController::onShuffleButtonClicked() {
   }
 
   mDealer->mNumberOfFailedReshuffleAttempts = 0;
+  mWinnableReshuffleTries = 0;
   addUnmatchedTilesToShuffleArray();
   addShuffleArrayToUnmatchedTilesArray();
   chargeTime(SHUFFLE_PENALTY_MILISECONDS);

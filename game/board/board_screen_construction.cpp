@@ -16,6 +16,7 @@
 #include "game/audio/pentatonic_music.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/tiles/tile_names.h"
 #include "game/tiles/tile_sprites_set.h"
@@ -66,6 +67,7 @@ void BoardScreenController::onCreate() {
         // The deal draws from the deal number's own generator, so a number replays its deal.
         [this](int a, int b) { return mDealRandom.range(a, b); },
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
+    mSolver = std::make_unique<SolverWorker>();
 }
 
 void BoardScreenController::findSceneObjects() {
@@ -98,6 +100,7 @@ void BoardScreenController::findSceneObjects() {
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
     mBestTimeText = labelAt(w, "Timer/BestTimeText");
+    mDifficultyText = labelAt(w, "Timer/DifficultyText");
     mDealNumberText = labelAt(w, "Timer/DealText");
     mPenaltyText = labelAt(w, "Timer/PenaltyText");
     if (engine::TextLabel* cue = mPenaltyText.get()) cue->object().setActive(false);
@@ -105,6 +108,7 @@ void BoardScreenController::findSceneObjects() {
     if (!noMoreMovesPopup) noMoreMovesPopup = componentOn<GenericDialogController>(w, "NoMoreMovesPopupDialog");
     // The message dialog is always looked up, whatever the scene set.
     messagePopup = componentOn<MessageDialogController>(w, "MessagePopupDialog");
+    if (!deadEndNotice) deadEndNotice = componentOn<MessageDialogController>(w, "DeadEndNoticeDialog");
     if (!zoomPopup) zoomPopup = componentOn<GenericDialogController>(w, "ZoomPopupDialog");
     if (!rewardDialog) rewardDialog = componentOn<YesNoDialogController>(w, "RewardDialog");
     if (!shufflingDialog) {
@@ -142,7 +146,10 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
-    if (BoardData* board = settings->boardData.get()) document = board->xmlTextData;
+    if (BoardData* board = settings->boardData.get()) {
+        document = board->xmlTextData;
+        if (engine::TextLabel* label = mDifficultyText.get()) label->text = difficultyStars(board->difficultyRating);
+    }
     tileSpritesSet = settings->tileSpritesSet;
 
     if (settings->backgroundTexture) {

@@ -33,12 +33,14 @@
 #include "game/board/deal_random.h"
 #include "game/board/move_history.h"
 #include "game/board/saved_board.h"
+#include "game/solver/solver_worker.h"
 #include "game/tiles/layout_document.h"
 #include "game/tiles/tile_board.h"
 #include "game/ui/screen_controller.h"
 
 namespace engine {
 class Camera;
+class Input;
 class ParticleEffect;
 class TextLabel;
 }  // namespace engine
@@ -185,6 +187,8 @@ public:
     engine::Weak<engine::TextLabel> mTileStatText;
     engine::Weak<engine::TextLabel> mTimerText;
     engine::Weak<engine::TextLabel> mBestTimeText;
+    // The board's measured difficulty as stars under the clock; may be missing.
+    engine::Weak<engine::TextLabel> mDifficultyText;
     // Dialogs: each may be set in the scene, else found by its object's name.
     engine::Weak<GenericDialogController> noMoreMovesPopup;
     engine::Weak<MessageDialogController> messagePopup;
@@ -296,6 +300,7 @@ public:
     static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
 
     void delegateMouseDown();
+    void handleZoomGestures(engine::Input& in);
     bool IsValidClick() const;
     engine::Vec3 GetHitPoint() const;
     engine::Vec3 GetScreenHitPoint() const;
@@ -330,6 +335,48 @@ public:
     // The named operations of the play loop and aids, extended by operations().
     const engine::OperationTable& playOperations() const;
     // ==== end of play loop and aids ====
+
+    // ==== the solver (board_screen_solver.cpp) ====
+    // After every change of the position (a match, a deal, a shuffle, an
+    // undo or redo) the board asks the solver on its worker thread and reads
+    // the answer on a later frame. A winnable answer gives the hint its pair
+    // and marks the position as one to come back to; a dead one opens the
+    // dead-end notice once, on the move that killed the board, whose action
+    // undoes back to the last winnable position.
+    static constexpr const char* DEAD_END_NOTICE_TEXT = "No way to clear the board from here";
+    // A shuffle whose new faces the solver proves dead is dealt again, this many times at most.
+    static constexpr int MAX_WINNABLE_RESHUFFLES = 5;
+    // Frames the shuffle waits for the solver's answer before it takes its deal unchecked.
+    static constexpr int RESHUFFLE_CHECK_FRAMES = 600;
+    // Set in the scene, else found by the name "DeadEndNoticeDialog"; may be missing.
+    engine::Weak<MessageDialogController> deadEndNotice;
+    std::unique_ptr<SolverWorker> mSolver;
+    std::uint64_t mSolverTicket = 0;  // the position asked about last
+    BoardTileList mSolverTiles;       // its tiles, in the solver's order
+    bool mSolverAnswered = false;     // the answer for mSolverTicket has come
+    SolverVerdict mSolverVerdict = SolverVerdict::Unknown;
+    std::vector<TilesPair> mSolverSolution;  // when winnable: the pairs in order
+    // The notice has been shown for the current dead stretch (cleared by a winnable answer).
+    bool mDeadEndNoticeShown = false;
+    int mWinnableReshuffleTries = 0;
+    // History entries of the position asked about, and of the last one proved
+    // winnable (-1: none known).
+    int mSolverHistorySize = 0;
+    int mLastWinnableHistorySize = -1;
+
+    // Asks about the tiles still on the board (or the given ones).
+    void askSolver();
+    void askSolver(const BoardTileList& tiles);
+    // Reads the worker's answer, once per frame.
+    void pollSolver();
+    void showDeadEndNotice();
+    // The notice's one action: back to the last winnable position, every
+    // entry undone charged as an undo (a shuffle when none is known).
+    void onDeadEndNoticeActionClicked();
+    // The first pair of the known solution, when there is one and it can be taken now.
+    bool solverHintPair(TileController*& first, TileController*& second);
+    // ==== end of the solver ====
+
 
     // ==== history, numbered deals and the saved board (board_screen_history.cpp) ====
     static constexpr int UNDO_PENALTY_MILISECONDS = 15000;

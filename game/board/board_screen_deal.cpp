@@ -11,6 +11,7 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/board_solver_bridge.h"
 #include "game/board/shuffle_button.h"
 #include "game/tiles/tile_sprites_set.h"
 #include "game/progression/level_manager.h"
@@ -55,6 +56,20 @@ engine::Task BoardScreenController::onEnterFrameWhileArrangingTiles() {
             case DealStep::Wait:
                 break;
             case DealStep::Complete:
+                // The new faces are checked before they show; a proved dead deal is dealt
+                // again. The deal's own pairs normally prove the board winnable at once;
+                // only when they do not is the solver asked (and waited for, frames go on).
+                if (!mDealer->mIsInitialShuffle && mSolver && mWinnableReshuffleTries < MAX_WINNABLE_RESHUFFLES &&
+                    !pairsClearTiles(mDealer->mPairsArray, mDealer->mToBeShuffledTileControllesArray)) {
+                    askSolver(mDealer->mToBeShuffledTileControllesArray);
+                    int frames = 0;
+                    co_await engine::until([this, &frames] { return mSolverAnswered || ++frames > RESHUFFLE_CHECK_FRAMES; });
+                    if (mSolverAnswered && mSolverVerdict == SolverVerdict::Dead) {
+                        ++mWinnableReshuffleTries;
+                        beginShufflingBoard();
+                        co_return;
+                    }
+                }
                 onDealCompleted();
                 co_return;
             case DealStep::Restart:
@@ -153,6 +168,7 @@ void BoardScreenController::finishGenerating() {
     showRemainingTiles();
     UpdateTime();
     mBoardCreationStep = BOARD_CREATION_STEP_DONE;
+    askSolver();
     if (!firstDeal) saveBoardInProgress();
 }
 

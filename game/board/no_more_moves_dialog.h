@@ -13,6 +13,8 @@ class ShuffleButton;
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class NoMoreMovesDialog : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   // Set in the scene: the shuffle button inside the dialog.
   engine::Weak<ShuffleButton> shuffleButton;
 

@@ -113,6 +113,7 @@ class GDPRDialogController : public IButtonHandler {
   void onCreate() override;
   void onFirstFrame() override;
   void onDestroy() override;
+  void update() override;
 
   void CheckIfShouldAutoShowDialog();
   void ShowDialog();

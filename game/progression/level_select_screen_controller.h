@@ -32,6 +32,7 @@ class LevelSelectScreenController : public ScreenController {
  private:
   void pickMusic();
   void openOnLastPlayedLevel();
+  void focusNextBoard();
   SwipingPlane* levelPanel() const;
 };
 

@@ -15,6 +15,8 @@ class TextLabel;
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LostLevelDialogController : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   engine::Weak<engine::TextLabel> explanationText;
 
   void onFirstFrame() override;
@@ -25,6 +27,8 @@ class LostLevelDialogController : public GenericDialogController {
 
 class CantPlayLevelDialogController : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   using GenericDialogController::Show;
   virtual void Show(bool shouldShow, bool shouldAdjustPosition, const std::string& text);
   void HandleButtonClick(GenericButton& button) override;

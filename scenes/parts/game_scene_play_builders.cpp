@@ -309,8 +309,17 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
           .sortingOrder = DIALOG_ORDER},
       true);
+  // Opened by the board when the solver proves the board dead; its one action is the board's.
+  auto* deadEnd = ui_builders::makeDialog<MessageDialogController>(
+      w, {.name = "DeadEndNoticeDialog", .parkedPosition = {0, 18, -5}, .size = {7.5f, 3.6f},
+          .text = BoardScreenController::DEAD_END_NOTICE_TEXT, .sortingOrder = DIALOG_ORDER},
+      true);
+  dialogButton(w, deadEnd->object(), board, "DeadEndBackButton", "Go back", {-1.4f, -0.95f, -0.1f});
+  dialogButton(w, deadEnd->object(), *deadEnd, "OkButton", "OK", {1.4f, -0.95f, -0.1f});
+  board.deadEndNotice = deadEnd;
   for (GenericDialogController* dialog :
-       {static_cast<GenericDialogController*>(noMoreMoves), static_cast<GenericDialogController*>(message),
+       {static_cast<GenericDialogController*>(deadEnd), static_cast<GenericDialogController*>(noMoreMoves),
+        static_cast<GenericDialogController*>(message),
         static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
         static_cast<GenericDialogController*>(shuffling), restartChoice})
     putOnGuiLayer(dialog->object());
