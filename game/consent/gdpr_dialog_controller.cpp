@@ -290,12 +290,12 @@ void GDPRDialogController::OnGDPR2Back() { consent_choice::back(gdprDialog1.get(
 void GDPRDialogController::OnLearnMoreButtonClicked() {
   world().broadcast("OnGDPRLearnMoreClicked");
   if (world().findFirst<PolicyLink>()) return;
-  const std::string url = WebLinkSettings::Current().AdsConsentPageUrl();
-  if (engine::isOpenableUrl(url) && engine::urlOpener().open(url)) return;
-  engine::log::debug("could not open " + url);
+  const std::string page = WebLinkSettings::Current().AdsConsentPageUrl();
+  if (engine::isOpenableUrl(page) && engine::urlOpener().open(page)) return;
+  engine::log::debug("could not open " + page);
   auto* child = gdprDialog1 ? gdprDialog1->object().find("Text") : nullptr;
   auto* label = child ? child->getComponent<engine::TextLabel>() : nullptr;
-  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + url);
+  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + page);
 }
 
 void GDPRDialogController::BroadcastChoice() {

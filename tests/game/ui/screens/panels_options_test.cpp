@@ -112,7 +112,6 @@ TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingScene) {
   loadGame();
   options->Show(true, false);
   auto* restart = tw.find("OptionsDialog/RestartButton")->getComponent<GenericButton>();
-  auto* quit = tw.find("OptionsDialog/QuitButton")->getComponent<GenericButton>();
 
   // Restart reloads the scene that is loaded now, not through the loading scene.
   LoadingScreenController::nextSceneName = "Untouched";
