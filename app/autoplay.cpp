@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
 #include "game/board/level_list.h"

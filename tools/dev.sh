@@ -9,6 +9,7 @@
 #                                   fail when a file is not in the house style)
 #   tools/dev.sh tidy [file...]     clang-tidy (.clang-tidy) over the sources, or the files given
 #   tools/dev.sh package            a .deb in build/default, from `cpack -G DEB`
+#   tools/dev.sh measure [measure.py options]   start-up, idle CPU, memory, frame work
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          desktop-file-utils appstream)
+          desktop-file-utils appstream python3 xvfb)
 
 # Only `format` and `tidy` need these.
 STYLE_PACKAGES=(clang-format clang-tidy)
@@ -100,8 +101,13 @@ case "$cmd" in
     build default
     (cd build/default && cpack -G DEB)
     ;;
+  measure)
+    install_missing
+    build default
+    exec /usr/bin/python3 tools/measure.py "$@"
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure" >&2
     exit 2
     ;;
 esac
