@@ -9,7 +9,10 @@
 #                                   fail when a file is not in the house style)
 #   tools/dev.sh tidy [file...]     clang-tidy (.clang-tidy) over the sources, or the files given
 #   tools/dev.sh package            a .deb in build/default, from `cpack -G DEB`
-#   tools/dev.sh measure [measure.py options]   start-up, idle CPU, memory, frame work
+#   tools/dev.sh measure [...]      start-up, idle CPU, memory, frame work (tools/measure.py)
+#   tools/dev.sh deps               only install what is missing
+#   tools/dev.sh fuzz [seconds]     each libFuzzer target of tests/fuzz for that
+#                                   long (default 60), when clang is installed
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -22,6 +25,11 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
 
 # Only `format` and `tidy` need these.
 STYLE_PACKAGES=(clang-format clang-tidy)
+
+# Only the fuzz targets need these.
+FUZZ_PACKAGES=(clang)
+
+FUZZ_TARGETS=(layout_fuzz xml_fuzz consent_text_fuzz prefs_roundtrip_fuzz promo_header_fuzz)
 
 install_missing() {
   local missing=()
@@ -41,8 +49,35 @@ install_missing() {
 
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" "$@"
+}
+
+# Runs every fuzz target for $1 seconds over its corpus: build/fuzz/corpus/<target>
+# (kept between runs, grows) and the seeds in tests/fuzz/seeds/<target>. A
+# crash leaves its input in build/fuzz/artifacts/ and fails the run.
+fuzz() {
+  local seconds=${1:-60}
+  if ! command -v clang++ >/dev/null; then
+    echo "fuzz: clang is not installed; skipping the fuzz targets" >&2
+    return 0
+  fi
+  build fuzz --target "${FUZZ_TARGETS[@]}"
+  local status=0
+  mkdir -p build/fuzz/artifacts
+  for t in "${FUZZ_TARGETS[@]}"; do
+    mkdir -p "build/fuzz/corpus/$t"
+    echo "== $t (${seconds} s)"
+    if ! "build/fuzz/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus/$t" "tests/fuzz/seeds/$t" \
+        2> "build/fuzz/$t.log"; then
+      status=1
+      tail -40 "build/fuzz/$t.log" >&2
+    fi
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^Done" "build/fuzz/$t.log" || true
+  done
+  return $status
 }
 
 # The C++ files of the tree that git knows (generated and build files are not).
@@ -106,8 +141,15 @@ case "$cmd" in
     build default
     exec /usr/bin/python3 tools/measure.py "$@"
     ;;
+  deps)
+    install_missing
+    ;;
+  fuzz)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    fuzz "$@"
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure | deps | fuzz [seconds]" >&2
     exit 2
     ;;
 esac
