@@ -29,7 +29,6 @@
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
 
 namespace {
@@ -103,10 +102,9 @@ void BoardScreenController::findSceneObjects() {
     mRestartOnNoMoreMovesButton = objectNamed("RestartOnNoMoreMovesButton");
     if (!restartChoiceDialog) restartChoiceDialog = componentOn<GenericDialogController>(w, "RestartChoiceDialog");
 
+    // Whether the options board is in a game is its own question (it looks for
+    // a board screen on its first frame); the board only needs the dialog.
     if (!optionsDialog) optionsDialog = w.findFirst<OptionsDialogController>(true);
-    if (GenericDialogController* options = optionsDialog.get()) {
-        if (auto* volumes = options->object().getComponent<OptionsBoardController>()) volumes->isDuringGame = true;
-    }
 
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
@@ -167,13 +165,7 @@ void BoardScreenController::onFirstFrame() {
 
     if (settings->backgroundTexture) {
         if (engine::SceneObject* plane = world().find("BackgroundPlane")) {
-            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) {
-                engine::Material& material = renderer->material();
-                material.mainTexture = settings->backgroundTexture;
-                material.color = settings->backgroundTintColor;
-                material.tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
-                                   static_cast<float>(settings->backgroundTilingRepeatY)};
-            }
+            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) settings->ApplyBackground(*renderer);
         }
     }
     for (auto& effect : lastTileParticleSystems) {

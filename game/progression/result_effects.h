@@ -64,8 +64,18 @@ class PulsationScript : public engine::Behaviour {
   void Punch();
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class StarDisplayController : public engine::Behaviour {
  public:
+  static constexpr int MAX_STARS = 3;
+  static constexpr float FIRST_STAR_DELAY = 2.0f;
+  static constexpr float STAR_SECONDS = 2.0f;
+
+  void onCreate() override;
+  void onEnable() override;
+  void ShowStars(int numberOfStars, const std::vector<std::string>& starMessages);
+  const engine::OperationTable& operations() const override;
+
   // ---- set in the scene ----
   std::vector<engine::Weak<engine::SceneObject>> starObjs;
   std::vector<engine::ClipPtr> starSounds;
@@ -76,15 +86,6 @@ class StarDisplayController : public engine::Behaviour {
   bool messageIsMeshText = false;
   int numOfStars = 0;
   int currentStarIndex = 0;
-
-  static constexpr int MAX_STARS = 3;
-  static constexpr float FIRST_STAR_DELAY = 2.0f;
-  static constexpr float STAR_SECONDS = 2.0f;
-
-  void onCreate() override;
-  void onEnable() override;
-  void ShowStars(int numberOfStars, const std::vector<std::string>& starMessages);
-  const engine::OperationTable& operations() const override;
 
  private:
   void AnimateCurrentStar();

@@ -19,6 +19,7 @@ class Camera;
 class Input;
 }
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class PinchZoom : public engine::Behaviour {
 public:
     float scale_factor = 0.07f;  // zoom step; no current operation uses it
