@@ -1,7 +1,8 @@
 // The player's pause in the game scene: P, Space, the side bar's button and
 // the window losing focus pause; the clock stands and an opaque panel hides
 // every tile; any key, click or gamepad button resumes and does nothing
-// else. The options, help, tutorial and zoom tip hold the clock too.
+// else. The options, help, tutorial, zoom tip and restart choice hold the
+// clock too.
 #include <filesystem>
 
 #include "engine/camera.h"
@@ -151,6 +152,19 @@ TEST_F(PauseTest, OptionsHelpTutorialAndZoomTipHoldTheClockWhileOpen) {
        [&] { BoardScreenController::isHelpDialogVisible = false; }},
       {"tutorial", [&] { screen->ShowTutorial("Matching"); }, [&] { screen->tutorialDialogController->Show(false, false); }},
       {"zoom tip", [&] { pressKey(Key::Plus); tw.advance(0.3f); }, [&] { hide("ZoomPopupDialog"); }},
+      // The side bar's Restart asks same deal or new deal; the time spent
+      // choosing is not play.
+      {"restart choice",
+       [&] {
+         tw.run().tap(onScreen(*tw.find("Bar/RestartButton")));
+         tw.advance(0.4f);
+         ASSERT_TRUE(visible("RestartChoiceDialog"));
+       },
+       [&] {
+         tw.run().tap(onScreen(*tw.find("RestartChoiceDialog/CancelRestartButton")));
+         tw.advance(0.4f);
+         ASSERT_FALSE(visible("RestartChoiceDialog"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
