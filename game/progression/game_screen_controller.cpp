@@ -265,7 +265,7 @@ void GameScreenController::HidePausedPanel() {
 }
 
 bool GameScreenController::IsClockHeld() const {
-  if (pausedPanelShown_ || BoardScreenController::isHelpDialogVisible) return true;
+  if (pausedPanelShown_ || !windowFocused_ || BoardScreenController::isHelpDialogVisible) return true;
   if (auto* options = optionsDialogController.get(); options && options->IsVisible()) return true;
   if (auto* tutorial = tutorialDialogController.get(); tutorial && tutorial->IsVisible()) return true;
   if (BoardScreenController* board = Board()) {
@@ -283,6 +283,7 @@ BoardScreenController* GameScreenController::Board() const {
 
 void GameScreenController::onFocus(bool hasFocus) {
   ScreenController::onFocus(hasFocus);
+  windowFocused_ = hasFocus;
   if (!hasFocus) ShowPausedPanel();
 }
 

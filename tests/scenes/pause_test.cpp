@@ -120,6 +120,26 @@ TEST_F(PauseTest, LosingTheWindowsFocusPausesAndAClickResumesWithoutReachingTheB
   EXPECT_TRUE(clockRuns());
 }
 
+// A dialog already up keeps the pause panel out, yet a player who leaves the
+// window with it open is away all the same.
+TEST_F(PauseTest, LosingTheWindowsFocusUnderTheNoMoreMovesDialogStillStopsTheClock) {
+  load();
+  for (int c = 0; c < 12; c += 2) setFace(tileAt(0, c), "face" + std::to_string(c));
+  setFace(tileAt(0, 10), "face0");
+  match(tileAt(0, 0), tileAt(0, 10));  // four unlike faces are left
+  tw.advance(1.0f);
+  ASSERT_TRUE(visible("NoMoreMovesPopupDialog"));
+  ASSERT_TRUE(clockRuns());
+
+  tw.world().notifyFocus(false);
+  tw.frames(1);
+  EXPECT_FALSE(paused());
+  EXPECT_FALSE(clockRuns());
+  tw.world().notifyFocus(true);
+  tw.frames(2);
+  EXPECT_TRUE(clockRuns());
+}
+
 TEST_F(PauseTest, TheSideBarButtonPausesAndABoardInTheMakingOrWonDoesNot) {
   load();
   engine::SceneObject* button = tw.find("Bar/PauseButton");
