@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
 #include "game/board/level_list.h"
@@ -29,7 +29,9 @@ std::string layoutName(const AppOptions& options) {
 
 void startAutoplay(engine::World& world, const AppOptions& options) {
   engine::World::BuildScope scope(world);
-  world.createObject("Autoplay")->addComponent<BoardAutoplay>()->layoutName = layoutName(options);
+  auto* autoplay = world.createObject("Autoplay")->addComponent<BoardAutoplay>();
+  autoplay->layoutName = layoutName(options);
+  autoplay->recordWins = options.record;
 }
 
 int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {

@@ -12,8 +12,8 @@
 #include "app/solve_command.h"
 #include "engine/assets.h"
 #include "engine/audio/mixer.h"
-#include "engine/headless.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/sdl.h"
 #include "engine/render/draw_world.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -30,9 +30,6 @@ constexpr int kDefaultHeadlessFrames = 300;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  // The layout checker takes the rest of the line as its own (its --seed is not the game's).
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
   for (size_t i = 0; i < args.size(); ++i)
     if (args[i] == "--rate-layout") return runLayoutRating({args.begin() + i + 1, args.end()}, std::cout);
   // --solve takes the whole line: its --level, --layout and --seed are its own.
@@ -61,6 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: %s\n", error.c_str());
     return 1;
   }
+  if (opt.checkLayout) return runLayoutCheck(layoutCheckArguments(opt), std::cout);
 
   // The player's data folder, or the one given (tests and tools never share the player's).
   engine::Preferences store(opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir));
@@ -93,8 +91,9 @@ int main(int argc, char** argv) {
     runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);
     if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
   } else {
-    engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
     engine::WindowOptions window;
+    // Sound starts a frame after the picture; without a device the game runs silent.
+    window.afterFirstPresent = [] { engine::Mixer::shared().openDevice(); };
     window.maxFrames = opt.frames;
     window.width = opt.width;
     window.height = opt.height;

@@ -111,6 +111,10 @@ class World {
     return nullptr;
   }
   size_t objectCount() const { return objects_.size(); }
+  // Every camera, active or not, in the order findAll gives; kept until an
+  // object or component is created or destroyed (drawing and picking ask for
+  // them several times a frame).
+  const std::vector<Camera*>& cameras() const;
 
   // ---- messages ----
   // Runs the named operation on every behaviour of every active object.
@@ -126,6 +130,10 @@ class World {
   // Asks to quit: onApplicationQuit runs on every behaviour, then quitRequested().
   void quit();
   bool quitRequested() const { return quitRequested_; }
+  // Set while a headless runner steps this world: every frame is a fixed step, and work
+  // that would race the clock (a worker thread's answer) is done within the frame.
+  void setFixedSteps(bool on) { fixedSteps_ = on; }
+  bool fixedSteps() const { return fixedSteps_; }
 
   // ---- scenes ----
   // Replaces the current scene at the end of this frame. Unknown names are
@@ -221,9 +229,13 @@ class World {
   std::string pendingScene_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
   bool quitRequested_ = false;
+  bool fixedSteps_ = false;
   Weak<SceneObject> pressed_, hovered_;
   std::function<bool(const SceneObject&)> pointerFilter_;
   std::function<std::vector<SceneObject*>()> raised_;
+  unsigned long long composition_ = 0;  // bumped whenever objects or components come or go
+  mutable unsigned long long camerasComposition_ = ~0ull;
+  mutable std::vector<Camera*> cameras_;
 };
 
 // Shorthands for the current world's parts.

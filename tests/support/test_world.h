@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/http.h"
 #include "engine/url_opener.h"
 #include "engine/prefs.h"
@@ -22,6 +22,11 @@ class TestWorld {
   // 100 frames per second by default, so 0.01 s steps make timings exact.
   explicit TestWorld(int frameRate = 100, int screenWidth = 1400, int screenHeight = 1000);
   ~TestWorld();
+
+  // The reset of every class-wide value of the game, run by each new test
+  // world before anything else, so no test sees what another one left. The
+  // game's test programs install it (tests/game_support).
+  static void setClassWideReset(void (*reset)());
 
   engine::World& world() { return *world_; }
   engine::HeadlessRunner& run() { return runner_; }
