@@ -275,6 +275,7 @@ public:
     // Reads the worker's answer, once per frame.
     void pollSolver();
     void showDeadEndNotice();
+    void offerWaitingDeadEndNotice();
     // The notice's one action: back to the last winnable position, every
     // entry undone charged as an undo (a shuffle when none is known).
     void onDeadEndNoticeActionClicked();
@@ -465,6 +466,9 @@ public:
     std::vector<TilesPair> mSolverSolution;  // when winnable: the pairs in order
     // The notice has been shown for the current dead stretch (cleared by a winnable answer).
     bool mDeadEndNoticeShown = false;
+    // Proved dead while another panel was up (the pause, the options, a
+    // question): the notice waits until the board is in front again.
+    bool mDeadEndNoticeWaiting = false;
     int mWinnableReshuffleTries = 0;
     // History entries of the position asked about, and of the last one proved
     // winnable (-1: none known).

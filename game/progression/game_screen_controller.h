@@ -120,6 +120,8 @@ class GameScreenController : public ScreenController {
   long pausedPanelFrame_ = -1;
   // The clock was held on the last frame, so its end gives the time back.
   bool clockHeld_ = false;
+  // Away from the window, the clock stands even where a dialog kept the pause panel out.
+  bool windowFocused_ = true;
   // GameStart is raised once per screen, however often the barrier reports.
   bool hasRaisedGameStart_ = false;
   // The main camera as the scene made it, before the television's enlargement.
