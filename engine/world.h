@@ -130,13 +130,19 @@ class World {
   // Asks to quit: onApplicationQuit runs on every behaviour, then quitRequested().
   void quit();
   bool quitRequested() const { return quitRequested_; }
+  // Set while a headless runner steps this world: every frame is a fixed step, and work
+  // that would race the clock (a worker thread's answer) is done within the frame.
+  void setFixedSteps(bool on) { fixedSteps_ = on; }
+  bool fixedSteps() const { return fixedSteps_; }
 
   // ---- scenes ----
   // Replaces the current scene at the end of this frame. Unknown names are
   // reported and ignored.
   bool loadScene(std::string_view name);
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
-  // Loads at once (start-up and tests).
+  // Loads at once (start-up and tests). Not during a frame step: it destroys
+  // the scene's objects on the spot, under the behaviour that is running;
+  // from a behaviour, use loadScene.
   bool loadSceneNow(std::string_view name);
   const std::string& currentSceneName() const { return currentScene_; }
   // Builds objects with their hooks held back until the builder is done, so
@@ -225,6 +231,7 @@ class World {
   std::string pendingScene_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
   bool quitRequested_ = false;
+  bool fixedSteps_ = false;
   Weak<SceneObject> pressed_, hovered_;
   std::function<bool(const SceneObject&)> pointerFilter_;
   std::function<std::vector<SceneObject*>()> raised_;

@@ -4,14 +4,17 @@
 // board_screen_controller.h. Owned by the play loop.
 #include "game/board/board_screen_controller.h"
 #include "game/board/board_solver_bridge.h"
+#include "engine/world.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 void BoardScreenController::askSolver() { askSolver(mGrid.mUnmatchedTileControllersArray); }
 
 void BoardScreenController::askSolver(const BoardTileList& tiles) {
     ++mSolverTicket;
     mSolverAnswered = false;
+    mDeadEndNoticeWaiting = false;
     mSolverVerdict = SolverVerdict::Unknown;
     mSolverSolution.clear();
     mSolverTiles = tiles;
@@ -23,11 +26,15 @@ void BoardScreenController::askSolver(const BoardTileList& tiles) {
         mSolver->cancel();
         return;
     }
+    // Fixed steps (headless runs, tests) take the answer within the frame, so that they
+    // replay the same; a real window never waits for it.
+    mSolver->setInline(world().fixedSteps());
     mSolver->submit(mSolverTicket, solverBoardOf(mSolverTiles));
 }
 
 void BoardScreenController::pollSolver() {
     if (!mSolver) return;
+    offerWaitingDeadEndNotice();
     std::optional<SolverAnswer> answer = mSolver->takeAnswer();
     if (!answer || answer->ticket != mSolverTicket) return;
     mSolverAnswered = true;
@@ -43,8 +50,17 @@ void BoardScreenController::pollSolver() {
         // With no pair left the no-more-moves dialog has already said it.
         GenericDialogController* noMoreMoves = noMoreMovesPopup.get();
         const bool noMoreMovesShowing = noMoreMoves && noMoreMoves->IsVisible();
-        if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove() && !noMoreMovesShowing) showDeadEndNotice();
+        if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove() && !noMoreMovesShowing) {
+            mDeadEndNoticeWaiting = true;
+            offerWaitingDeadEndNotice();
+        }
     }
+}
+
+void BoardScreenController::offerWaitingDeadEndNotice() {
+    if (!mDeadEndNoticeWaiting || ModalStack::Top()) return;
+    mDeadEndNoticeWaiting = false;
+    if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove()) showDeadEndNotice();
 }
 
 void BoardScreenController::showDeadEndNotice() {

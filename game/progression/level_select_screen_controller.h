@@ -14,6 +14,7 @@
 class PlayerBoardButton;
 class SwipingPlane;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelSelectScreenController : public ScreenController {
  public:
   // ---- set in the scene ----
@@ -52,6 +53,7 @@ class LoadingLevelSelectorScreenController : public ScreenController {
 };
 
 // Dots under the level panel, one per page, the current one filled.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelSelectPageDots : public engine::Behaviour {
  public:
   engine::Weak<SwipingPlane> panel;

@@ -33,6 +33,11 @@ void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
     mWake.notify_all();
 }
 
+void SolverWorker::setInline(bool on) {
+    std::lock_guard lock(mMutex);
+    mInline = on;
+}
+
 void SolverWorker::cancel() {
     std::lock_guard lock(mMutex);
     mPendingTicket.reset();
@@ -42,13 +47,32 @@ void SolverWorker::cancel() {
 }
 
 std::optional<SolverAnswer> SolverWorker::takeAnswer() {
-    std::lock_guard lock(mMutex);
+    std::unique_lock lock(mMutex);
+    if (mInline && mPendingTicket) {
+        const std::uint64_t ticket = *mPendingTicket;
+        SolverBoard board = std::move(mPendingBoard);
+        mPendingTicket.reset();
+        lock.unlock();
+        // Nodes alone bound it: a wall-clock limit would make the answer depend on the machine.
+        SolverBudget budget = mBudget;
+        budget.maxMilliseconds = 0;
+        budget.cancel = nullptr;
+        SolverResult result = mSolve(board, budget);
+        lock.lock();
+        if (mHasLatest && ticket == mLatestTicket && !mPendingTicket) mAnswer = SolverAnswer{ticket, std::move(result)};
+    }
     std::optional<SolverAnswer> answer = std::move(mAnswer);
     mAnswer.reset();
     return answer;
 }
 
 std::optional<SolverAnswer> SolverWorker::waitForAnswer(std::chrono::milliseconds timeout) {
+    bool answersInline = false;
+    {
+        std::lock_guard lock(mMutex);
+        answersInline = mInline;
+    }
+    if (answersInline) return takeAnswer();
     std::unique_lock lock(mMutex);
     mAnswered.wait_for(lock, timeout, [this] { return mAnswer.has_value() || !mHasLatest; });
     std::optional<SolverAnswer> answer = std::move(mAnswer);
@@ -62,7 +86,7 @@ void SolverWorker::run() {
         SolverBoard board;
         {
             std::unique_lock lock(mMutex);
-            mWake.wait(lock, [this] { return mStopping || mPendingTicket.has_value(); });
+            mWake.wait(lock, [this] { return mStopping || (mPendingTicket.has_value() && !mInline); });
             if (mStopping) return;
             ticket = *mPendingTicket;
             board = std::move(mPendingBoard);

@@ -4,6 +4,10 @@
 // an older one, and only the answer for the latest ticket is handed back.
 // The owner polls takeAnswer() from its frame loop. Destroying the worker
 // cancels its search and joins the thread.
+//
+// Inline (setInline): the thread stays idle and the poll after a submission
+// searches within that call, bounded by nodes alone, so a run of fixed steps
+// (headless, tests) gets the same answers on the same frames every time.
 #pragma once
 
 #include <atomic>
@@ -36,6 +40,8 @@ public:
     void submit(std::uint64_t ticket, SolverBoard board);
     // Drops the pending request and cancels the running one; no answer follows.
     void cancel();
+    // Answers within takeAnswer() from now on (true) or on the thread (false).
+    void setInline(bool on);
     // The answer to the latest submission once it is there (then forgotten).
     std::optional<SolverAnswer> takeAnswer();
     // Blocks until the latest submission is answered or the time runs out
@@ -57,5 +63,6 @@ private:
     std::optional<SolverAnswer> mAnswer;
     std::atomic<bool> mCancelRunning{false};
     bool mStopping = false;
+    bool mInline = false;
     std::thread mThread;
 };

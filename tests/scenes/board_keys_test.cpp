@@ -208,6 +208,9 @@ TEST_F(BoardKeysTest, ReturnTakesTheFocusedTileThroughTheClickPathAndBackFirstDr
   for (int c = 0; c < 12; c += 2) setFace(tileAt(0, c), "face" + std::to_string(c));
   setFace(tileAt(0, 10), "face0");
   setFace(tileAt(0, 8), "face2");  // a move is still left after the first pair
+  // and the board stays winnable: a dead one would raise the dead-end notice
+  // over the board whenever the solver's answer comes, taking the keys.
+  setFace(tileAt(0, 6), "face4");
   pressKey(Key::Right);
   board->mCursorTile = tileAt(0, 2);  // a blocked tile: selected with the refusal
   pressKey(Key::Return);
@@ -235,6 +238,22 @@ TEST_F(BoardKeysTest, ReturnTakesTheFocusedTileThroughTheClickPathAndBackFirstDr
   // The focus leaves the taken tile for the nearest one left.
   pressKey(Key::Left);
   EXPECT_EQ(focused(), tileAt(0, 6));
+}
+
+// A player who plays by mouse still has Escape: it opens the options and
+// closes them again, though no key focus shows.
+TEST_F(BoardKeysTest, AfterAClickOnTheBoardEscapeOpensTheOptionsAndEscapeClosesThem) {
+  loadBoard(play_fixture::ROW_OF_SIX);
+  tap(tileAt(0, 0));
+  ASSERT_TRUE(Util::IsTouchDetected());
+  pressKey(Key::Escape);  // puts the tile down
+  pressKey(Key::Escape);
+  tw.advance(0.3f);
+  ASSERT_TRUE(visible("OptionsDialog"));
+  pressKey(Key::Escape);
+  tw.advance(0.5f);
+  EXPECT_FALSE(visible("OptionsDialog"));
+  EXPECT_EQ(engine::time().timeScale(), 1);
 }
 
 TEST_F(BoardKeysTest, TabAndTheShouldersHandTheKeysToTheSideBarAndBack) {
