@@ -10,11 +10,11 @@
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
 #include "game/progression/board_editor.h"
-#include "scenes/parts/level_select_builders.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
+#include "scenes/parts/level_select_builders.h"
 
 namespace {
 
@@ -77,17 +77,23 @@ void buildBoardEditorScene(engine::World& w) {
   makeGrid(w);
 
   text(w, "Title", "Board editor", {0, 4.45f, -1}, 0.5f);
-  auto* back = ui_builders::makeButton<RubberButton>(
-      w, {.name = "BackButton", .position = {-6.25f, 4.4f, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
-          .width = 0.85f, .sortingOrder = 30});
+  auto* back = ui_builders::makeButton<RubberButton>(w, {.name = "BackButton",
+                                                         .position = {-6.25f, 4.4f, -1},
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_back.png",
+                                                         .width = 0.85f,
+                                                         .sortingOrder = 30});
   back->mButtonHandler = screen;
 
   struct Choice {
     const char* name;
     const char* label;
   };
-  const Choice choices[] = {{"LayerUpButton", "Layer up"}, {"LayerDownButton", "Layer down"}, {"TryButton", "Try it"},
-                            {"SaveButton", "Save"},        {"ClearButton", "New board"}};
+  const Choice choices[] = {{"LayerUpButton", "Layer up"},
+                            {"LayerDownButton", "Layer down"},
+                            {"TryButton", "Try it"},
+                            {"SaveButton", "Save"},
+                            {"ClearButton", "New board"}};
   float y = 2.9f;
   for (const Choice& choice : choices) {
     auto* button = ui_builders::makeButton<RubberButton>(

@@ -26,18 +26,18 @@ const char* layoutFormatName(LayoutFormat format);
 LayoutFormat detectLayoutFormat(std::string_view text);
 
 struct LayoutBoard {
-    std::string name;       // the map's name, else the one the file gives, else the file's
-    LayoutDocument layout;  // validated: `layout.error` says why it cannot be played
-    // What is odd but playable, e.g. tiles resting on nothing.
-    std::vector<std::string> notes;
-    bool playable() const { return layout.ok(); }
+  std::string name;       // the map's name, else the one the file gives, else the file's
+  LayoutDocument layout;  // validated: `layout.error` says why it cannot be played
+  // What is odd but playable, e.g. tiles resting on nothing.
+  std::vector<std::string> notes;
+  bool playable() const { return layout.ok(); }
 };
 
 struct LayoutFile {
-    LayoutFormat format = LayoutFormat::Unknown;
-    std::vector<LayoutBoard> boards;  // one, or one per map of a GNOME file
-    std::string error;                // why no board at all could be read from the file
-    bool ok() const { return error.empty(); }
+  LayoutFormat format = LayoutFormat::Unknown;
+  std::vector<LayoutBoard> boards;  // one, or one per map of a GNOME file
+  std::string error;                // why no board at all could be read from the file
+  bool ok() const { return error.empty(); }
 };
 
 // KMahjongg: "kmahjongg-layout-v1.0" (a 32 x 16 x 5 grid) or "-v1.1" (then
@@ -67,11 +67,11 @@ std::string writeLayoutDocument(const LayoutDocument& layout, const std::string&
 // Builds a document from anchors: `layers` layers of `height` rows of `width`
 // cells, "1" where an anchor is. Anchors outside the grid are dropped.
 struct LayoutTilePlace {
-    int layer = 0;
-    int row = 0;
-    int column = 0;
-    bool operator==(const LayoutTilePlace&) const = default;
-    auto operator<=>(const LayoutTilePlace&) const = default;
+  int layer = 0;
+  int row = 0;
+  int column = 0;
+  bool operator==(const LayoutTilePlace&) const = default;
+  auto operator<=>(const LayoutTilePlace&) const = default;
 };
 LayoutDocument layoutFromPlaces(int width, int height, int layers, const std::vector<LayoutTilePlace>& places);
 

@@ -15,20 +15,20 @@
 #include "game/board/layout_formats.h"
 
 struct PlayerBoard {
-    std::string name;
-    std::filesystem::path file;
-    LayoutFormat format = LayoutFormat::Unknown;  // the file's
-    std::string document;   // the board as our own layout document (what the game scene builds)
-    LayoutDocument layout;  // `document` read and validated
-    // The level number its records are kept under (LevelManager's layout
-    // levels): from the file's bytes and, in a file of several maps, the
-    // board's place, so a renamed file keeps its records and two different
-    // boards never share them; the same as --layout of the file gives.
-    int recordLevel = 0;
-    int tileCount = 0;
-    std::string problem;    // why it cannot be played; empty when it can
-    std::vector<std::string> notes;
-    bool playable() const { return problem.empty(); }
+  std::string name;
+  std::filesystem::path file;
+  LayoutFormat format = LayoutFormat::Unknown;  // the file's
+  std::string document;                         // the board as our own layout document (what the game scene builds)
+  LayoutDocument layout;                        // `document` read and validated
+  // The level number its records are kept under (LevelManager's layout
+  // levels): from the file's bytes and, in a file of several maps, the
+  // board's place, so a renamed file keeps its records and two different
+  // boards never share them; the same as --layout of the file gives.
+  int recordLevel = 0;
+  int tileCount = 0;
+  std::string problem;  // why it cannot be played; empty when it can
+  std::vector<std::string> notes;
+  bool playable() const { return problem.empty(); }
 };
 
 // The boards folder of a data folder.

@@ -11,10 +11,10 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/board/board_data.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/board/layout_checker.h"
 #include "game/board/player_boards.h"
 #include "game/progression/level_manager.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/ui_builders.h"
@@ -317,7 +317,8 @@ void BoardEditorScreenController::Save() {
     return;
   }
   std::filesystem::path target = savedFile;
-  if (target.empty() || target.parent_path() != folder) target = freeBoardFileName(folder, std::string(SAVED_NAME) + ".xml");
+  if (target.empty() || target.parent_path() != folder)
+    target = freeBoardFileName(folder, std::string(SAVED_NAME) + ".xml");
   if (!writeBoardFile(target, model.document(target.stem().string()))) {
     ShowStatus("Could not write " + target.string());
     return;
@@ -358,7 +359,8 @@ void BoardEditorScreenController::redraw() {
     const bool current = at.layer == model.layer;
     // The layers below faded, the lower the fainter.
     const float alpha = current ? 1.0f : std::max(0.12f, 0.45f - 0.1f * (model.layer - at.layer - 1));
-    const engine::Vec3 centre = cellCorner(at.row, at.column) + engine::Vec3{cellSize.x, -cellSize.y, -0.01f * at.layer};
+    const engine::Vec3 centre =
+        cellCorner(at.row, at.column) + engine::Vec3{cellSize.x, -cellSize.y, -0.01f * at.layer};
     engine::SceneObject* tile = world().createObject("EditorTile", container);
     tile->setPosition(centre);
     auto* back = tile->addComponent<engine::SpriteRenderer>();
@@ -378,12 +380,14 @@ void BoardEditorScreenController::redraw() {
     cursor->setPosition(cellCorner(model.cursorRow, model.cursorColumn) + engine::Vec3{cellSize.x, -cellSize.y, -0.5f});
     const bool onTile = model.tileCovering(model.layer, model.cursorRow, model.cursorColumn).has_value();
     const bool fits = model.canPlace(model.layer, model.cursorRow, model.cursorColumn);
-    const engine::Color color = onTile || fits ? engine::Color{0.96f, 0.66f, 0.12f, 1} : engine::Color{0.85f, 0.2f, 0.15f, 1};
+    const engine::Color color =
+        onTile || fits ? engine::Color{0.96f, 0.66f, 0.12f, 1} : engine::Color{0.85f, 0.2f, 0.15f, 1};
     for (engine::SceneObject* bar : cursor->children())
       if (auto* picture = bar->getComponent<engine::SpriteRenderer>()) picture->color = color;
   }
 
-  setLabel(world(), "LayerText", "Layer " + std::to_string(model.layer + 1) + " of " + std::to_string(MAX_LAYOUT_LAYERS));
+  setLabel(world(), "LayerText",
+           "Layer " + std::to_string(model.layer + 1) + " of " + std::to_string(MAX_LAYOUT_LAYERS));
   const int tiles = model.tileCount();
   const std::size_t resting = floating.size();
   const bool odd = tiles % 2 != 0;

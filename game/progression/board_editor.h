@@ -70,7 +70,7 @@ class BoardEditorScreenController : public ScreenController {
  public:
   // ---- set in the scene ----
   engine::Vec3 gridTopLeft{-6.6f, 3.4f, 0};  // world position of cell (0, 0)'s top-left corner
-  engine::Vec2 cellSize{0.26f, 0.34f};        // one half tile
+  engine::Vec2 cellSize{0.26f, 0.34f};       // one half tile
   int tileSortingOrder = 10;
   // White pictures, tinted here: a tile's edge (two cells by two), its face
   // (a little smaller) and a square of one unit that the cursor's frame is

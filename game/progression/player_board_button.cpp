@@ -6,9 +6,9 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/board/board_data.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/ui/screens/loading_screen_controller.h"
 
 namespace {
@@ -58,7 +58,8 @@ void PlayerBoardButton::DoneZoomOut() {
   ++clickCount;
   if (!problem.empty()) {
     if (engine::SceneObject* o = cantPlayLevelDialog.get())
-      if (auto* dialog = o->getComponent<CantPlayLevelDialogController>()) dialog->Show(true, false, CannotPlayText(problem));
+      if (auto* dialog = o->getComponent<CantPlayLevelDialogController>())
+        dialog->Show(true, false, CannotPlayText(problem));
     return;
   }
   LevelManager::levelNo = recordLevel;

@@ -13,9 +13,9 @@ class PlayerBoardButton : public MahjongLevelButton {
  public:
   // ---- set in the scene ----
   std::string boardName;
-  int recordLevel = 0;   // PlayerBoard::recordLevel
+  int recordLevel = 0;  // PlayerBoard::recordLevel
   int tileCount = 0;
-  std::string problem;   // why the board cannot be played; empty when it can
+  std::string problem;  // why the board cannot be played; empty when it can
   // The file its "EditButton" saves back to: one of our own format; empty
   // when an edit is saved as a new file.
   std::string editableFile;

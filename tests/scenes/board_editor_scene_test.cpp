@@ -2,18 +2,17 @@
 // the grid and the gamepad place tiles; "Save" writes a file that the boards
 // folder reads back as the same board; "Try it" refuses a board that cannot
 // be played and plays one that can.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/board/player_boards.h"
 #include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
@@ -52,7 +51,8 @@ struct BoardEditorScene : ::testing::Test {
   }
   void tapCell(int row, int column) {
     // The middle of the cell.
-    tw.run().tapWorld(editor->cellCorner(row, column) + engine::Vec3{editor->cellSize.x / 2, -editor->cellSize.y / 2, 0});
+    tw.run().tapWorld(editor->cellCorner(row, column) +
+                      engine::Vec3{editor->cellSize.x / 2, -editor->cellSize.y / 2, 0});
     tw.frames(3);
   }
   void tapButton(const char* name) {
@@ -66,13 +66,13 @@ TEST_F(BoardEditorScene, KeysAndTheMouseBuildABoardThatSaveWritesAndTheFolderRea
   open();
   key(engine::Key::Right, 2);
   key(engine::Key::Down, 1);
-  key(engine::Key::Return);                  // anchored at (1, 2)
+  key(engine::Key::Return);  // anchored at (1, 2)
   key(engine::Key::Right, 2);
-  key(engine::Key::Space);                   // (1, 4)
-  tapCell(2, 7);                             // half a tile lower: (2, 7)
+  key(engine::Key::Space);  // (1, 4)
+  tapCell(2, 7);            // half a tile lower: (2, 7)
   EXPECT_EQ(text("TileCountText"), "! 3 tiles");
   EXPECT_EQ(text("WarningText"), "odd number of tiles");
-  tapCell(3, 8);                             // a cell of that tile: removed
+  tapCell(3, 8);  // a cell of that tile: removed
   EXPECT_EQ(editor->model.tileCount(), 2);
   EXPECT_EQ(text("TileCountText"), "2 tiles");
   EXPECT_EQ(text("WarningText"), "");
@@ -84,10 +84,10 @@ TEST_F(BoardEditorScene, KeysAndTheMouseBuildABoardThatSaveWritesAndTheFolderRea
   EXPECT_EQ(text("LayerText"), "Layer 2 of 15");
   key(engine::Key::Up, 2);
   key(engine::Key::Left, 5);
-  key(engine::Key::Return);                  // (1, 3) on layer 1, across both
+  key(engine::Key::Return);  // (1, 3) on layer 1, across both
   key(engine::Key::Plus);
   key(engine::Key::Down, 6);
-  key(engine::Key::KeypadEnter);             // (7, 3) on layer 2: over nothing
+  key(engine::Key::KeypadEnter);  // (7, 3) on layer 2: over nothing
   EXPECT_EQ(text("WarningText"), "1 tile rests on nothing");
   EXPECT_EQ(text("TileCountText"), "! 4 tiles");
   key(engine::Key::Minus);

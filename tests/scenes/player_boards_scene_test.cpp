@@ -1,21 +1,20 @@
 // The "Your boards" pages of "LevelSelectScene" headless: the boards folder
 // listed after the levels with names, tile counts and records by content, a
 // board that cannot be played greyed and saying why, a playable one chosen.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "engine/prefs.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/board/player_boards.h"
 #include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/player_board_button.h"
 #include "game/progression/result_dialogs.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/util/file_text.h"
@@ -165,7 +164,8 @@ TEST_F(YourBoards, EditOpensTheBoardInTheEditorAndSavesItBack) {
   std::ofstream(data / "boards" / "e mine.xml") << mine;
   openOnYourBoards();
   ASSERT_EQ(text("ScrollingPlane/Page4/PlayerBoard6/Name"), "e mine");
-  EXPECT_EQ(tw.find("ScrollingPlane/Page4/PlayerBoard3/EditButton"), nullptr);  // nothing to edit in one that cannot be played
+  EXPECT_EQ(tw.find("ScrollingPlane/Page4/PlayerBoard3/EditButton"),
+            nullptr);  // nothing to edit in one that cannot be played
   tw.run().tapWorld(tw.find("ScrollingPlane/Page4/PlayerBoard6/EditButton")->position());
   ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "LoadingScene"; }, 200));
   EXPECT_EQ(LoadingScreenController::nextSceneName, "BoardEditorScene");

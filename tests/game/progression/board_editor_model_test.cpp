@@ -1,8 +1,8 @@
 // Tests of the board editor's model: placing and removing with half-tile
 // offsets, the checks it reports and the document it writes.
-#include "game/progression/board_editor.h"
-
 #include <gtest/gtest.h>
+
+#include "game/progression/board_editor.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ TEST(BoardEditorModel, PlacesAndRemovesTilesInHalfTileSteps) {
   };
   const std::vector<Step> steps = {
       {0, 0, 0, Change::Placed},
-      {0, 0, 1, Change::Removed},   // a cell of that tile: it goes
-      {0, 0, 1, Change::Placed},    // half a tile to the right of where it was
-      {0, 1, 2, Change::Removed},   // its lower right cell
+      {0, 0, 1, Change::Removed},  // a cell of that tile: it goes
+      {0, 0, 1, Change::Placed},   // half a tile to the right of where it was
+      {0, 1, 2, Change::Removed},  // its lower right cell
       {0, 0, 1, Change::Placed},
-      {0, 1, 3, Change::Placed},    // half a tile down and a whole one right: no common cell
-      {0, 1, 0, Change::Blocked},   // would share cell (1, 1) with the first tile
-      {1, 1, 2, Change::Placed},    // the layer above, across the two below
+      {0, 1, 3, Change::Placed},   // half a tile down and a whole one right: no common cell
+      {0, 1, 0, Change::Blocked},  // would share cell (1, 1) with the first tile
+      {1, 1, 2, Change::Placed},   // the layer above, across the two below
       {0, BoardEditorModel::ROWS - 2, BoardEditorModel::COLUMNS - 2, Change::Placed},  // the last anchor
   };
   for (const Step& step : steps) {
@@ -30,10 +30,9 @@ TEST(BoardEditorModel, PlacesAndRemovesTilesInHalfTileSteps) {
     model.setCursor(step.row, step.column);
     EXPECT_EQ(model.toggleAtCursor(), step.expected) << step.layer << "," << step.row << "," << step.column;
   }
-  EXPECT_EQ(model.places(), (std::set<LayoutTilePlace>{{0, 0, 1},
-                                                       {0, 1, 3},
-                                                       {0, BoardEditorModel::ROWS - 2, BoardEditorModel::COLUMNS - 2},
-                                                       {1, 1, 2}}));
+  EXPECT_EQ(model.places(),
+            (std::set<LayoutTilePlace>{
+                {0, 0, 1}, {0, 1, 3}, {0, BoardEditorModel::ROWS - 2, BoardEditorModel::COLUMNS - 2}, {1, 1, 2}}));
   // The cursor stays where an anchor may be; the layers within the board screen's.
   model.setCursor(-5, 99);
   EXPECT_EQ(model.cursorRow, 0);
