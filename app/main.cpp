@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "game/board/layout_checker.h"
 #include "game/board/layout_rating.h"
+#include "game/board/player_boards.h"
 
 namespace {
 const char* kDefaultScene = "StartScene";
@@ -61,7 +62,10 @@ int main(int argc, char** argv) {
   if (opt.checkLayout) return runLayoutCheck(layoutCheckArguments(opt), std::cout);
 
   // The player's data folder, or the one given (tests and tools never share the player's).
-  engine::Preferences store(opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir));
+  const std::filesystem::path dataFolder =
+      opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir);
+  if (opt.import) return importBoardFiles(opt.importFiles, boardsFolderOf(dataFolder), std::cout);
+  engine::Preferences store(dataFolder);
   engine::setPrefs(&store);
   if (opt.seed) engine::rng().seed(*opt.seed);
   else engine::rng().seedFromTime();

@@ -26,7 +26,10 @@ std::string usageText() {
          "  --scene NAME         start in the named scene\n"
          "  --level N            play level N (starts in GameScene)\n"
          "  --deal D             with --level or --layout: play deal number D\n"
-         "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
+         "  --layout FILE        play the layout FILE (starts in GameScene): our layout\n"
+         "                       document, a KMahjongg .layout or a GNOME Mahjongg .map\n"
+         "  --import FILE...     check each layout file (read it, deal it) and copy what\n"
+         "                       passes into the boards folder of the data folder\n"
          "  --autoplay           the board plays itself; with --headless a fast run that\n"
          "                       prints one JSON line with the outcome\n"
          "  --record             with --autoplay: count the won board as the player's\n"
@@ -89,6 +92,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.deal = static_cast<std::uint32_t>(n);
     } else if (a == "--layout") {
       if (!value(o.layout)) return r;
+    } else if (a == "--import") {
+      // The files run up to the next option.
+      o.import = true;
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.importFiles.push_back(args[++i]);
+      if (o.importFiles.empty()) return r.error = "--import needs one or more files", r;
     } else if (a == "--size") {
       if (!value(v)) return r;
       size_t x = v.find('x');

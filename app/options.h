@@ -21,6 +21,9 @@ struct AppOptions {
   std::string layout;  // --layout FILE: play this layout document
   std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board
   bool autoplay = false;  // --autoplay: the board plays itself
+  // --import FILE...: check the files and copy what passes into the boards folder
+  bool import = false;
+  std::vector<std::string> importFiles;
   // --record: an autoplayed win counts as the player's (wins, best time,
   // beaten mark), for the checks that need real saves. Without it autoplay
   // leaves the player's records alone.

@@ -73,6 +73,15 @@ std::optional<std::string> XmlElement::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> XmlElement::attributes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!valid()) return out;
+    for (pugi::xml_attribute a = nodeOf(mNode).first_attribute(); a; a = a.next_attribute()) {
+        out.emplace_back(a.name(), a.value());
+    }
+    return out;
+}
+
 XmlElement XmlElement::parent() const {
     if (!valid()) return {};
     pugi::xml_node up = nodeOf(mNode).parent();

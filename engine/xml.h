@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -35,6 +36,9 @@ public:
     // (character data and CDATA sections), whitespace kept as written.
     std::string text() const;
     std::optional<std::string> attribute(std::string_view name) const;
+    // Every attribute as (name, value), in document order: for readers of
+    // formats whose names are case-insensitive.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
     // The element this one lies in; an empty handle for the root element.
     XmlElement parent() const;
     // Where the element's tag starts in the parsed text (a byte offset), or

@@ -1,6 +1,9 @@
 // "LevelSelectScene": the boards of the shipped levels on a swiping panel of
 // pages, eight cards a page. Each card is a level button (named by its level
 // number) with the board's miniature, name, tile count, best time and wins.
+// After the levels come the "Your boards" pages: a card that opens the board
+// editor, then every board of the player's boards folder (read again on each
+// visit), those that cannot be played greyed.
 // The boards' layouts are read once into a holder that survives scene loads,
 // so the chosen board stays valid in the scenes that follow and a second
 // visit reads nothing again. With the debug switch on, every card also gets
@@ -19,11 +22,13 @@
 #include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/board/level_list.h"
+#include "game/board/player_boards.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
 #include "scenes/parts/level_select_builders.h"
 #include "game/util/file_text.h"
 #include "game/progression/level_select_screen_controller.h"
+#include "game/progression/player_board_button.h"
 #include "game/progression/result_dialogs.h"
 #include "game/util/show_after_flag.h"
 #include "game/tiles/board_thumbnail.h"
@@ -78,6 +83,29 @@ BoardsData* shippedBoards(engine::World& w) {
   return list;
 }
 
+// The player's boards, read again on every visit into a holder that stays
+// (the chosen one must outlive the scene); what an earlier visit read goes.
+std::vector<BoardData*> playerBoards(engine::World& w, const std::vector<PlayerBoard>& boards) {
+  SceneObject* holder = w.find("PlayerBoards");
+  if (!holder) {
+    holder = w.createObject("PlayerBoards");
+    w.keepAcrossLoads(holder);
+  }
+  for (SceneObject* old : holder->children()) w.destroy(old);
+  // A board that cannot be played has no board data: nothing builds it.
+  std::vector<BoardData*> data;
+  for (const PlayerBoard& entry : boards) {
+    BoardData* board = nullptr;
+    if (entry.playable()) {
+      board = w.createObject(entry.name, holder)->addComponent<BoardData>();
+      board->xmlTextData = entry.document;
+      board->thumbnailSprite = board_thumbnail::miniatureSprite(board->xmlTextData);
+    }
+    data.push_back(board);
+  }
+  return data;
+}
+
 engine::TextLabel* label(engine::World& w, SceneObject* parent, const char* name, Vec3 at, float height,
                          engine::Color color, int order) {
   auto* l = ui_builders::makeLabel(w, name, "", at, height, parent, order);
@@ -115,14 +143,16 @@ void addCaptureParts(engine::World& w, SceneObject& card) {
   cameraObject->setActive(false);
 }
 
-void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool captureMode) {
+// A board card's objects without its button: number, name, thumbnail well
+// and area, tile count, time, wins, medal and lock.
+SceneObject* makeBoardCard(engine::World& w, SceneObject& page, const std::string& name, const std::string& number,
+                           Vec3 at) {
   const engine::Color ink = ui_builders::DARK_TEAL;
   const engine::Color soft{0.36f, 0.47f, 0.48f, 1};
   SceneObject* card = level_select_builders::makeCardObject(
-      w, {.name = std::to_string(level), .parent = &page, .position = at, .size = CARD_SIZE, .sortingOrder = CARD_ORDER});
+      w, {.name = name, .parent = &page, .position = at, .size = CARD_SIZE, .sortingOrder = CARD_ORDER});
 
-  label(w, card, "LevelNumber", {-1.12f, 1.38f, 0}, 0.26f, ui_builders::TEAL, CARD_ORDER + 3)->text =
-      std::to_string(level);
+  label(w, card, "LevelNumber", {-1.12f, 1.38f, 0}, 0.26f, ui_builders::TEAL, CARD_ORDER + 3)->text = number;
   label(w, card, "Name", {0.08f, 1.38f, 0}, 0.27f, ink, CARD_ORDER + 3);
 
   // The thumbnail sits on a pale well, so pale tiles still stand out.
@@ -145,10 +175,48 @@ void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool
   label(w, card, "Difficulty", {0.72f, -1.36f, 0}, 0.22f, {0.85f, 0.6f, 0.15f, 1}, CARD_ORDER + 3);
   picture(w, card, "MedalIcon", "star_full.png", {1.2f, 1.38f, 0}, 0.34f, CARD_ORDER + 3);
   picture(w, card, "LockIcon", "lock.png", {0, 0.25f, 0}, 0.8f, CARD_ORDER + 4, ink);
+  return card;
+}
 
+void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool captureMode) {
+  SceneObject* card = makeBoardCard(w, page, std::to_string(level), std::to_string(level), at);
   auto* button = card->addComponent<MahjongLevelButton>();
   button->unlockSound = sounds::load("popup_open.ogg");
   if (captureMode) addCaptureParts(w, *card);
+}
+
+void makePlayerBoardCard(engine::World& w, SceneObject& page, int index, const PlayerBoard& entry, BoardData* board,
+                         Vec3 at, LevelSelectScreenController& screen) {
+  SceneObject* card = makeBoardCard(w, page, "PlayerBoard" + std::to_string(index + 1), "", at);
+  auto* button = card->addComponent<PlayerBoardButton>();
+  button->boardData = board;
+  button->boardName = entry.name;
+  button->recordLevel = entry.recordLevel;
+  button->tileCount = entry.tileCount;
+  button->problem = entry.problem;
+  button->unlockSound = sounds::load("popup_open.ogg");
+  button->editableFile = entry.format == LayoutFormat::Ours && entry.playable() ? entry.file.string() : "";
+  if (!entry.playable()) return;
+  // A small round button in the card's corner opens the board in the editor.
+  auto* edit = ui_builders::makeButton<RubberButton>(
+      w, {.name = "EditButton", .position = {1.1f, -1.3f, -0.2f}, .parent = card, .look = ButtonLook::Round,
+          .icon = "icon_options.png", .width = 0.52f, .sortingOrder = CARD_ORDER + 8});
+  edit->mButtonHandler = &screen;
+}
+
+// The first card of the "Your boards" pages: the board editor, on the board
+// in progress or a new one.
+void makeNewBoardCard(engine::World& w, SceneObject& page, Vec3 at, LevelSelectScreenController& screen) {
+  SceneObject* card = level_select_builders::makeCardObject(
+      w, {.name = "NewBoardButton", .parent = &page, .position = at, .size = CARD_SIZE, .sortingOrder = CARD_ORDER});
+  label(w, card, "Plus", {0, 0.45f, 0}, 1.3f, ui_builders::TEAL, CARD_ORDER + 3)->text = "+";
+  label(w, card, "Caption", {0, -0.9f, 0}, 0.3f, ui_builders::DARK_TEAL, CARD_ORDER + 3)->text = "Board editor";
+  card->addComponent<RubberButton>()->mButtonHandler = &screen;
+}
+
+Vec3 cardPosition(int slot) {
+  const int column = slot % COLUMNS, row = slot / COLUMNS;
+  return {(column - (COLUMNS - 1) / 2.0f) * COLUMN_STEP, (0.5f - row) * ROW_STEP, -0.5f};
 }
 
 // The blank tile the built thumbnails copy (capture mode).
@@ -161,7 +229,7 @@ void makeThumbnailTemplate(engine::World& w) {
 }
 
 void makeHeader(engine::World& w, LevelSelectScreenController& screen) {
-  auto* title = ui_builders::makeLabel(w, "Title", "Choose a board", {0, 4.32f, 0}, 0.56f, nullptr, 30);
+  auto* title = ui_builders::makeLabel(w, "Title", LevelSelectPageTitle::LEVELS_TITLE, {0, 4.32f, 0}, 0.56f, nullptr, 30);
   title->color = ui_builders::PANEL_WHITE;
   auto* back = ui_builders::makeButton<RubberButton>(
       w, {.name = "BackButton", .position = {-6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
@@ -216,7 +284,12 @@ void buildLevelSelectScene(engine::World& w) {
 
   const int levels = static_cast<int>(boards->boardsData.size());
   const int perPage = COLUMNS * ROWS;
-  const int pages = std::max(1, (levels + perPage - 1) / perPage);
+  const int levelPages = std::max(1, (levels + perPage - 1) / perPage);
+  const std::vector<PlayerBoard> own = listPlayerBoards(playerBoardsFolder());
+  const std::vector<BoardData*> ownData = playerBoards(w, own);
+  // The new-board card and then the boards.
+  const int ownPages = (static_cast<int>(own.size()) + 1 + perPage - 1) / perPage;
+  const int pages = levelPages + ownPages;
 
   SceneObject* panelObject = w.createObject("ScrollingPlane");
   panelObject->setPosition({0, PANEL_Y, 0});
@@ -229,15 +302,27 @@ void buildLevelSelectScene(engine::World& w) {
     page->setLocalPosition({PAGE_WIDTH * p, 0, 0});
     page->addComponent<PageContainer>();
     for (int i = 0; i < perPage; ++i) {
-      const int level = p * perPage + i + 1;
-      if (level > levels) break;
-      const int column = i % COLUMNS, row = i / COLUMNS;
-      const Vec3 at{(column - (COLUMNS - 1) / 2.0f) * COLUMN_STEP, (0.5f - row) * ROW_STEP, -0.5f};
-      makeLevelCard(w, *page, level, at, captureMode);
+      if (p < levelPages) {
+        const int level = p * perPage + i + 1;
+        if (level > levels) break;
+        makeLevelCard(w, *page, level, cardPosition(i), captureMode);
+        continue;
+      }
+      const int slot = (p - levelPages) * perPage + i;
+      if (slot == 0) {
+        makeNewBoardCard(w, *page, cardPosition(i), *screen);
+      } else if (slot <= static_cast<int>(own.size())) {
+        makePlayerBoardCard(w, *page, slot - 1, own[slot - 1], ownData[slot - 1], cardPosition(i), *screen);
+      }
     }
   }
 
   makeHeader(w, *screen);
+  if (SceneObject* title = w.find("Title")) {
+    auto* pageTitle = title->addComponent<LevelSelectPageTitle>();
+    pageTitle->panel = panel;
+    pageTitle->firstPlayerBoardsPage = levelPages;
+  }
   makeArrowsAndDots(w, *panel, pages);
 
   auto* locked = ui_builders::makeDialog<CantPlayLevelDialogController>(

@@ -11,9 +11,9 @@
 #include "game/board/board_data.h"
 #include "game/board/layout_rating.h"
 #include "game/board/level_list.h"
+#include "game/board/player_boards.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/current_game_settings.h"
-#include "game/tiles/layout_document.h"
 #include "game/tiles/tile_templates.h"
 #include "game/util/file_text.h"
 
@@ -83,16 +83,24 @@ bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::s
         error = path + ": cannot open the file";
         return false;
     }
-    // The same reading and rules as the level select and --check-layout; the
-    // board takes this reading and does not read the text again.
-    const LayoutDocument layout = readPlayableLayout(*text);
-    if (!layout.ok()) {
-        error = path + ": " + layout.error;
+    if (text->size() > MAX_LAYOUT_BYTES) {
+        error = path + ": the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
         return false;
     }
-    // Each layout tried out keeps records of its own, apart from the player's
-    // progress on the shipped levels and from every other layout.
-    chooseGameSceneBoard(w, *text, LevelManager::GetLayoutLevelNumber(*text));
-    if (BoardData* board = CurrentGameSettings::GetInstance()->boardData.get()) board->adoptLayout(layout);
-    return true;
+    // Any format, told by content; of a file of several maps the first that
+    // can be played. The same reading and rules as the level select and
+    // --check-layout.
+    const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
+    for (const PlayerBoard& board : boards) {
+        if (!board.playable()) continue;
+        // Each layout tried out keeps records of its own, apart from the
+        // player's progress on the shipped levels and from every other layout.
+        chooseGameSceneBoard(w, board.document, board.recordLevel);
+        // The board takes this reading and does not read the text again.
+        if (BoardData* chosen = CurrentGameSettings::GetInstance()->boardData.get()) chosen->adoptLayout(board.layout);
+        return true;
+    }
+    const PlayerBoard& first = boards.front();
+    error = path + (boards.size() > 1 ? " [" + first.name + "]" : std::string()) + ": " + first.problem;
+    return false;
 }

@@ -28,7 +28,9 @@ void chooseGameSceneBoard(engine::World& world, const std::string& layoutDocumen
 // does not exist or its file cannot be read.
 bool chooseGameSceneLevel(engine::World& world, int level, std::string& error);
 
-// The same for a layout document in a file, played as level 0. False, with
-// the file name and the reader's message in `error` and nothing chosen, when
-// the file cannot be opened, the layout cannot be read or its tile count is odd.
+// The same for a layout file in any format (told by content), played as the
+// level of the file's content (LevelManager::GetLayoutLevelNumber); of a file
+// of several maps, the first that can be played. False, with the file name and the
+// reason in `error` and nothing chosen, when the file cannot be opened or no
+// board of it can be played.
 bool chooseGameSceneLayoutFile(engine::World& world, const std::string& path, std::string& error);

@@ -2,12 +2,14 @@
 #include "game/board/layout_checker.h"
 
 #include <charconv>
+#include <filesystem>
 #include <iomanip>
 #include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "engine/random.h"
+#include "game/board/layout_formats.h"
 #include "game/tiles/tile_names.h"
 #include "game/util/file_text.h"
 
@@ -122,13 +124,24 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
             status = 1;
             continue;
         }
-        LayoutCheckReport report =
-            checkLayout(readPlayableLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
-        writeLayoutCheckLine(out, file, report);
-        if (!report.error.empty()) {
+        const LayoutFile read = readLayoutFile(*text, std::filesystem::path(file).stem().string());
+        if (!read.ok()) {
+            out << file << ": ERROR " << read.error << "\n";
             status = 1;
-        } else if (!report.ok() && status == 0) {
-            status = 2;
+            continue;
+        }
+        for (const LayoutBoard& board : read.boards) {
+            // A file of several maps names each; a file of one board is its board.
+            const std::string name = read.boards.size() > 1 ? file + " [" + board.name + "]" : file;
+            LayoutCheckReport report =
+                checkLayout(board.layout, static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+            writeLayoutCheckLine(out, name, report);
+            for (const std::string& note : board.notes) out << name << ": note: " << note << "\n";
+            if (!report.error.empty()) {
+                status = 1;
+            } else if (!report.ok() && status == 0) {
+                status = 2;
+            }
         }
     }
     return status;

@@ -59,7 +59,10 @@ struct LayoutToolArguments {
 LayoutToolArguments parseLayoutToolArguments(const std::vector<std::string>& args, long long defaultDeals);
 
 // The command line, given the arguments after "--check-layout":
-// FILE... [--deals N] [--seed S] (defaults 200 deals, seed 1).
+// FILE... [--deals N] [--seed S] (defaults 200 deals, seed 1). Each file may
+// be in any of the layout formats (told by content); a file of several maps
+// gives one line per map, named "FILE [map name]", and notes on what is odd
+// but playable follow as "FILE: note: ..." lines.
 // Returns 0 when every layout reads and every deal completed and cleared;
 // 1 for a usage error, an unreadable file or layout, an odd tile count or
 // overlapping tiles; 2 when a deal gave up or a replay failed.

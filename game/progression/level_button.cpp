@@ -168,7 +168,9 @@ void MahjongLevelButton::onFirstFrame() {
   RubberButton::onFirstFrame();
   HideDownState();
   if (!boardsData) boardsData = world().findFirst<BoardsData>(true);
-  if (BoardsData* list = boardsData.get()) boardData = list->boardOfLevel(levelNo);
+  // A board set by the scene stays; a level's comes from the list.
+  if (!boardData)
+    if (BoardsData* list = boardsData.get()) boardData = list->boardOfLevel(levelNo);
   ShowBestTime();
   setText(object(), "NumberOfTiles", std::to_string(GetNumberOfTiles()) + " tiles");
   setText(object(), "NumberOfWins", "WINS: " + std::to_string(LevelManager::GetNumberOfWins(levelNo)));

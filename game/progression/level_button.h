@@ -59,7 +59,7 @@ class LevelButton : public RubberButton {
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class MahjongLevelButton : public LevelButton {
  public:
-  // ---- state ----
+  // ---- state (the board may also be set in the scene) ----
   engine::Weak<BoardData> boardData;
   int mTileCount = 0;
   bool isThumbImageAvailable = false;

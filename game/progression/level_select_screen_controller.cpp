@@ -4,12 +4,16 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render/text_label.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
 #include "game/consent/policy_link.h"
 #include "game/progression/level_button.h"
+#include "game/board/board_data.h"
+#include "game/progression/board_editor.h"
 #include "game/progression/level_manager.h"
+#include "game/progression/player_board_button.h"
 #include "game/util/show_after_flag.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
@@ -38,6 +42,7 @@ void LevelSelectScreenController::onFirstFrame() {
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
   focusNextBoard();
+  openOnPlayerBoard();
   ShowInterstitial();
   ShowBannerAd(true);
 }
@@ -105,6 +110,20 @@ void LevelSelectScreenController::openOnLastPlayedLevel() {
   }
 }
 
+void LevelSelectScreenController::openOnPlayerBoard() {
+  if (LevelManager::levelNo < LevelManager::LAYOUT_LEVEL_BASE) return;
+  SwipingPlane* panel = levelPanel();
+  if (!panel) return;
+  GenericButton* target = nullptr;
+  if (engine::SceneObject* editor = world().find("NewBoardButton")) target = editor->getComponent<GenericButton>();
+  for (PlayerBoardButton* button : world().findAll<PlayerBoardButton>()) {
+    if (button->recordLevel != LevelManager::levelNo) continue;
+    target = button;
+    break;
+  }
+  if (target) panel->FocusCard(*target);
+}
+
 void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPositions(); }
 
 void LevelSelectScreenController::update() {
@@ -116,7 +135,18 @@ void LevelSelectScreenController::update() {
     goThroughLoadingScene("TitleScene");
   } else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
     world().loadScene("TitleScene");
+  } else if (in.getKeyDown(engine::Key::E) || in.getKeyDown(engine::Key::JoystickButton2)) {
+    // The keys' way to a card's gear button: the focused board into the editor.
+    SwipingPlane* panel = levelPanel();
+    GenericButton* card = panel && panel->isCardFocusShown ? panel->focusedCard.get() : nullptr;
+    if (auto* board = card ? card->object().getComponent<PlayerBoardButton>() : nullptr) editPlayerBoard(*board);
   }
+}
+
+void LevelSelectScreenController::editPlayerBoard(PlayerBoardButton& board) {
+  if (!board.boardData) return;  // one that cannot be played has nothing to edit
+  BoardEditorScreenController::EditBoard(world(), board.boardData->xmlTextData, board.editableFile);
+  goThroughLoadingScene(BOARD_EDITOR_SCENE);
 }
 
 void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
@@ -125,6 +155,11 @@ void LevelSelectScreenController::HandleButtonClick(GenericButton& button) {
     goThroughLoadingScene("TitleScene");
   } else if (name == "RateButton") {
     PolicyLink::OpenRateLink();
+  } else if (name == "NewBoardButton") {
+    goThroughLoadingScene(BOARD_EDITOR_SCENE);
+  } else if (name == "EditButton") {
+    engine::SceneObject* card = button.object().parent();
+    if (auto* board = card ? card->getComponent<PlayerBoardButton>() : nullptr) editPlayerBoard(*board);
   }
 }
 
@@ -144,4 +179,11 @@ void LevelSelectPageDots::update() {
     if (auto* on = dot->find("On")) on->setActive(current);
     if (auto* off = dot->find("Off")) off->setActive(!current);
   }
+}
+
+void LevelSelectPageTitle::update() {
+  SwipingPlane* p = panel.get();
+  auto* label = getComponent<engine::TextLabel>();
+  if (!p || !label) return;
+  label->text = p->currentPageIndex >= firstPlayerBoardsPage ? PLAYER_BOARDS_TITLE : LEVELS_TITLE;
 }

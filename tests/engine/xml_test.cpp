@@ -39,6 +39,9 @@ TEST(XmlReader, ChildTextAndAttributes) {
     EXPECT_EQ(board.child("t").text(), "ab<c>&d");  // descendants and CDATA, escapes decoded
     EXPECT_EQ(board.attribute("size"), "big");
     EXPECT_FALSE(board.attribute("colour").has_value());
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(board.attributes(), (Attributes{{"size", "big"}}));
+    EXPECT_TRUE(board.child("width").attributes().empty());
     EXPECT_FALSE(board.child("height"));
     EXPECT_EQ(board.child("height").text(), "");  // an empty handle is safe to use
     EXPECT_EQ(board.children().size(), 2u);

@@ -55,7 +55,7 @@ TEST_F(LevelSelectScene, CardsShowTheBoardsAndAFreshStartOpensOnTheFirstPage) {
   LevelManager::SaveIfBestTimeMiliseconds(3, 125000);
   LevelManager::AddWinningGame(3);
   open();
-  EXPECT_EQ(panel()->pageCount(), 3);
+  EXPECT_EQ(panel()->pageCount(), 4);  // three of levels, one of "Your boards"
   EXPECT_EQ(panel()->currentPageIndex, 0);
   EXPECT_NEAR(panel()->object().position().x, 0, 1e-4);
 

@@ -89,6 +89,31 @@ TEST(Deal, AFullSetStartsAtTheFirstFaceAndUsesEveryPictureOfTheCouples) {
     for (int frame = 0; frame < 42; ++frame) EXPECT_EQ(perFrame[frame], frame < 34 ? 4 : 1) << frame;
 }
 
+// More tiles than a set: the names list comes round again, so every face is
+// dealt again, a second set, and every deal still clears.
+TEST(Deal, ABoardOfTwoSetsRepeatsEveryFace) {
+    ScriptedRandom random;
+    random.script = {0};
+    Dealt d = prepareFirstDeal(separateTiles(288), random.range());
+    ASSERT_TRUE(runDealToEnd(*d.dealer));
+    ASSERT_EQ(d.dealer->mPairsArray.size(), 144u);
+    std::map<std::string, int> perName;
+    std::map<int, int> perFrame;
+    for (const TilesPair& p : d.dealer->mPairsArray) {
+        EXPECT_EQ(p.tile1->getFaceValue(), p.tile2->getFaceValue());
+        for (const BoardTile* t : {p.tile1, p.tile2}) {
+            ++perName[t->getFaceValue()];
+            ++perFrame[t->getFaceValueFrameNumber()];
+        }
+    }
+    for (const auto& [name, count] : perName) {
+        EXPECT_EQ(count % 2, 0) << name;
+        if (name != "season" && name != "plant") EXPECT_GE(count, 6) << name;  // more than one set's 4
+    }
+    for (int frame = 0; frame < 42; ++frame) EXPECT_GE(perFrame[frame], 2) << frame;
+    EXPECT_EQ(replayPairs(d.board.grid, d.dealer->mPairsArray, d.board.allTiles()), "");
+}
+
 TEST(Deal, OtherBoardsStartAtARandomFaceOfTheFirstHalf) {
     ScriptedRandom random;
     random.script = {7};
