@@ -2,6 +2,7 @@
 // runs it in a window or headless.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,12 +46,16 @@ int main(int argc, char** argv) {
   }
 
   // The player's data folder, or the one given (tests and tools never share the player's).
-  engine::Preferences store(opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir));
-  engine::setPrefs(&store);
+  // The store and the world live on the heap: in the browser the frame loop outlives this
+  // function's stack.
+  auto store = std::make_unique<engine::Preferences>(
+      opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir));
+  engine::setPrefs(store.get());
   if (opt.seed) engine::rng().seed(*opt.seed);
   else engine::rng().seedFromTime();
 
-  engine::World world;
+  auto worldHolder = std::make_unique<engine::World>();
+  engine::World& world = *worldHolder;
   world.screen().setSize(opt.width, opt.height);
   // Autoplay needs a board: the first level unless one was chosen.
   if (opt.autoplay && opt.level == 0 && opt.layout.empty() && opt.scene.empty()) opt.level = 1;

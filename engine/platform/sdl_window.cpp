@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/render/draw_world.h"
@@ -202,6 +207,77 @@ void SdlEventPump::closeControllers() {
   controllers().clear();
 }
 
+namespace {
+
+// Everything one windowed run holds, kept off the stack: in the browser the loop outlives
+// the call that set it up (the browser calls frame() once per animation frame).
+struct WindowSession {
+  WindowSession(World& w, const WindowOptions& o, SDL_Window* win, std::unique_ptr<SdlRenderDevice> d)
+      : world(w), options(o), window(win), device(std::move(d)), pump(w) {}
+  ~WindowSession() {
+    pump.closeControllers();
+    SDL_StopTextInput();
+    device.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  }
+
+  void refreshScreen() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    int dw = device->width(), dh = device->height();
+    world.screen().setSize(dw, dh);
+    pump.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
+  }
+
+  // One frame: events -> input and screen facts, the world's step, drawing. False once
+  // the run is over.
+  bool frame() {
+    if (world.quitRequested() || (options.maxFrames >= 0 && frames >= options.maxFrames)) return false;
+    ++frames;
+    world.input().beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (pump.handle(e)) {
+        bool isFull = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+    }
+    refreshScreen();  // resizes and fullscreen changes reach the game before its frame
+    pump.updateAxes();
+    if (world.quitRequested()) return false;
+    world.step(dt);
+    drawWorld(world, *device);
+    device->present();
+#ifndef __EMSCRIPTEN__
+    // Honour the target frame rate when vsync alone does not hold us to it (the browser
+    // paces its animation frames itself).
+    int target = world.clock().targetFrameRate();
+    if (target > 0) {
+      double budget = 1.0 / target;
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+      if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
+#endif
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    return true;
+  }
+
+  World& world;
+  const WindowOptions options;
+  SDL_Window* window;
+  std::unique_ptr<SdlRenderDevice> device;
+  SdlEventPump pump;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = world.clock().fixedFrameDelta();
+  long frames = 0;
+};
+
+}  // namespace
+
 int runWindowed(World& world, const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error(std::string("cannot start the video system: ") + SDL_GetError());
@@ -239,57 +315,28 @@ int runWindowed(World& world, const WindowOptions& options) {
   log::debug("drawing with " + device->describe());
   SDL_StartTextInput();
 
-  SdlEventPump pump(world);
+  auto session = std::make_unique<WindowSession>(world, options, window, std::move(device));
   for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     world.screen().setDpi(ddpi);
+  session->refreshScreen();
 
-  auto refreshScreen = [&] {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    int dw = device->width(), dh = device->height();
-    world.screen().setSize(dw, dh);
-    pump.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
-  };
-  refreshScreen();
-
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = world.clock().fixedFrameDelta();
-  for (long frame = 0; !world.quitRequested() && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
-    world.input().beginFrame();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (pump.handle(e)) {
-        bool isFull = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-    }
-    refreshScreen();  // resizes and fullscreen changes reach the game before its frame
-    pump.updateAxes();
-    if (world.quitRequested()) break;
-    world.step(dt);
-    drawWorld(world, *device);
-    device->present();
-
-    // Honour the target frame rate when vsync alone does not hold us to it.
-    int target = world.clock().targetFrameRate();
-    if (target > 0) {
-      double budget = 1.0 / target;
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-      if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    dt = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop; the call does not return (simulate_infinite_loop) and the
+  // session lives on the heap until the game quits.
+  emscripten_set_main_loop_arg(
+      [](void* s) {
+        auto* running = static_cast<WindowSession*>(s);
+        if (running->frame()) return;
+        emscripten_cancel_main_loop();
+        delete running;
+      },
+      session.release(), 0, 1);
+#else
+  while (session->frame()) {
   }
-
-  pump.closeControllers();
-  SDL_StopTextInput();
-  device.reset();
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+#endif
   return 0;
 }
 
