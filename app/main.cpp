@@ -1,6 +1,7 @@
 // The `mahjong` executable: reads the command line, sets up the world and
 // runs it in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "engine/assets.h"
 #include "engine/audio/mixer.h"
 #include "engine/headless.h"
 #include "engine/platform/sdl_window.h"
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
   if (opt.version) {
     std::puts("mahjong " MAHJONG_VERSION);
     return 0;
+  }
+  if (const char* debug = std::getenv("MAHJONG_DEBUG"); debug && *debug) engine::log::setDebugEnabled(true);
+  if (std::string error; !engine::resolveAssetsDir(error)) {
+    std::fprintf(stderr, "mahjong: %s\n", error.c_str());
+    return 1;
   }
 
   // The player's data folder, or the one given (tests and tools never share the player's).

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/board_screen_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

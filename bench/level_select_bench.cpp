@@ -9,7 +9,7 @@
 #include "engine/headless.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/tiles/board_thumbnail.h"
 #include "game/tiles/tile_templates.h"

@@ -13,7 +13,7 @@
 #include "game/board/board_autoplay.h"
 #include "game/board/board_screen_controller.h"
 #include "game/tiles/tile_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/headless.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/tiles/tile_controller.h"
 #include "game/tiles/tile_templates.h"
 

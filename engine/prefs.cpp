@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,8 +85,13 @@ fs::path Preferences::defaultFolder() {
   if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "mahjong";
   const char* home = std::getenv("HOME");
   if (home && *home) return fs::path(home) / ".local" / "share" / "mahjong";
-  // No home at all (a bare service account): the working folder still works.
-  return fs::path(".mahjong");
+  // No HOME in the environment (a service or a stripped shell): the account's own home.
+  if (const passwd* account = getpwuid(getuid()); account && account->pw_dir && *account->pw_dir)
+    return fs::path(account->pw_dir) / ".local" / "share" / "mahjong";
+  // Nowhere of the player's own: keep everything in memory rather than litter the
+  // working folder.
+  log::warning("preferences: no home folder; progress is kept for this run only");
+  return fs::path();
 }
 
 Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) {

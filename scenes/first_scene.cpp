@@ -5,8 +5,8 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
-#include "game/ui/first_screen_controller.h"
-#include "game/ui/title_screen_backdrop.h"
+#include "game/ui/screens/first_screen_controller.h"
+#include "game/ui/screens/title_screen_backdrop.h"
 #include "game/ui/ui_builders.h"
 
 namespace {

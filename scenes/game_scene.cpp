@@ -3,10 +3,6 @@
 // with its collider and buttons, the loader, the labels, the dialogs the
 // board screen looks up, and the board screen itself. The game screen's flow
 // and the play loop's own objects join this scene from their own code.
-#include "scenes/game_scene.h"
-
-#include <filesystem>
-
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -19,22 +15,19 @@
 #include "engine/world.h"
 #include "game/ads/ads_controller.h"
 #include "game/audio/sound_setup.h"
-#include "game/board/board_data.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/game_scene_play_builders.h"
-#include "game/board/layout_document.h"
-#include "game/board/level_list.h"
-#include "game/board/tile_names.h"
-#include "game/progression/game_screen_builder.h"
+#include "game/tiles/current_game_settings.h"
+#include "scenes/parts/game_scene_play_builders.h"
+#include "game/tiles/tile_names.h"
+#include "scenes/parts/game_screen_builder.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/panel_builders.h"
+#include "scenes/parts/panel_builders.h"
 #include "game/ui/ui_builders.h"
-#include "game/util/file_text.h"
 
 namespace {
 
@@ -183,71 +176,3 @@ void buildGameScene(engine::World& w) {
 engine::SceneRegistration registration("GameScene", &buildGameScene);
 
 }  // namespace
-
-std::string shippedLevelLayout(int level, std::string& error) {
-    const std::filesystem::path folder = tile_art::assetPath("layouts");
-    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
-    if (!listText) {
-        error = "cannot read " + (folder / "levels.txt").string();
-        return {};
-    }
-    LevelList list = readLevelList(*listText);
-    if (level < 1 || level > static_cast<int>(list.levels.size())) {
-        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
-        return {};
-    }
-    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
-    std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        error = "cannot read " + file.string();
-        return {};
-    }
-    return *std::move(text);
-}
-
-void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
-    CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
-    if (!settings) {
-        engine::World::BuildScope scope(w);
-        settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
-    }
-    tile_art::applyDefaultChoices(*settings);
-    engine::SceneObject* holder = w.find("ChosenBoards");
-    if (!holder) {
-        holder = w.createObject("ChosenBoards");
-        w.keepAcrossLoads(holder);
-    }
-    BoardData* board = holder->getComponent<BoardData>();
-    if (!board) board = holder->addComponent<BoardData>();
-    board->xmlTextData = layoutDocument;
-    settings->boardData = board;
-    LevelManager::levelNo = level;
-}
-
-bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
-    std::string text = shippedLevelLayout(level, error);
-    if (text.empty() && !error.empty()) return false;
-    chooseGameSceneBoard(w, text, level);
-    return true;
-}
-
-bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = readWholeFile(path);
-    if (!text) {
-        error = path + ": cannot open the file";
-        return false;
-    }
-    const LayoutDocument layout = readLayout(*text);
-    if (!layout.ok()) {
-        error = path + ": " + layout.error;
-        return false;
-    }
-    if (layout.tileCount() % 2 != 0) {
-        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
-        return false;
-    }
-    // Level 0 is no level of the list: a layout tried out keeps its records
-    // apart from the player's progress on the shipped levels.
-    chooseGameSceneBoard(w, *text, 0);
-    return true;
-}

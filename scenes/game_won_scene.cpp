@@ -1,6 +1,7 @@
 // "GameWonScene": the screen after the last board, with the way back to the
 // title, the maker's pages and quitting. Its buttons report to the screen on
 // the "ScreenController" object and a navigator walks them.
+#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
@@ -21,7 +22,7 @@ void addBackground(engine::World& w) {
   auto* background = w.createObject("Background");
   background->setLocalPosition({0, 0, 5});
   auto texture = engine::loadTexture(
-      (std::filesystem::path(MAHJONG_ASSETS_DIR) / "backgrounds" / "silk_blue.png").string());
+      engine::assetPath("backgrounds/silk_blue.png"));
   constexpr float kPiece = 2.0f;
   for (int row = -3; row <= 3; ++row)
     for (int col = -5; col <= 5; ++col) {

@@ -19,11 +19,11 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/panel_builders.h"
-#include "game/ui/title_screen_backdrop.h"
-#include "game/ui/title_screen_controller.h"
+#include "scenes/parts/panel_builders.h"
+#include "game/ui/screens/title_screen_backdrop.h"
+#include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/ui_builders.h"
-#include "game/ui/ui_events.h"
+#include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 
 namespace {

@@ -3,6 +3,7 @@
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
+#   tools/dev.sh package   (a .deb in build/default, from `cpack -G DEB`)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -10,7 +11,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          desktop-file-utils appstream)
 
 install_missing() {
   local missing=()
@@ -47,8 +49,13 @@ case "$cmd" in
     build default
     ctest --preset default "$@"
     ;;
+  package)
+    install_missing
+    build default
+    (cd build/default && cpack -G DEB)
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test" >&2
+    echo "usage: tools/dev.sh play [game options] | tools/dev.sh test | tools/dev.sh package" >&2
     exit 2
     ;;
 esac

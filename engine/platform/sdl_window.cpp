@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
@@ -288,7 +289,7 @@ int runWindowed(World& world, const WindowOptions& options) {
     log::warning(std::string("no game controller support: ") + SDL_GetError());
   } else {
     // SDL's own controller database, plus the game's mappings when it ships some.
-    const std::string extra = std::string(MAHJONG_ASSETS_DIR) + "/gamecontrollerdb.txt";
+    const std::string extra = assetPath("gamecontrollerdb.txt");
     if (SDL_RWops* f = SDL_RWFromFile(extra.c_str(), "rb")) {
       if (SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
         log::warning("cannot read controller mappings " + extra + ": " + SDL_GetError());

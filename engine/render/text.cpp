@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/render/font_face.h"
 
@@ -34,7 +35,7 @@ bool isFontFile(const fs::path& p) {
 
 std::string searchFont(const std::string& name) {
   const std::string wanted = lower(name);
-  const fs::path roots[] = {fs::path(MAHJONG_ASSETS_DIR) / "fonts", "/usr/share/fonts", "/usr/local/share/fonts"};
+  const fs::path roots[] = {assetsDir() / "fonts", "/usr/share/fonts", "/usr/local/share/fonts"};
   for (const auto& root : roots) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;

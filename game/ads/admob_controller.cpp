@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "game/ads/ad_event_queue.h"
 #include "game/ads/ad_unit_settings.h"
-#include "game/board/reward_ad_listener.h"
+#include "game/ads/reward_ad_listener.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Slot-by-slot wiring of the files in assets/sounds (listed in its README).
 #include "game/audio/sound_setup.h"
 
+#include "engine/assets.h"
 #include "engine/audio/audio_source.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/pentatonic_music.h"
@@ -9,7 +10,7 @@
 namespace sounds {
 namespace {
 std::filesystem::path& folderSetting() {
-  static std::filesystem::path folder = std::filesystem::path(MAHJONG_ASSETS_DIR) / "sounds";
+  static std::filesystem::path folder = engine::assetsDir() / "sounds";
   return folder;
 }
 }  // namespace

@@ -2,7 +2,7 @@
 #include "game/board/board_grid.h"
 
 #include "engine/log.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 SlotGrid::SlotGrid(int layers, int rows, int columns)
     : mLayers(layers > 0 ? layers : 0), mRows(rows > 0 ? rows : 0), mColumns(columns > 0 ? columns : 0) {

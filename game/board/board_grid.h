@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/board/board_tile.h"
+#include "game/tiles/board_tile.h"
 
 struct LayoutDocument;
 

@@ -14,7 +14,7 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/hint_button.h"
 #include "game/board/no_more_moves_dialog.h"
-#include "game/board/reward_ad_listener.h"
+#include "game/board/reward_granting_listeners.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"

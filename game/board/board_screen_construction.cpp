@@ -16,9 +16,9 @@
 #include "game/audio/pentatonic_music.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
@@ -27,8 +27,8 @@
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/options_board_controller.h"
-#include "game/ui/options_dialog_controller.h"
+#include "game/ui/screens/options_board_controller.h"
+#include "game/ui/screens/options_dialog_controller.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/math.h"
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 #include "game/tiles/tile_board.h"
 #include "game/ui/screen_controller.h"
 

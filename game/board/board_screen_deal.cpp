@@ -11,7 +11,7 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"

@@ -18,7 +18,7 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/end_level_dialog_controller.h"
@@ -27,7 +27,7 @@
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
 
 using engine::Vec2;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/random.h"
-#include "game/board/tile_names.h"
+#include "game/tiles/tile_names.h"
 #include "game/util/file_text.h"
 
 BoardRandomRange seededBoardRandom(std::uint32_t seed) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/board/board_dealer.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 // A seeded engine::Random behind the deal's draw [a, b), for the checker, tests and
 // benchmarks. The game itself passes [](int a, int b) { return engine::rng().range(a, b); }.

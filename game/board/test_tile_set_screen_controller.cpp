@@ -8,8 +8,8 @@
 #include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/world.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "engine/xml.h"
-#include "game/consent/consent_builders.h"
 #include "game/ads/admob_controller.h"
 #include "game/consent/consent_text_layout.h"
 #include "game/ui/generic_button.h"
@@ -125,9 +124,13 @@ void GDPRDialog::ResetAnimationParameters() {
 GDPRDialogController* GDPRDialogController::CreateInstance(bool alwaysShow) {
   engine::World& w = engine::world();
   engine::SceneObject* object = nullptr;
+  if (!dialogTemplate) {
+    engine::log::error("GDPRDialogController: no dialog template was handed over");
+    return nullptr;
+  }
   {
     engine::World::BuildScope scope(w);
-    object = w.instantiate(consent_builders::gdprDialogTemplate());
+    object = w.instantiate(dialogTemplate());
     if (auto* dialog = object ? object->getComponent<GDPRDialogController>() : nullptr) dialog->alwaysShow = alwaysShow;
   }
   return object ? object->getComponent<GDPRDialogController>() : nullptr;

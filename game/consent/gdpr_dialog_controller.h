@@ -11,6 +11,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/render/animation.h"
+#include "engine/world.h"
 #include "game/ui/button_handler.h"
 
 // How the consent code reaches the ad layer: AdMob's operations unless a
@@ -81,6 +82,9 @@ class GDPRDialogController : public IButtonHandler {
   static constexpr std::size_t MAX_DOCUMENT_BYTES = 64 * 1024;
 
   // Makes the dialog from its template in the current world.
+  // The template the dialog is made from. The scene parts hand it over once
+  // (scenes/parts/consent_builders.cpp), so the consent code builds no scene.
+  static inline engine::Template (*dialogTemplate)() = nullptr;
   static GDPRDialogController* CreateInstance(bool alwaysShow);
   static bool CheckIfPlayerHasMadeChoice();
 

@@ -16,7 +16,7 @@
 #include "game/progression/result_effects.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 
 namespace {
 void setActiveIfPresent(const engine::Weak<engine::SceneObject>& o, bool on) {

@@ -13,7 +13,7 @@
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
 
 

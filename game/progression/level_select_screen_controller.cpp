@@ -10,9 +10,9 @@
 #include "game/consent/policy_link.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
-#include "game/progression/show_after_flag.h"
+#include "game/util/show_after_flag.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/util/util.h"
 

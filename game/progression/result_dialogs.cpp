@@ -5,7 +5,7 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/ui/button_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 
 void LostLevelDialogController::onFirstFrame() {
   if (auto* explanation = object().find("ExplanationText")) {

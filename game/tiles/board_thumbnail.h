@@ -17,7 +17,7 @@
 #include "engine/render/draw_world.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 namespace board_thumbnail {
 

@@ -15,7 +15,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/tween.h"
-#include "game/board/board_tile.h"
+#include "game/tiles/board_tile.h"
 
 namespace engine {
 class BoxCollider2D;

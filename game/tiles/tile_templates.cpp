@@ -6,14 +6,15 @@
 
 #include <cstdio>
 
+#include "engine/assets.h"
 #include "engine/physics.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "game/board/current_game_settings.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "game/tiles/tile_highlighter.h"
 
@@ -211,7 +212,7 @@ const SpriteStyle kSpriteStyles[] = {
 
 }  // namespace
 
-std::string assetPath(const std::string& relative) { return std::string(MAHJONG_ASSETS_DIR) + "/" + relative; }
+std::string assetPath(const std::string& relative) { return engine::assetPath(relative); }
 
 std::vector<std::string> tileStyleNames() { return {"ivory", "bamboo", "flat"}; }
 

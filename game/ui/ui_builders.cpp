@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/render/sprite.h"
@@ -57,7 +58,7 @@ SceneObject* makeLayer(engine::World& world, SceneObject& parent, const std::str
 }  // namespace
 
 std::string uiPicturePath(const std::string& fileName) {
-  return (std::filesystem::path(MAHJONG_ASSETS_DIR) / "ui" / fileName).string();
+  return engine::assetPath("ui/" + fileName);
 }
 
 void addNineSlice(engine::World& world, SceneObject& parent, const std::string& file, Vec2 size, float marginPixels,

@@ -1,9 +1,8 @@
 // PlatformSpecific: the device rule and the flag rule on the first frame.
 #include "game/util/platform_specific.h"
 
-#include "engine/prefs.h"
 #include "engine/scene_object.h"
-#include "game/progression/show_after_flag.h"
+#include "game/util/show_after_flag.h"
 #include "game/util/util.h"
 
 namespace {
@@ -17,5 +16,5 @@ void PlatformSpecific::onFirstFrame() {
   } else if (Util::IsKindle()) {
     o.setActive(false);
   }
-  if (carriesShowAfterFlag(o) && engine::prefs().getInt(flagName + "_flag", 0) != 1) o.setActive(false);
+  if (carriesShowAfterFlag(o) && !ShowAfterFlag::FlagInOn(flagName)) o.setActive(false);
 }

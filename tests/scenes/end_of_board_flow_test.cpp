@@ -9,15 +9,15 @@
 #include "engine/scene_object.h"
 #include "game/board/board_screen_controller.h"
 #include "game/progression/end_level_dialog_controller.h"
-#include "game/progression/game_screen_builder.h"
+#include "scenes/parts/game_screen_builder.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "engine/render/text_label.h"
 #include "game/board/board_screen_controller.h"
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
 

@@ -17,7 +17,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "scenes/game_scene.h"
+#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace play_fixture {

@@ -10,13 +10,13 @@
 #include "engine/render/text_label.h"
 #include "game/board/board_autoplay.h"
 #include "game/board/hint_button.h"
-#include "game/board/reward_ad_listener.h"
+#include "game/board/reward_granting_listeners.h"
 #include "game/board/shuffle_button.h"
-#include "game/progression/end_level_dialog_builder.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/util/util.h"
 #include "game/tiles/pinch_zoom.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "play_fixture.h"
 
 using play_fixture::GameSceneTest;

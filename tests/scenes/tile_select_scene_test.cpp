@@ -3,8 +3,8 @@
 // reads back and the next visit marks again; Escape goes straight back.
 #include <gtest/gtest.h>
 
-#include "game/board/current_game_settings.h"
-#include "game/ui/customisation_buttons.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/ui/screens/customisation_buttons.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

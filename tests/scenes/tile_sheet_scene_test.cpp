@@ -6,8 +6,8 @@
 #include "engine/render/canvas.h"
 #include "engine/render/text_label.h"
 #include "game/board/test_tile_set_screen_controller.h"
-#include "game/board/tile_names.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/tile_names.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "support/test_world.h"
 

@@ -6,7 +6,7 @@
 
 #include "ads_fixture.h"
 #include "engine/prefs.h"
-#include "game/board/reward_ad_listener.h"
+#include "game/board/reward_granting_listeners.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
-#include "game/board/layout_document.h"
+#include "game/tiles/layout_document.h"
 
 namespace board_fixture {
 

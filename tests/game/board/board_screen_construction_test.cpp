@@ -10,8 +10,8 @@
 #include "board_screen_fixture.h"
 #include "game/tiles/tile_comparer.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/options_board_controller.h"
-#include "game/ui/options_dialog_controller.h"
+#include "game/ui/screens/options_board_controller.h"
+#include "game/ui/screens/options_dialog_controller.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;

@@ -1,11 +1,11 @@
 // The game settings object: first-start names, one instance across scene
 // loads, and the stored button names; the art sets it points at.
-#include "game/board/current_game_settings.h"
+#include "game/tiles/current_game_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/prefs.h"
-#include "game/board/tile_sprites_set.h"
+#include "game/tiles/tile_sprites_set.h"
 #include "game/tiles/tile_templates.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"

@@ -5,9 +5,9 @@
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/ads/admob_controller.h"
-#include "game/consent/consent_builders.h"
+#include "scenes/parts/consent_builders.h"
 #include "game/consent/policy_link.h"
-#include "game/ui/first_screen_controller.h"
+#include "game/ui/screens/first_screen_controller.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "game/board/board_screen_controller.h"
-#include "game/progression/end_level_dialog_builder.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/game_ui.h"

@@ -5,7 +5,7 @@
 
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
-#include "game/progression/show_after_flag.h"
+#include "game/util/show_after_flag.h"
 #include "engine/render/text_label.h"
 #include "support/test_world.h"
 

@@ -18,9 +18,9 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/loading_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/ui_builders.h"
-#include "game/ui/ui_events.h"
+#include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
 

@@ -1,7 +1,7 @@
 // The names list: the file in assets/ and the built-in list agree, and a full
 // 144-tile deal through the board's deal code gives every ordinary face four
 // times and every season and plant picture once.
-#include "game/board/tile_names.h"
+#include "game/tiles/tile_names.h"
 
 #include <gtest/gtest.h>
 

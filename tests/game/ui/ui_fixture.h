@@ -15,7 +15,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
-#include "game/ui/ui_events.h"
+#include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
 

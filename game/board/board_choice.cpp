@@ -1,0 +1,85 @@
+// The choice of the board the game scene builds: a level of the shipped list
+// or any layout document, kept on objects that survive scene loads (the game
+// settings and a "ChosenBoards" holder), so it is made before "GameScene"
+// loads. Owned by the board subsystem.
+#include "game/board/board_choice.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/world.h"
+#include "game/board/board_data.h"
+#include "game/board/level_list.h"
+#include "game/progression/level_manager.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/layout_document.h"
+#include "game/tiles/tile_templates.h"
+#include "game/util/file_text.h"
+
+std::string shippedLevelLayout(int level, std::string& error) {
+    const std::filesystem::path folder = tile_art::assetPath("layouts");
+    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
+    if (!listText) {
+        error = "cannot read " + (folder / "levels.txt").string();
+        return {};
+    }
+    LevelList list = readLevelList(*listText);
+    if (level < 1 || level > static_cast<int>(list.levels.size())) {
+        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
+        return {};
+    }
+    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
+    std::optional<std::string> text = readWholeFile(file);
+    if (!text) {
+        error = "cannot read " + file.string();
+        return {};
+    }
+    return *std::move(text);
+}
+
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
+    CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
+    if (!settings) {
+        engine::World::BuildScope scope(w);
+        settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
+    }
+    tile_art::applyDefaultChoices(*settings);
+    engine::SceneObject* holder = w.find("ChosenBoards");
+    if (!holder) {
+        holder = w.createObject("ChosenBoards");
+        w.keepAcrossLoads(holder);
+    }
+    BoardData* board = holder->getComponent<BoardData>();
+    if (!board) board = holder->addComponent<BoardData>();
+    board->xmlTextData = layoutDocument;
+    settings->boardData = board;
+    LevelManager::levelNo = level;
+}
+
+bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
+    std::string text = shippedLevelLayout(level, error);
+    if (text.empty() && !error.empty()) return false;
+    chooseGameSceneBoard(w, text, level);
+    return true;
+}
+
+bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
+    const std::optional<std::string> text = readWholeFile(path);
+    if (!text) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    const LayoutDocument layout = readLayout(*text);
+    if (!layout.ok()) {
+        error = path + ": " + layout.error;
+        return false;
+    }
+    if (layout.tileCount() % 2 != 0) {
+        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
+        return false;
+    }
+    // Level 0 is no level of the list: a layout tried out keeps its records
+    // apart from the player's progress on the shipped levels.
+    chooseGameSceneBoard(w, *text, 0);
+    return true;
+}

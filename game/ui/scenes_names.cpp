@@ -1,2 +1,0 @@
-// Scenes has only inline constants; this file keeps the header in the build.
-#include "game/ui/scenes_names.h"

@@ -1,0 +1,335 @@
+// UIEvents, ConfirmationPanel and ConfirmationPanelButton.
+#include "game/ui/screens/ui_events.h"
+
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render/animation.h"
+#include "engine/render/canvas.h"
+#include "game/audio/sound_fx_manager.h"
+#include "game/progression/level_manager.h"
+#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/screens/scenes_names.h"
+
+// ---------------------------------------------------------------- panel
+
+void ConfirmationPanel::Show() {
+  object().setActive(true);
+  mIsShown = true;
+  mShownFrame = engine::time().frameCount();
+  focusButton(defaultButtonIndex);
+  if (auto* animator = getComponent<engine::AnimationController>()) {
+    // A "Close" fired while the panel was off was never consumed; left set,
+    // it would shut the panel again the moment it opens.
+    animator->resetTrigger("Close");
+    animator->setBool("IsOpen", true);
+    animator->setTrigger("Open");
+  }
+}
+
+void ConfirmationPanel::Hide() {
+  mIsShown = false;
+  if (auto* animator = getComponent<engine::AnimationController>()) {
+    animator->resetTrigger("Open");
+    animator->setBool("IsOpen", false);
+    animator->setTrigger("Close");
+  } else {
+    object().setActive(false);
+  }
+}
+
+void ConfirmationPanel::focusButton(int index) {
+  if (buttons.empty()) return;
+  mFocusedIndex = std::clamp(index, 0, static_cast<int>(buttons.size()) - 1);
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (auto* o = buttons[i].get())
+      if (auto* button = o->getComponent<ConfirmationPanelButton>()) button->SetFocused(static_cast<int>(i) == mFocusedIndex);
+}
+
+void ConfirmationPanel::update() {
+  if (!mIsShown || buttons.empty() || engine::time().frameCount() == mShownFrame) return;
+  auto& in = engine::input();
+  if (in.getKeyDown(engine::Key::Left)) focusButton(mFocusedIndex - 1);
+  if (in.getKeyDown(engine::Key::Right)) focusButton(mFocusedIndex + 1);
+  if (in.getKeyDown(engine::Key::Return))
+    if (auto* o = buttons[mFocusedIndex].get())
+      if (auto* button = o->getComponent<ConfirmationPanelButton>()) button->Click();
+}
+
+const engine::OperationTable& ConfirmationPanel::operations() const {
+  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
+                                                  .op("Show", &ConfirmationPanel::Show)
+                                                  .op("Hide", &ConfirmationPanel::Hide);
+  return table;
+}
+
+// ---------------------------------------------------------------- panel button
+
+void ConfirmationPanelButton::onCreate() {
+  if (!events) events = world().findFirst<UIEvents>(true);
+  showDownState(false);
+  SetFocused(false);
+}
+
+void ConfirmationPanelButton::Click() {
+  if (events) events->invoke(eventName, engine::Value(&object()));
+}
+
+void ConfirmationPanelButton::SetFocused(bool focused) {
+  for (auto* child : object().children())
+    if (child->name() == "Highlighter") child->setActive(focused);
+}
+
+void ConfirmationPanelButton::showDownState(bool down) {
+  for (auto* child : object().children())
+    if (child->name() == "DownState") child->setActive(down);
+}
+
+void ConfirmationPanelButton::onPointerDown() {
+  mIsPressed = true;
+  showDownState(true);
+}
+
+void ConfirmationPanelButton::onPointerExit() {
+  mIsPressed = false;
+  showDownState(false);
+}
+
+void ConfirmationPanelButton::onPointerUp() {
+  bool wasPressed = mIsPressed;
+  mIsPressed = false;
+  showDownState(false);
+  if (wasPressed) Click();
+}
+
+// ---------------------------------------------------------------- UIEvents
+
+namespace {
+// Panels start switched off in most scenes, so the search includes them.
+engine::SceneObject* findPanel(std::string_view name) {
+  auto all = engine::world().findAllNamed(name, true);
+  return all.empty() ? nullptr : all.front();
+}
+
+engine::SceneObject* buttonObject(const engine::Value& value) { return value.isObject() ? value.asObject() : nullptr; }
+
+bool isNamed(const engine::Value& value, std::string_view name) {
+  auto* o = buttonObject(value);
+  return o && o->name() == name;
+}
+}  // namespace
+
+ConfirmationPanel* UIEvents::panelOf(engine::SceneObject* panel) {
+  return panel ? panel->getComponent<ConfirmationPanel>() : nullptr;
+}
+
+void UIEvents::onCreate() {
+  exitConfirmDialog = findPanel("ExitConfirmDialog");
+  acknowledgementDialog = findPanel("AcknowledgementDialog");
+  resetGameConfirmDialog = findPanel("ResetGameConfirmDialog");
+  helpDialog = findPanel("HelpDialog");
+  optionsDialog = findPanel("OptionsDialog");
+}
+
+void UIEvents::onFirstFrame() {
+  if (exitConfirmDialog) exitConfirmDialog->setActive(false);
+  for (auto* panel : {resetGameConfirmDialog.get(), acknowledgementDialog.get()}) {
+    if (!panel) continue;
+    if (auto* p = panelOf(panel)) p->Hide();
+    panel->setActive(false);
+  }
+}
+
+// The scene is going: whatever this behaviour still holds in the class-wide
+// count is given back now, or the next scene would ignore every press.
+void UIEvents::onDestroy() {
+  visibleDialogCount = std::max(0, visibleDialogCount - mPendingDecreases - mOpenPanels);
+  mPendingDecreases = 0;
+  mOpenPanels = 0;
+}
+
+bool UIEvents::openPanel(engine::SceneObject* panel) {
+  if (!panel) return false;
+  auto* p = panelOf(panel);
+  if (p && p->IsShown() && panel->activeSelf()) return false;
+  ++visibleDialogCount;
+  ++mOpenPanels;
+  if (p)
+    p->Show();
+  else
+    panel->setActive(true);
+  return true;
+}
+
+void UIEvents::closePanel(engine::SceneObject* panel) {
+  if (!panel) return;
+  auto* p = panelOf(panel);
+  bool wasOpen = p ? p->IsShown() : panel->activeSelf();
+  if (wasOpen && mOpenPanels > 0) {
+    --mOpenPanels;
+    DelayDecreasingVisibleDialogCount();
+  }
+  if (p)
+    p->Hide();
+  else
+    panel->setActive(false);
+}
+
+void UIEvents::ShowExitConfirmDialog() {
+  if (openPanel(exitConfirmDialog.get())) ++quitButtonClickCount;
+}
+
+void UIEvents::ShowResetGameConfirmDialog() {
+  if (openPanel(resetGameConfirmDialog.get())) GenericDialogController::isDialogVisible = true;
+}
+
+void UIEvents::ShowAcknowlegmentDialog() {
+  if (openPanel(acknowledgementDialog.get())) GenericDialogController::isDialogVisible = true;
+}
+
+void UIEvents::ExitConfirmDialogEvent(const engine::Value& value) {
+  playButtonClickSound();
+  if (isNamed(value, "YesButton")) world().quit();
+  closePanel(exitConfirmDialog.get());
+}
+
+void UIEvents::ResetGameConfirmDialogEvent(const engine::Value& value) {
+  if (!buttonObject(value)) return;
+  playButtonClickSound();
+  if (isNamed(value, "YesButton")) LevelManager::ResetStats();
+  GenericDialogController::isDialogVisible = false;
+  closePanel(resetGameConfirmDialog.get());
+}
+
+void UIEvents::AcknowledgementDialogEvent(const engine::Value& value) {
+  if (!buttonObject(value)) return;
+  playButtonClickSound();
+  GenericDialogController::isDialogVisible = false;
+  closePanel(acknowledgementDialog.get());
+}
+
+void UIEvents::DecreaseVisibleDialogCount() {
+  if (mPendingDecreases > 0) --mPendingDecreases;
+  visibleDialogCount = std::max(0, visibleDialogCount - 1);
+}
+
+// The count drops half a second after the panel closes, so the tap that
+// closed it cannot also press what lies behind.
+void UIEvents::DelayDecreasingVisibleDialogCount() {
+  ++mPendingDecreases;
+  callLater("DecreaseVisibleDialogCount", DIALOG_COUNT_DECREASE_DELAY);
+}
+
+// ---- widget handlers
+
+namespace {
+void sendVolume(const engine::Value& slider, std::string_view message) {
+  auto* o = buttonObject(slider);
+  auto* widget = o ? o->getComponent<engine::CanvasSlider>() : nullptr;
+  if (!widget) {
+    engine::log::warning(std::string(message) + ": no slider given");
+    return;
+  }
+  engine::world().broadcast(message, widget->value() * 100);
+}
+}  // namespace
+
+void UIEvents::ChangeMusicLevel(const engine::Value& slider) { sendVolume(slider, "OnMusicVolumeChanged"); }
+void UIEvents::ChangeEffectsLevel(const engine::Value& slider) { sendVolume(slider, "OnSoundVolumeChanged"); }
+
+void UIEvents::ShowHelpDialog() {
+  PlayClickSound();
+  if (helpDialog) helpDialog->setActive(true);
+}
+
+void UIEvents::ShowOptionsDialog() {
+  if (optionsDialog) optionsDialog->setActive(true);
+}
+
+void UIEvents::PlayClickSound() { playButtonClickSound(); }
+void UIEvents::ResetTheGame() { playButtonClickSound(); }
+void UIEvents::OnPlayButtonClicked() { ++levelButtonClickCount; }
+void UIEvents::OnVardenkoButtonClicked() { ++vardenkoButtonClickCount; }
+
+void UIEvents::playButtonClickSound() {
+  if (auto* fx = SoundFxManager::GetInstance()) fx->Play(fx->buttonClickSound);
+}
+
+// ---- the template's loaders
+
+namespace {
+float clickSoundLength() {
+  auto* fx = SoundFxManager::GetInstance();
+  return fx && fx->buttonClickSound ? static_cast<float>(fx->buttonClickSound->length()) : 0.0f;
+}
+}  // namespace
+
+void UIEvents::loadAfterClickSound(const std::string& sceneName, float clickLengths) {
+  mPendingSceneName = sceneName;
+  cancelCall("LoadPendingSceneAsync");
+  callLater("LoadPendingSceneAsync", clickSoundLength() * clickLengths);
+}
+
+void UIEvents::LoadPendingSceneAsync() {
+  if (mPendingSceneName.empty()) return;
+  mAsyncLoad = world().loadSceneAsync(mPendingSceneName);
+}
+
+void UIEvents::LoadMainScene() {
+  playButtonClickSound();
+  loadAfterClickSound(Scenes::mainScene, 1);
+}
+void UIEvents::LoadHowToPlayScene() {
+  playButtonClickSound();
+  loadAfterClickSound(Scenes::htpScene, 1);
+}
+void UIEvents::LoadWorldsScene() {
+  playButtonClickSound();
+  loadAfterClickSound(Scenes::worldsScene, 1);
+}
+void UIEvents::LoadLevelsScene() {
+  playButtonClickSound();
+  loadAfterClickSound(Scenes::levelsScene, 1);
+}
+void UIEvents::LoadSettingsScene() {
+  playButtonClickSound();
+  mPendingSceneName = Scenes::settingsSecne;
+  LoadPendingSceneAsync();
+}
+void UIEvents::LoadGameScene() { loadAfterClickSound(Scenes::gameScene, 10); }
+
+void UIEvents::OnLevelClick(const engine::Value& level) {
+  if (level.isInt()) templateLevel = level.asInt();
+  LoadGameScene();
+}
+
+const engine::OperationTable& UIEvents::operations() const {
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations())
+          .op("ShowExitConfirmDialog", &UIEvents::ShowExitConfirmDialog)
+          .op("ShowResetGameConfirmDialog", &UIEvents::ShowResetGameConfirmDialog)
+          .op("ShowAcknowlegmentDialog", &UIEvents::ShowAcknowlegmentDialog)
+          .op("ExitConfirmDialogEvent", &UIEvents::ExitConfirmDialogEvent)
+          .op("ResetGameConfirmDialogEvent", &UIEvents::ResetGameConfirmDialogEvent)
+          .op("AcknowledgementDialogEvent", &UIEvents::AcknowledgementDialogEvent)
+          .op("DecreaseVisibleDialogCount", &UIEvents::DecreaseVisibleDialogCount)
+          .op("DelayDecreasingVisibleDialogCount", &UIEvents::DelayDecreasingVisibleDialogCount)
+          .op("ChangeMusicLevel", &UIEvents::ChangeMusicLevel)
+          .op("ChangeEffectsLevel", &UIEvents::ChangeEffectsLevel)
+          .op("ShowHelpDialog", &UIEvents::ShowHelpDialog)
+          .op("ShowOptionsDialog", &UIEvents::ShowOptionsDialog)
+          .op("PlayClickSound", &UIEvents::PlayClickSound)
+          .op("ResetTheGame", &UIEvents::ResetTheGame)
+          .op("OnPlayButtonClicked", &UIEvents::OnPlayButtonClicked)
+          .op("OnVardenkoButtonClicked", &UIEvents::OnVardenkoButtonClicked)
+          .op("LoadMainScene", &UIEvents::LoadMainScene)
+          .op("LoadHowToPlayScene", &UIEvents::LoadHowToPlayScene)
+          .op("LoadWorldsScene", &UIEvents::LoadWorldsScene)
+          .op("LoadLevelsScene", &UIEvents::LoadLevelsScene)
+          .op("LoadSettingsScene", &UIEvents::LoadSettingsScene)
+          .op("LoadGameScene", &UIEvents::LoadGameScene)
+          .op("OnLevelClick", &UIEvents::OnLevelClick)
+          .op("LoadPendingSceneAsync", &UIEvents::LoadPendingSceneAsync);
+  return table;
+}
