@@ -250,7 +250,13 @@ struct WindowSession {
     world.step(dt);
     drawWorld(world, *device);
     device->present();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    // The page shows which scene runs (<body data-scene="...">), for its own tests and styles.
+    if (world.currentSceneName() != publishedScene) {
+      publishedScene = world.currentSceneName();
+      EM_ASM({ document.body.dataset.scene = UTF8ToString($0); }, publishedScene.c_str());
+    }
+#else
     // Honour the target frame rate when vsync alone does not hold us to it (the browser
     // paces its animation frames itself).
     int target = world.clock().targetFrameRate();
@@ -275,6 +281,7 @@ struct WindowSession {
   Uint64 last = SDL_GetPerformanceCounter();
   float dt = world.clock().fixedFrameDelta();
   long frames = 0;
+  std::string publishedScene;
 };
 
 }  // namespace

@@ -126,8 +126,10 @@ std::string defaultFontPath() {
     const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::error_code ec;
     if (fs::exists(known, ec)) return std::string(known);
+    // (The browser build carries it in the game's own fonts folder.)
     std::string found = searchFont("DejaVuSans");
-    if (found.empty()) found = anyFont();
+    if (!found.empty()) return found;
+    found = anyFont();
     if (found.empty()) log::error("no font found under /usr/share/fonts: text will not be drawn");
     else log::warning("DejaVu Sans not found; using " + found);
     return found;

@@ -4,4 +4,12 @@
 // store). (Sound waits for the first touch, click or key, as browsers ask: SDL's audio
 // resumes itself then.)
 Module.preRun = Module.preRun || [];
-Module.preRun.push
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("load-data-folder");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("mahjong: the browser's storage could not be read: " + err);
+    removeRunDependency("load-data-folder");
+  });
+});
