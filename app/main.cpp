@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "app/solve_command.h"
 #include "engine/assets.h"
 #include "engine/audio/mixer.h"
 #include "engine/headless.h"
@@ -20,6 +21,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/layout_checker.h"
+#include "game/board/layout_rating.h"
 
 namespace {
 const char* kDefaultScene = "StartScene";
@@ -32,6 +34,15 @@ int main(int argc, char** argv) {
   // The layout checker takes the rest of the line as its own (its --seed is not the game's).
   for (size_t i = 0; i < args.size(); ++i)
     if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
+  for (size_t i = 0; i < args.size(); ++i)
+    if (args[i] == "--rate-layout") return runLayoutRating({args.begin() + i + 1, args.end()}, std::cout);
+  // --solve takes the whole line: its --level, --layout and --seed are its own.
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--solve") continue;
+    std::vector<std::string> rest(args.begin(), args.begin() + i);
+    rest.insert(rest.end(), args.begin() + i + 1, args.end());
+    return runSolveCommand(rest, std::cout, std::cerr);
+  }
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "mahjong: %s\n%s", parsed.error.c_str(), usageText().c_str());

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include "game/board/board_choice.h"
+#include "game/board/board_screen_controller.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::string usageText() {
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
          "  --level N            play level N (starts in GameScene)\n"
+         "  --deal D             with --level or --layout: play deal number D\n"
          "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
          "  --autoplay           the board plays itself; with --headless a fast run that\n"
          "                       prints one JSON line with the outcome\n"
@@ -69,6 +71,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (!parseInt(v, n) || n < 1 || n > 100000) return r.error = "--level needs a level number >= 1, not '" + v + "'", r;
       o.level = static_cast<int>(n);
+    } else if (a == "--deal") {
+      long long n;
+      if (!value(v)) return r;
+      if (!parseInt(v, n) || n < 1 || n > 0xFFFFFFFFll) return r.error = "--deal needs a deal number >= 1, not '" + v + "'", r;
+      o.deal = static_cast<std::uint32_t>(n);
     } else if (a == "--layout") {
       if (!value(o.layout)) return r;
     } else if (a == "--size") {
@@ -91,6 +98,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 }
 
 bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& error) {
+  if (options.deal && options.level == 0 && options.layout.empty()) {
+    error = "--deal plays a deal of a board: give --level or --layout too";
+    return false;
+  }
   if (options.level == 0 && options.layout.empty()) return true;
   if (options.level != 0 && !options.layout.empty()) {
     error = "--level and --layout choose a board each; give one of them";
@@ -102,5 +113,6 @@ bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& er
     return false;
   }
   if (options.scene.empty()) options.scene = "GameScene";
+  if (options.deal) BoardScreenController::requestedDealNumber = *options.deal;
   return true;
 }

@@ -1,6 +1,7 @@
 // The command line of the `mahjong` executable.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct AppOptions {
   int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
+  std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board
   bool autoplay = false;  // --autoplay: the board plays itself
 };
 

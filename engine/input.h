@@ -31,8 +31,15 @@ enum class Key {
   Plus, Minus,
   JoystickButton0,  // gamepad A
   JoystickButton1,  // gamepad B
-  JoystickButton2,
+  JoystickButton2,  // gamepad X
   JoystickButton3,
+  JoystickButton4,  // left shoulder
+  JoystickButton5,  // right shoulder
+  JoystickButton6,  // back / select
+  JoystickButton7,  // start
+  // Either side's modifier key: shortcuts ask whether one is held.
+  Control,
+  Shift,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -62,6 +69,8 @@ class Input {
   bool getKey(Key k) const { return keysHeld_.count(k) > 0; }
   bool getKeyUp(Key k) const { return keysUp_.count(k) > 0; }
   bool anyKeyDown() const { return !keysDown_.empty() || down_[0] || down_[1] || down_[2]; }
+  // A key or gamepad button went down this frame (pointer buttons not counted).
+  bool anyKeyboardOrPadKeyDown() const { return !keysDown_.empty(); }
 
   // "Horizontal" and "Vertical", each -1..1; unknown axes read 0.
   float getAxis(std::string_view name) const;

@@ -238,20 +238,16 @@ void Preferences::load() {
 
 void Preferences::setAside(const std::string& reason) {
   const fs::path file = filePath();
-  const std::string base = file.string() + ".damaged-" + timestampForFileName();
-  fs::path target = base;
-  std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
-
-  fs::rename(file, target, ec);
-  if (ec) {
+  std::string error;
+  std::optional<fs::path> target = setFileAside(file, error);
+  if (!target) {
     damagedInPlace_ = true;
     log::error("preferences: " + file.string() + " is damaged (" + reason + ") and could not be moved aside (" +
-               ec.message() + "); starting with defaults and leaving the file untouched");
+               error + "); starting with defaults and leaving the file untouched");
     return;
   }
   setAside_ = target;
-  log::error("preferences: " + file.string() + " is damaged (" + reason + "); kept as " + target.string() +
+  log::error("preferences: " + file.string() + " is damaged (" + reason + "); kept as " + target->string() +
              ", starting with defaults");
 }
 
@@ -272,33 +268,49 @@ bool Preferences::save() {
     log::error("preferences: cannot create " + folder_.string() + ": " + ec.message());
     return false;
   }
-
-  std::string tmpl = (folder_ / (std::string(kFileName) + ".tmp-XXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    log::error("preferences: cannot write in " + folder_.string() + ": " + errnoText(errno));
+  if (std::string error = writeFileAtomically(file, serialise(), fault_); !error.empty()) {
+    log::error("preferences: saving " + file.string() + " failed: " + error);
     return false;
   }
+  unsaved_ = false;
+  return true;
+}
+
+std::string writeFileAtomically(const fs::path& file, const std::string& data, Preferences::SaveFault fault) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::string tmpl = (folder / (file.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return "cannot write in " + folder.string() + " (" + errnoText(errno) + ")";
   const fs::path tmp = tmpl;
   auto fail = [&](const std::string& what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    log::error("preferences: saving " + file.string() + " failed: " + what + " (" + errnoText(err) + ")");
-    return false;
+    return what + " (" + errnoText(err) + ")";
   };
 
-  const std::string data = serialise();
-  if (fault_ == SaveFault::FailWrite) return fail("write", ENOSPC);
+  if (fault == Preferences::SaveFault::FailWrite) return fail("write", ENOSPC);
   if (!writeAll(fd, data)) return fail("write", errno);
   if (::fsync(fd) != 0) return fail("fsync", errno);
   int closeResult = ::close(fd);
   fd = -1;
   if (closeResult != 0) return fail("close", errno);
-  if (fault_ == SaveFault::FailBeforeRename) return fail("rename", EIO);
+  if (fault == Preferences::SaveFault::FailBeforeRename) return fail("rename", EIO);
   if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("rename", errno);
-  syncFolder(folder_);
-  unsaved_ = false;
-  return true;
+  syncFolder(folder);
+  return {};
+}
+
+std::optional<fs::path> setFileAside(const fs::path& file, std::string& error) {
+  const std::string base = file.string() + ".damaged-" + timestampForFileName();
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  return target;
 }
 
 // ---- process-wide store ----

@@ -90,6 +90,17 @@ class Preferences {
   bool unsaved_ = false;
 };
 
+// Replaces `file` with `data` the way save() does (temporary file in the same
+// folder, write, fsync, rename), so a reader sees the old bytes or the new,
+// never a mixture. Empty on success, otherwise what failed; the old file is
+// then left as it was. The folder must exist.
+std::string writeFileAtomically(const std::filesystem::path& file, const std::string& data,
+                                Preferences::SaveFault fault = Preferences::SaveFault::None);
+// Moves a damaged file out of the way under "<file>.damaged-<timestamp>"
+// (with a counter when that name is taken) and returns where it went; empty,
+// with the reason in `error`, when it could not be moved.
+std::optional<std::filesystem::path> setFileAside(const std::filesystem::path& file, std::string& error);
+
 // The process-wide store that game code reads and writes. Until one is set
 // this is an in-memory store.
 Preferences& prefs();

@@ -17,10 +17,12 @@
 #include "game/audio/sound_setup.h"
 #include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/saved_board.h"
 #include "game/tiles/current_game_settings.h"
 #include "scenes/parts/game_scene_play_builders.h"
 #include "game/tiles/tile_names.h"
 #include "scenes/parts/game_screen_builder.h"
+#include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/tiles/tile_templates.h"
@@ -93,9 +95,16 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
     ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
-    engine::SceneObject* stat = w.createObject("TileStat");
-    stat->setPosition({-kViewHalfWidth + kBarWidth / 2, -4.7f, -1});
-    ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.3f, stat, 20);
+    // The deal's number, small, for playing it again.
+    ui_builders::makeLabel(w, "DealText", "", {0, -0.57f, 0}, 0.17f, timer, 20)->color = {0.62f, 0.72f, 0.74f, 1};
+    // The level's measured difficulty, as stars.
+    ui_builders::makeLabel(w, "DifficultyText", "", {0, -0.735f, 0}, 0.135f, timer, 20)->color = {1.0f, 0.82f, 0.35f, 1};
+    // Beside the clock: what an aid or an undo just cost.
+    ui_builders::makeLabel(w, "PenaltyText", "", {1.35f, 0, 0}, 0.3f, timer, 20)->color = {1.0f, 0.62f, 0.3f, 1};
+    // Tiles left and pairs to take, under the buttons.
+    engine::SceneObject* stat = w.createObject("TileStat", &bar);
+    stat->setLocalPosition({0, -4.62f, -1});
+    ui_builders::makeLabel(w, "Text", "", {0, 0, 0}, 0.24f, stat, 20);
     putOnGuiLayer(*timer);
     putOnGuiLayer(*stat);
 }
@@ -125,6 +134,14 @@ void buildGameScene(engine::World& w) {
     sounds::createSoundManagers(w);
     ads::createAdManagers(w);
 
+    // The title screen's "continue": the saved board's layout and level are
+    // the board this scene builds (the board screen then takes up the rest).
+    // Only missing choices get defaults: the player's tile style, art and background stay.
+    if (saved_board::resumeRequested()) {
+        if (std::optional<SavedBoard> saved = saved_board::load())
+            chooseGameSceneBoard(w, saved->layoutDocument, saved->level);
+        else saved_board::clearResumeRequest();
+    }
     // A scene started on its own (tests, --scene) still gets settings and a board.
     if (!CurrentGameSettings::GetInstance()) {
         std::string error;
@@ -168,7 +185,11 @@ void buildGameScene(engine::World& w) {
     putOnGuiLayer(*bar);
     // The game screen around the board: bus, pause, back key, menu bar placement,
     // and the end-of-level dialog whose end-of-board buttons reach the board.
-    buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    const GameScreenParts flow = buildGameScreenFlow(w, {.boardButtonHandler = board, .drawingLayer = kGuiLayer});
+    // The side bar's pause button is the game screen's: the pause is its.
+    if (engine::SceneObject* pause = bar->find("PauseButton"))
+        if (auto* button = pause->getComponent<GenericButton>()) button->mButtonHandler = flow.screen;
+    play_builders::buildSideBarTips(w, *bar, *gui, -kViewHalfWidth + kBarWidth);
     // The options dialog, the tutorial and the help board the game screen makes.
     panels::buildGamePanels(w, {.drawingLayer = kGuiLayer, .board = board});
 }

@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
 #include "game/board/board_data.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/board/level_list.h"
 #include "game/progression/level_button.h"
@@ -63,6 +64,7 @@ BoardsData* shippedBoards(engine::World& w) {
   if (!listText) engine::log::error("LevelSelectScene: cannot read " + (folder / "levels.txt").string());
   const LevelList levels = readLevelList(listText.value_or(""));
   if (!levels.ok()) engine::log::warning("LevelSelectScene: levels.txt: " + levels.error);
+  const std::vector<LayoutRatingEntry> ratings = readLayoutRatings(readWholeFile(folder / "ratings.txt").value_or(""));
   for (const LevelListEntry& entry : levels.levels) {
     SceneObject* boardObject = w.createObject(entry.displayName, holder);
     auto* board = boardObject->addComponent<BoardData>();
@@ -70,6 +72,7 @@ BoardsData* shippedBoards(engine::World& w) {
     if (!layoutText) engine::log::error("LevelSelectScene: cannot read " + (folder / entry.layoutFile).string());
     board->xmlTextData = std::move(layoutText).value_or("");
     board->thumbnailSprite = board_thumbnail::miniatureSprite(board->xmlTextData);
+    board->difficultyRating = ratingOfLayout(ratings, entry.layoutFile);
     list->boardsData.push_back(board);
   }
   return list;
@@ -138,7 +141,8 @@ void makeLevelCard(engine::World& w, SceneObject& page, int level, Vec3 at, bool
 
   label(w, card, "NumberOfTiles", {-0.68f, -0.98f, 0}, 0.24f, ink, CARD_ORDER + 3);
   label(w, card, "TimeText", {0.72f, -0.98f, 0}, 0.24f, ink, CARD_ORDER + 3);
-  label(w, card, "NumberOfWins", {0, -1.36f, 0}, 0.2f, soft, CARD_ORDER + 3);
+  label(w, card, "NumberOfWins", {-0.62f, -1.36f, 0}, 0.2f, soft, CARD_ORDER + 3);
+  label(w, card, "Difficulty", {0.72f, -1.36f, 0}, 0.22f, {0.85f, 0.6f, 0.15f, 1}, CARD_ORDER + 3);
   picture(w, card, "MedalIcon", "star_full.png", {1.2f, 1.38f, 0}, 0.34f, CARD_ORDER + 3);
   picture(w, card, "LockIcon", "lock.png", {0, 0.25f, 0}, 0.8f, CARD_ORDER + 4, ink);
 

@@ -188,8 +188,8 @@ void buildSheet(engine::World& w, const std::string& forcedSet) {
                 // One layer's shift up and to the left, by the style's Offset size.
                 // (the tiles wake after the builder, so the sizes of the art are used here).
                 const bool sprite = tile_art::isSpriteStyle(styles[r]);
-                at.x -= 1.4f;
-                at.y += sprite ? 1.4f : 1.8f;
+                at.x -= sprite ? tile_art::SPRITE_TILE_EDGE : 1.4f;
+                at.y += sprite ? tile_art::SPRITE_TILE_EDGE : 1.8f;
             }
             o->setLocalPosition(at);
             tile->setLayerIndex(upper ? 1 : 0);

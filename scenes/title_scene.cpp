@@ -195,6 +195,8 @@ void buildTitleScene(engine::World& w) {
   auto* screenObject = w.createObject("ScreenController");
   screenObject->setTag("TitleScreen");
   screenObject->addComponent<TitleScreenController>();
+  // A board left unfinished is offered again as the title screen opens.
+  screenObject->addComponent<SavedBoardPrompt>();
 
   buildTitleBoard(w);
   panels::buildTitleOptionsBoard(w, kBoardParking);

@@ -58,6 +58,10 @@ Key controllerButtonKey(int button) {
     case SDL_CONTROLLER_BUTTON_B: return Key::JoystickButton1;
     case SDL_CONTROLLER_BUTTON_X: return Key::JoystickButton2;
     case SDL_CONTROLLER_BUTTON_Y: return Key::JoystickButton3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::JoystickButton4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::JoystickButton5;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::JoystickButton6;
+    case SDL_CONTROLLER_BUTTON_START: return Key::JoystickButton7;
     default: return Key::None;
   }
 }
@@ -93,6 +97,8 @@ Key keyFromSdl(int k) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: return Key::Plus;
     case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
     default: return Key::None;
   }
 }

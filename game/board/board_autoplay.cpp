@@ -1,6 +1,8 @@
 // BoardAutoplay: the board playing itself, and its one-line report.
 #include "game/board/board_autoplay.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/world.h"
@@ -17,6 +19,7 @@ std::string AutoplayReport::toJson() const {
   j["gameTimeMs"] = gameTimeMiliseconds;
   j["shufflesUsed"] = shufflesUsed;
   j["hintsUsed"] = hintsUsed;
+  j["undos"] = undos;
   j["frames"] = frames;
   return j.dump();
 }
@@ -56,6 +59,11 @@ void BoardAutoplay::update() {
     ShuffleButton* inDialog = b->shuffleOnNoMoreMovesButton();
     if (inDialog && inDialog->object().activeInHierarchy()) {
       b->HandleButtonClick(*inDialog);
+    } else if (b->CanUndo() && b->mNumberOfUndos < MAX_UNDOS) {
+      b->cancelCall("onCheatMoveButtonClicked");
+      b->undoMoves(std::min(UNDOS_WHEN_STUCK, MAX_UNDOS - b->mNumberOfUndos));
+      // The same faces would lead the cheat into the same dead end: new ones send it another way.
+      if (ShuffleButton* shuffle = b->shuffleButton(); shuffle && shuffle->canShuffle()) b->HandleButtonClick(*shuffle);
     } else {
       finish(*b, "no-more-moves");
     }
@@ -79,6 +87,7 @@ AutoplayReport BoardAutoplay::report() const {
   if (BoardScreenController* b = board()) {
     if (!dealt_) r.tiles = static_cast<int>(b->mAllTileControllersArray.size());
     r.gameTimeMiliseconds = b->mGameLengthMiliseconds;
+    r.undos = b->mNumberOfUndos;
     if (ShuffleButton* s = b->shuffleButton())
       r.shufflesUsed = s->isUnlimited ? 0 : s->numOfTotalShuffles - s->numOfRemainingShuffles;
     if (HintButton* h = b->hintButton()) r.hintsUsed = h->isUnlimited ? 0 : h->numOfTotalHints - h->numOfRemainingHint;

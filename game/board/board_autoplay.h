@@ -1,8 +1,10 @@
 // BoardAutoplay: plays the board of the game scene by itself, for the
 // command line's --autoplay. Once the board is dealt it starts the board's
 // cheat auto-play (one pair a second of game time); when the no-more-moves
-// dialog opens it answers with a shuffle while one is allowed. It ends with
-// an outcome: "won", "no-more-moves" (a dead end, or no shuffle left) or
+// dialog opens it answers with a shuffle while one is allowed, else takes a
+// few moves back (up to MAX_UNDOS in a run), shuffles if it still may, and
+// plays on. It ends with an
+// outcome: "won", "no-more-moves" (stuck with no shuffle and no undo left) or
 // "gave-up" (the deal failed, or the run was cut short). Owned by the play
 // loop.
 #pragma once
@@ -20,6 +22,7 @@ struct AutoplayReport {
   int gameTimeMiliseconds = 0;
   int shufflesUsed = 0;
   int hintsUsed = 0;
+  int undos = 0;
   long frames = 0;
 
   // One line of JSON with the fields above.
@@ -30,6 +33,9 @@ class BoardAutoplay : public engine::Behaviour {
  public:
   // Frames to wait for a board screen before giving up on the scene.
   static constexpr long NO_BOARD_FRAMES = 10;
+  // Moves taken back each time the board is stuck, and in a whole run.
+  static constexpr int UNDOS_WHEN_STUCK = 2;
+  static constexpr int MAX_UNDOS = 24;
 
   // Named in the report: the level's file or the layout given.
   std::string layoutName;

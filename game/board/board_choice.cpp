@@ -9,6 +9,7 @@
 
 #include "engine/world.h"
 #include "game/board/board_data.h"
+#include "game/board/layout_rating.h"
 #include "game/board/level_list.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/current_game_settings.h"
@@ -37,7 +38,19 @@ std::string shippedLevelLayout(int level, std::string& error) {
     return *std::move(text);
 }
 
-void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level) {
+std::string shippedLevelFile(int level) {
+    const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
+    if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
+    return list.levels[level - 1].layoutFile;
+}
+
+int shippedLevelRating(int level) {
+    const std::string file = shippedLevelFile(level);
+    if (file.empty()) return 0;
+    return ratingOfLayout(readLayoutRatings(readWholeFile(tile_art::assetPath("layouts/ratings.txt")).value_or("")), file);
+}
+
+void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, int difficultyRating) {
     CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
     if (!settings) {
         engine::World::BuildScope scope(w);
@@ -52,6 +65,7 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
     BoardData* board = holder->getComponent<BoardData>();
     if (!board) board = holder->addComponent<BoardData>();
     board->xmlTextData = layoutDocument;
+    board->difficultyRating = difficultyRating;
     settings->boardData = board;
     LevelManager::levelNo = level;
 }
@@ -59,7 +73,7 @@ void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, i
 bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
     std::string text = shippedLevelLayout(level, error);
     if (text.empty() && !error.empty()) return false;
-    chooseGameSceneBoard(w, text, level);
+    chooseGameSceneBoard(w, text, level, shippedLevelRating(level));
     return true;
 }
 

@@ -14,6 +14,8 @@ class BoardData : public engine::Behaviour {
 public:
     engine::Sprite thumbnailSprite;
     std::string xmlTextData;
+    // Measured difficulty 1 to 5 (assets/layouts/ratings.txt); 0 when the board has none.
+    int difficultyRating = 0;
 };
 
 class BoardsData : public engine::Behaviour {

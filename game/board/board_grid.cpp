@@ -1,6 +1,9 @@
 // Slot grid and move queries; see board_grid.h.
 #include "game/board/board_grid.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/log.h"
 #include "game/tiles/layout_document.h"
 
@@ -151,6 +154,16 @@ const BoardTileList& BoardGrid::getArrayOfMovableTiles() {
         if (canTileBeMoved(*tile)) resultArray.push_back(tile);
     }
     return resultArray;
+}
+
+int BoardGrid::countTakeablePairs() const {
+    std::unordered_map<std::string, int> freeByFace;
+    for (BoardTile* tile : mUnmatchedTileControllersArray) {
+        if (!tile->isMatched() && canTileBeMoved(*tile)) ++freeByFace[tile->getFaceValue()];
+    }
+    int pairs = 0;
+    for (const auto& [face, count] : freeByFace) pairs += count * (count - 1) / 2;
+    return pairs;
 }
 
 bool BoardGrid::isThereAnyMoreMove() const {

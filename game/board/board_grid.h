@@ -75,6 +75,8 @@ public:
     // Refills and returns the one shared result list, valid until the next call.
     const BoardTileList& getArrayOfMovableTiles();
     bool isThereAnyMoreMove() const;
+    // How many pairs of matching free tiles could be taken now (each pair once).
+    int countTakeablePairs() const;
     bool areAllTilesRemoved() const { return mUnmatchedTileControllersArray.empty(); }
     bool noMoreTiles() const { return mUnmatchedTileControllersArray.empty(); }
     int getNumberOfTilesTilesAtLayerIndex(int layerIndex) const;

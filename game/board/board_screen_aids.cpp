@@ -80,8 +80,7 @@ void BoardScreenController::onHintButtonClicked() {
   if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
   if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
   animateMovableTiles();
-  // The clock adds every tick twice while the movable display is on.
-  mLastTimeMiliseconds -= mShouldShowMovableTiles ? HINT_PENALTY_MILISECONDS / 2 : HINT_PENALTY_MILISECONDS;
+  chargeTime(HINT_PENALTY_MILISECONDS);
 }
 
 void BoardScreenController::animateMovableTiles() {
@@ -97,7 +96,10 @@ void BoardScreenController::animateMovableTiles() {
   if (pairs.empty()) return;
 
   const std::pair<TileController*, TileController*>* chosen = nullptr;
-  if (mSelectedTileController) {
+  // A pair of the solver's solution keeps the board winnable; without one, the usual choice.
+  std::pair<TileController*, TileController*> solved;
+  if (solverHintPair(solved.first, solved.second)) chosen = &solved;
+  if (!chosen && mSelectedTileController) {
     for (const auto& pair : pairs) {
       if (pair.first == mSelectedTileController || pair.second == mSelectedTileController) {
         chosen = &pair;
@@ -127,6 +129,8 @@ void BoardScreenController::onShowMovableButtonClicked() {
   if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(false);
   if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(true);
   mShouldShowMovableTiles = true;
+  mMovableDisplayExtraMiliseconds = 0;
+  showPenaltyCue(MOVABLE_DISPLAY_CUE, true);
   markMovableTiles();
 }
 
@@ -162,9 +166,13 @@ void BoardScreenController::onShuffleButtonClicked() {
   }
 
   mDealer->mNumberOfFailedReshuffleAttempts = 0;
+  mWinnableReshuffleTries = 0;
   addUnmatchedTilesToShuffleArray();
   addShuffleArrayToUnmatchedTilesArray();
-  mLastTimeMiliseconds -= mShouldShowMovableTiles ? SHUFFLE_PENALTY_MILISECONDS / 2 : SHUFFLE_PENALTY_MILISECONDS;
+  chargeTime(SHUFFLE_PENALTY_MILISECONDS);
+  // Recorded in the history once the new faces are dealt.
+  mFacesBeforeShuffle = facesOf(mAllBoardTiles);
+  mIsShuffleRecordPending = true;
   mIsGeneratingBoard = true;
   if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(true, false);
   beginShufflingBoard();
@@ -173,6 +181,7 @@ void BoardScreenController::onShuffleButtonClicked() {
 void BoardScreenController::showDeadEndDialog() {
   if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(false, false);
   if (ShuffleButton* inDialog = shuffleOnNoMoreMovesButton()) inDialog->SetActive(false);
+  updateNoMoreMovesChoices(false);
   if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
   if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
   engine::prefs().save();

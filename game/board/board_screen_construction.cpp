@@ -16,6 +16,7 @@
 #include "game/audio/pentatonic_music.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/tiles/tile_names.h"
 #include "game/tiles/tile_sprites_set.h"
@@ -63,8 +64,11 @@ void BoardScreenController::onCreate() {
     if (TileNames* list = tileNames.get()) names = list->names;
     if (names.empty()) engine::log::warning("BoardScreenController: the scene has no tile names; tiles get no faces");
     mDealer = std::make_unique<BoardDealer>(
-        mGrid, std::move(names), BoardRandomRange{},  // no generator: the engine's own
+        mGrid, std::move(names),
+        // The deal draws from the deal number's own generator, so a number replays its deal.
+        [this](int a, int b) { return mDealRandom.range(a, b); },
         [this](BoardTile& tile, const std::string& name, int frame, FaceSource source) { setFace(tile, name, frame, source); });
+    mSolver = std::make_unique<SolverWorker>();
 }
 
 void BoardScreenController::findSceneObjects() {
@@ -85,6 +89,10 @@ void BoardScreenController::findSceneObjects() {
     mShuffleButton = objectNamed("ShuffleButton");
     mShuffleOnNoMoreMovesButton = objectNamed("ShuffleOnNoMoreMovesButton");
     mHintButton = objectNamed("HintButton");
+    mUndoButton = objectNamed("UndoButton");
+    mUndoOnNoMoreMovesButton = objectNamed("UndoOnNoMoreMovesButton");
+    mRestartOnNoMoreMovesButton = objectNamed("RestartOnNoMoreMovesButton");
+    if (!restartChoiceDialog) restartChoiceDialog = componentOn<GenericDialogController>(w, "RestartChoiceDialog");
 
     if (!optionsDialog) optionsDialog = w.findFirst<OptionsDialogController>(true);
     if (GenericDialogController* options = optionsDialog.get()) {
@@ -94,10 +102,15 @@ void BoardScreenController::findSceneObjects() {
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
     mBestTimeText = labelAt(w, "Timer/BestTimeText");
+    mDifficultyText = labelAt(w, "Timer/DifficultyText");
+    mDealNumberText = labelAt(w, "Timer/DealText");
+    mPenaltyText = labelAt(w, "Timer/PenaltyText");
+    if (engine::TextLabel* cue = mPenaltyText.get()) cue->object().setActive(false);
 
     if (!noMoreMovesPopup) noMoreMovesPopup = componentOn<GenericDialogController>(w, "NoMoreMovesPopupDialog");
     // The message dialog is always looked up, whatever the scene set.
     messagePopup = componentOn<MessageDialogController>(w, "MessagePopupDialog");
+    if (!deadEndNotice) deadEndNotice = componentOn<MessageDialogController>(w, "DeadEndNoticeDialog");
     if (!zoomPopup) zoomPopup = componentOn<GenericDialogController>(w, "ZoomPopupDialog");
     if (!rewardDialog) rewardDialog = componentOn<YesNoDialogController>(w, "RewardDialog");
     if (!shufflingDialog) {
@@ -135,7 +148,10 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
-    if (BoardData* board = settings->boardData.get()) document = board->xmlTextData;
+    if (BoardData* board = settings->boardData.get()) {
+        document = board->xmlTextData;
+        if (engine::TextLabel* label = mDifficultyText.get()) label->text = difficultyStars(board->difficultyRating);
+    }
     tileSpritesSet = settings->tileSpritesSet;
 
     if (settings->backgroundTexture) {
@@ -161,6 +177,7 @@ void BoardScreenController::startLevel(const std::string& xmlData, int level, bo
     xmlStringData = xmlData;
     mCurrentBoardLevel = level;
     mIsLeaderboardMode = isLeaderboardMode;
+    chooseDealNumber(level);
     clearPairsArray();
     restart();
 }
@@ -200,6 +217,8 @@ void BoardScreenController::restart() {
     temp->setPosition(TEMP_TILE_PARKING, TEMP_TILE_PARKING, TEMP_TILE_PARKING);
 
     mBoardCreationStep = BOARD_CREATION_STEP_CLEANING_UP;
+    // Every build of the board deals its number's deal from the start.
+    mDealRandom.seed(mDealNumber);
     stopTask("onEnterFrameWhileSwappingTileSet");
     stopTask("onEnterFrameWhileArrangingTiles");
     stopTask("onEnterFrameWhileMatchingAnimation");
@@ -215,6 +234,7 @@ void BoardScreenController::cleanupAllTiles() {
     }
     for (TileController* tile : mAllTileControllersArray) tile->cleanup();
     mAllTileControllersArray.clear();
+    mAllBoardTiles.clear();
     if (mDealer) mDealer->mToBeShuffledTileControllesArray.clear();
     mGrid.clear();
 }
@@ -264,6 +284,9 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
     if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(false);
     if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(false);
     mIsGameOver = false;
+    mHistory.clear();
+    mNumberOfUndos = 0;
+    mIsShuffleRecordPending = false;
 
     clearPairsArray();
     for (auto& marker : mTileHighights) {
@@ -281,6 +304,13 @@ void BoardScreenController::creationCleaningUp(const LayoutDocument& layout) {
             if (engine::SceneObject* highlighter =
                     tile_art::makeHighlightMarker(world(), settings->tileControllerTemplate, container))
                 marker = highlighter->handle();
+    }
+    if (engine::SceneObject* ring = cursorRing.get()) world().destroy(ring);
+    cursorRing.reset();
+    mCursorTile.reset();
+    if (settings && settings->tileControllerTemplate && container) {
+        if (engine::SceneObject* ring = tile_art::makeFocusRing(world(), settings->tileControllerTemplate, container))
+            cursorRing = ring->handle();
     }
 
     mBaseScale = 1;
@@ -366,12 +396,14 @@ bool BoardScreenController::creationMakeLayer(const LayoutDocument& layout) {
         // line outwards, so nearer tiles overlap the ones behind them.
         std::stable_sort(mBoardCreationArrayOfTilesOnThisLayer.begin(), mBoardCreationArrayOfTilesOnThisLayer.end(),
                          TileComparer());
+        const int layerFirstSortingIndex = spriteSortingLayerIndex;
         for (std::size_t i = 0; i < mBoardCreationArrayOfTilesOnThisLayer.size(); ++i) {
             TileController* tile = mBoardCreationArrayOfTilesOnThisLayer[i];
             tile->setPosition(tile->getXPosition(), tile->getYPosition(),
                               -5.0f * static_cast<float>(L) - 0.1f * static_cast<float>(i));
             tile->setSpriteSortingIndex(static_cast<float>(spriteSortingLayerIndex));
             spriteSortingLayerIndex += spriteSortingLayerIndexInterval;
+            tile->castShadowForLayer(L, layerFirstSortingIndex, -5.0f * static_cast<float>(L) + LAYER_SHADOW_DEPTH);
         }
         mBoardCreationTopYPos += temp->getOffsetHeight();
         mBoardCreationLeftXPos -= temp->getOffsetWidth();
@@ -400,6 +432,8 @@ void BoardScreenController::creationAlmostDone() {
         tile->setPosition(p.x - centreX, p.y - centreY, p.z);
     }
     FitTilesIntoStage(false);
+    mAllBoardTiles.assign(mAllTileControllersArray.begin(), mAllTileControllersArray.end());
+    if (mResumingBoard && applySavedBoard()) return;
     mDealer->mIsInitialShuffle = true;
     addUnmatchedTilesToShuffleArray();
     addShuffleArrayToUnmatchedTilesArray();

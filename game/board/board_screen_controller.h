@@ -11,19 +11,29 @@
 // the construction task), board_screen_deal.cpp (deal and caching tasks,
 // finishing generating), board_screen_fitting.cpp (stage fitting),
 // board_screen_controls.cpp (zoom buttons, markers, movable display, clock),
-// board_screen_play.cpp (picking, matching, board state, win, buttons) and
-// board_screen_aids.cpp (hints, movable display, shuffles).
+// board_screen_play.cpp (picking, matching, board state, win, buttons),
+// board_screen_aids.cpp (hints, movable display, shuffles),
+// board_screen_history.cpp (undo and redo, the clock's charges, numbered
+// deals, the saved board in progress) and board_screen_keys.cpp (the focus
+// ring, keys and gamepad on the board).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "game/board/board_cursor.h"
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
+#include "game/board/deal_random.h"
+#include "game/board/move_history.h"
+#include "game/board/saved_board.h"
+#include "game/solver/solver_worker.h"
 #include "game/tiles/layout_document.h"
 #include "game/tiles/tile_board.h"
 #include "game/ui/screen_controller.h"
@@ -34,6 +44,8 @@ class ParticleEffect;
 class TextLabel;
 }  // namespace engine
 
+class ButtonController;
+class GenericButton;
 class GenericDialogController;
 class MessageDialogController;
 class YesNoDialogController;
@@ -95,6 +107,8 @@ public:
     static constexpr float DEALING_STEP_SECONDS = 0.1f;
     static constexpr float CACHING_STEP_SECONDS = 0.01f;
     static constexpr int TILES_CACHED_PER_STEP = 11;
+    // How far behind its layer's first tile a layer's shadows lie.
+    static constexpr float LAYER_SHADOW_DEPTH = 0.04f;
 
     // Set by the game screen while its help board shows; blocks board input.
     static inline bool isHelpDialogVisible = false;
@@ -167,6 +181,8 @@ public:
     engine::Weak<engine::TextLabel> mTileStatText;
     engine::Weak<engine::TextLabel> mTimerText;
     engine::Weak<engine::TextLabel> mBestTimeText;
+    // The board's measured difficulty as stars under the clock; may be missing.
+    engine::Weak<engine::TextLabel> mDifficultyText;
     // Dialogs: each may be set in the scene, else found by its object's name.
     engine::Weak<GenericDialogController> noMoreMovesPopup;
     engine::Weak<MessageDialogController> messagePopup;
@@ -313,6 +329,159 @@ public:
     const engine::OperationTable& playOperations() const;
     // ==== end of play loop and aids ====
 
+    // ==== the solver (board_screen_solver.cpp) ====
+    // After every change of the position (a match, a deal, a shuffle, an
+    // undo or redo) the board asks the solver on its worker thread and reads
+    // the answer on a later frame. A winnable answer gives the hint its pair
+    // and marks the position as one to come back to; a dead one opens the
+    // dead-end notice once, on the move that killed the board, whose action
+    // undoes back to the last winnable position.
+    static constexpr const char* DEAD_END_NOTICE_TEXT = "No way to clear the board from here";
+    // A shuffle whose new faces the solver proves dead is dealt again, this many times at most.
+    static constexpr int MAX_WINNABLE_RESHUFFLES = 5;
+    // Frames the shuffle waits for the solver's answer before it takes its deal unchecked.
+    static constexpr int RESHUFFLE_CHECK_FRAMES = 600;
+    // Set in the scene, else found by the name "DeadEndNoticeDialog"; may be missing.
+    engine::Weak<MessageDialogController> deadEndNotice;
+    std::unique_ptr<SolverWorker> mSolver;
+    std::uint64_t mSolverTicket = 0;  // the position asked about last
+    BoardTileList mSolverTiles;       // its tiles, in the solver's order
+    bool mSolverAnswered = false;     // the answer for mSolverTicket has come
+    SolverVerdict mSolverVerdict = SolverVerdict::Unknown;
+    std::vector<TilesPair> mSolverSolution;  // when winnable: the pairs in order
+    // The notice has been shown for the current dead stretch (cleared by a winnable answer).
+    bool mDeadEndNoticeShown = false;
+    int mWinnableReshuffleTries = 0;
+    // History entries of the position asked about, and of the last one proved
+    // winnable (-1: none known).
+    int mSolverHistorySize = 0;
+    int mLastWinnableHistorySize = -1;
+
+    // Asks about the tiles still on the board (or the given ones).
+    void askSolver();
+    void askSolver(const BoardTileList& tiles);
+    // Reads the worker's answer, once per frame.
+    void pollSolver();
+    void showDeadEndNotice();
+    // The notice's one action: back to the last winnable position, every
+    // entry undone charged as an undo (a shuffle when none is known).
+    void onDeadEndNoticeActionClicked();
+    // The first pair of the known solution, when there is one and it can be taken now.
+    bool solverHintPair(TileController*& first, TileController*& second);
+    // ==== end of the solver ====
+
+
+    // ==== history, numbered deals and the saved board (board_screen_history.cpp) ====
+    static constexpr int UNDO_PENALTY_MILISECONDS = 15000;
+    // How long a charge's "+N s" shows beside the timer.
+    static constexpr float PENALTY_CUE_SECONDS = 1.5f;
+    static constexpr const char* MOVABLE_DISPLAY_CUE = "\u00D72";
+
+    // Every taken pair and every finished shuffle of this board.
+    MoveHistory mHistory;
+    // The deal's number and the generator it seeds; the dealer draws from it.
+    std::uint32_t mDealNumber = 0;
+    DealRandom mDealRandom;
+    int mNumberOfUndos = 0;
+    // Extra game time the movable display has cost since it was switched on.
+    int mMovableDisplayExtraMiliseconds = 0;
+    // The deal the next board start plays instead of a fresh one: the same
+    // deal for a restart, a chosen one from the command line. Used once.
+    static inline std::optional<std::uint32_t> requestedDealNumber;
+    // The saved board this start takes up again (the title's "continue").
+    std::optional<SavedBoard> mResumingBoard;
+    engine::Weak<engine::TextLabel> mPenaltyText;
+    engine::Weak<engine::TextLabel> mDealNumberText;
+    engine::Weak<engine::SceneObject> mUndoButton;
+    engine::Weak<engine::SceneObject> mUndoOnNoMoreMovesButton;
+    engine::Weak<engine::SceneObject> mRestartOnNoMoreMovesButton;
+    // Set in the scene, else found: the side bar restart's same-deal / new-deal choice.
+    engine::Weak<GenericDialogController> restartChoiceDialog;
+
+    // Undo and redo, for the buttons, the keys and other helpers: one step
+    // each; an undo charges UNDO_PENALTY_MILISECONDS of game time.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    // Undoes up to `steps` entries, each one charged and counted as an undo;
+    // how many were undone.
+    int undoMoves(int steps);
+    // What would remain after undoing `steps` entries, without undoing them.
+    std::vector<RemainingTile> remainingTilesAfterUndoing(int steps) const;
+    // The board's tiles in creation order, as the rules see them.
+    const BoardTileList& allBoardTiles() const { return mAllBoardTiles; }
+
+    // Moves the clock's last tick back by an aid's charge (half of it while
+    // the movable display doubles every tick) and shows "+N s" by the timer.
+    void chargeTime(int miliseconds);
+    void HidePenaltyCue();
+    // Game time so far, the part since the last tick included.
+    int currentGameLengthMiliseconds() const;
+
+    // The board in progress as it is saved, and saving it (atomically);
+    // nothing is saved while a board is being built or dealt, or after a win.
+    SavedBoard boardInProgress() const;
+    void saveBoardInProgress();
+    void onFocus(bool hasFocus) override;
+    void onApplicationQuit() override;
+    // Leaves for a fresh start of this board: the same deal or a new one.
+    void restartBoard(bool sameDeal);
+    // The next board start plays this deal again (a deal that never finished
+    // would only give up again: that one is not kept).
+    void keepDealForNextStart();
+    // ==== keys and gamepad on the board (board_screen_keys.cpp) ====
+    // A focus ring over the tiles moved by the arrows, the D-pad and the left
+    // stick; Return, keypad Enter or gamepad A takes the focused tile as a
+    // click would; Tab or a shoulder button hands the keys to the side bar's
+    // navigator and back; letter shortcuts press the side bar's buttons.
+
+    // The focused tile, and whether the ring shows (from the first key or
+    // stick input until the next tap or click).
+    engine::Weak<TileController> mCursorTile;
+    bool mIsCursorShown = false;
+    // The keys work the side bar's buttons rather than the board.
+    bool mIsSideBarFocused = false;
+    // The ring over the focused tile, made with the highlight markers in the
+    // chosen style; the side bar's navigator, found on "Bar" when first needed.
+    engine::Weak<engine::SceneObject> cursorRing;
+    engine::Weak<ButtonController> sideBarNavigator;
+    // The stick's repeat guard, as the navigator keeps it.
+    float mLastCursorMoveTime = -1;
+    float mPreviousCursorX = 0, mPreviousCursorY = 0;
+    // Frame on which the board spent the back key dropping the selection, so
+    // the game screen leaves that press alone.
+    static inline long long backKeyTakenFrame = -1;
+
+    static constexpr float CURSOR_REPEAT_SECONDS = 0.2f;
+    static constexpr float CURSOR_AXIS_THRESHOLD = 0.5f;
+    // While zoomed, the view moves when the ring comes this close (in the
+    // share of the half view) to the view's edge.
+    static constexpr float CURSOR_VIEW_MARGIN = 0.8f;
+
+    // Called from update(): everything the keys and the gamepad do on the board.
+    void handleBoardKeys();
+    bool moveCursor(CursorDirection direction);
+    // Takes the focused tile through the tile's own click path.
+    void takeFocusedTile();
+    void showCursor(bool show);
+    void placeCursorRing();
+    void setSideBarFocused(bool focused);
+    // Presses a side-bar button the way the navigator's confirm does; false
+    // when the button is missing or switched off.
+    bool pressSideBarButton(const char* name);
+    // The tiles the focus may rest on: the ones still in play that are not
+    // completely covered, as the picking sees them.
+    std::vector<TileController*> cursorCandidates() const;
+    // The focused tile when it is still a candidate, else the best one to
+    // take its place (the one nearest it, or the top left one).
+    TileController* focusedTileOrNearest();
+    // Whether the board is where the keys go now (playing, nothing open on top).
+    bool boardTakesKeys() const;
+    // "96 tiles" and "7 pairs", one line each, for the side bar.
+    std::string tileStatText() const;
+    // ==== end of keys and gamepad ====
+
     // ---- frame tasks ----
     engine::Task onEnterFrameWhileCreatingBoard();
     engine::Task onEnterFrameWhileArrangingTiles();
@@ -333,6 +502,24 @@ protected:
     static void playSound(const engine::ClipPtr& clip);
     // Shown to the player when a layout cannot be built.
     void reportBoardProblem(const std::string& message);
+
+    // Stops the board's tasks, music and sounds before another scene loads.
+    void leaveBoard();
+    // History internals (board_screen_history.cpp).
+    HistoryFaceSetter historyFaceSetter();
+    void chooseDealNumber(int level);
+    bool applySavedBoard();
+    void finishResumingBoard();
+    void recordPendingShuffle();
+    void refreshAfterHistoryStep();
+    void handleHistoryKeys();
+    bool historyInputAllowed() const;
+    void updateNoMoreMovesChoices(bool canShuffle);
+    void showPenaltyCue(const std::string& text, bool lasting);
+    void showDealNumber();
+    std::vector<TileFace> mFacesBeforeShuffle;
+    bool mIsShuffleRecordPending = false;
+    BoardTileList mAllBoardTiles;
 
 private:
     // Bounds of the tile positions while the layers are made.

@@ -83,8 +83,15 @@ void BoardScreenController::onHideMovableButtonClicked() {
     if (mSelectedTileController && !canTileBeMoved(*mSelectedTileController)) unselectAllTiles();
     if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(true);
     if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(false);
+    const bool wasShowing = mShouldShowMovableTiles;
     mShouldShowMovableTiles = false;
     unmarkMovableTiles();
+    if (!wasShowing) return;
+    // What the doubled clock cost, shown as the other charges are.
+    const int extraSeconds = mMovableDisplayExtraMiliseconds / 1000;
+    mMovableDisplayExtraMiliseconds = 0;
+    if (extraSeconds > 0) showPenaltyCue("+" + std::to_string(extraSeconds) + " s", false);
+    else HidePenaltyCue();
 }
 
 // ---------------------------------------------------------------- clock
@@ -94,7 +101,10 @@ void BoardScreenController::UpdateTime() {
     const float now = std::round(world().clock().time() * 1000.0f);
     const int delta = static_cast<int>(std::lround(now - mLastTimeMiliseconds));
     mGameLengthMiliseconds += delta;
-    if (mShouldShowMovableTiles) mGameLengthMiliseconds += delta;
+    if (mShouldShowMovableTiles) {
+        mGameLengthMiliseconds += delta;
+        mMovableDisplayExtraMiliseconds += delta;
+    }
     const std::string text = Util::GetTimeTextFromSeconds(mGameLengthMiliseconds / 1000);
     if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
     if (engine::TextLabel* label = mTimerText.get()) {

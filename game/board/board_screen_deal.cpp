@@ -11,6 +11,8 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/board_solver_bridge.h"
+#include "game/board/shuffle_button.h"
 #include "game/tiles/tile_sprites_set.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
@@ -54,6 +56,20 @@ engine::Task BoardScreenController::onEnterFrameWhileArrangingTiles() {
             case DealStep::Wait:
                 break;
             case DealStep::Complete:
+                // The new faces are checked before they show; a proved dead deal is dealt
+                // again. The deal's own pairs normally prove the board winnable at once;
+                // only when they do not is the solver asked (and waited for, frames go on).
+                if (!mDealer->mIsInitialShuffle && mSolver && mWinnableReshuffleTries < MAX_WINNABLE_RESHUFFLES &&
+                    !pairsClearTiles(mDealer->mPairsArray, mDealer->mToBeShuffledTileControllesArray)) {
+                    askSolver(mDealer->mToBeShuffledTileControllesArray);
+                    int frames = 0;
+                    co_await engine::until([this, &frames] { return mSolverAnswered || ++frames > RESHUFFLE_CHECK_FRAMES; });
+                    if (mSolverAnswered && mSolverVerdict == SolverVerdict::Dead) {
+                        ++mWinnableReshuffleTries;
+                        beginShufflingBoard();
+                        co_return;
+                    }
+                }
                 onDealCompleted();
                 co_return;
             case DealStep::Restart:
@@ -72,7 +88,10 @@ void BoardScreenController::onDealGivenUp() {
     engine::log::warning("BoardScreenController: the deal failed " +
                          std::to_string(mDealer->mNumberOfFailedReshuffleAttempts) + " times; giving up");
     mIsGeneratingBoard = false;
+    recordPendingShuffle();
     if (MessageDialogController* dialog = shufflingDialog.get()) dialog->HideWithoutAnimation();
+    ShuffleButton* sideBar = shuffleButton();
+    updateNoMoreMovesChoices(mBoardCreationStep == BOARD_CREATION_STEP_DONE && sideBar && sideBar->canShuffle());
     if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
     stopTask("onEnterFrameWhileCachingAfterArrangingTiles");
     if (engine::SceneObject* loader = mLoaderMovieClip.get()) {
@@ -130,8 +149,13 @@ void BoardScreenController::finishGenerating() {
         const int best = LevelManager::GetBestTimeMiliseconds(mCurrentBoardLevel);
         mPreviousBestTimeString = best != 0 ? "BEST: " + Util::GetTimeTextFromSeconds(best / 1000) : std::string();
         if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
-    } else if (!isThereAnyMoreMove()) {
-        checkBoardState();
+        // Taking a board up again keeps the saved one until the next move
+        // replaces it; any other start is another board.
+        if (mResumingBoard) finishResumingBoard();
+        else saved_board::drop();
+    } else {
+        recordPendingShuffle();
+        if (!isThereAnyMoreMove()) checkBoardState();
     }
     if (!firstDeal) {
         if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(false, false);
@@ -144,9 +168,11 @@ void BoardScreenController::finishGenerating() {
     showRemainingTiles();
     UpdateTime();
     mBoardCreationStep = BOARD_CREATION_STEP_DONE;
+    askSolver();
+    if (!firstDeal) saveBoardInProgress();
 }
 
 void BoardScreenController::showRemainingTiles() {
     if (engine::TextLabel* label = mTileStatText.get())
-        label->text = std::to_string(mGrid.mUnmatchedTileControllersArray.size());
+        label->text = tileStatText();
 }

@@ -60,14 +60,21 @@ void BoardScreenController::playSound(const engine::ClipPtr& clip) {
 // ---------------------------------------------------------------- per frame
 
 void BoardScreenController::update() {
+  pollSolver();
   engine::Input& in = engine::input();
   if (in.getMouseButtonDown(0)) delegateMouseDown();
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
+  handleBoardKeys();
+  handleHistoryKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
-    if (mIsGeneratingBoard) {
+    if (mSelectedTileController && boardTakesKeys()) {
+      // The back key first puts the selected tile down; the next one goes back.
+      unselectAllTiles();
+      backKeyTakenFrame = world().clock().frameCount();
+    } else if (mIsGeneratingBoard) {
       LoadingScreenController::LoadThroughLoadingScene(world(), "LevelSelectScene");
     } else if (mIsGameOver) {
       stopAllTasks();
@@ -134,6 +141,10 @@ void BoardScreenController::delegateMouseUp() {
   const engine::Ray ray = camera->screenPointToRay(screenPoint);
   const Vec3 p = ray.origin + ray.direction;
   if (p.y > topMouseTileClickPositionToCheck || p.x < leftMouseTilePositionToCheck) return;
+  // A tap on the board is pointer play: the keys' ring steps aside, and the
+  // keys come back to the board from the side bar.
+  Util::SetTouchDetected(true);
+  if (mIsSideBarFocused) setSideBarFocused(false);
   if (TileController* tile = pickTileAt(p.x, p.y)) tile->OnMouseUpFromBoard();
 }
 
@@ -192,6 +203,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
   if (TileController* selected = mSelectedTileController) {
     playSound(selected->pickupSound ? selected->pickupSound : click1bSound);
     if (isMovable && canTileBeMoved(*selected) && selected->getFaceValue() == tile.getFaceValue()) {
+      mHistory.recordPair(mGrid, mAllBoardTiles, *selected, tile);
       if (bothExist(pickupParticleSystems)) burstAt(pickupParticleSystems[1].get(), tilePosition(tile));
       tile.setTileAsSelected(true, true);
       if (engine::SceneObject* marker = mTileHighights[1].get()) marker->setPosition(tilePosition(tile));
@@ -213,6 +225,8 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       BoardTileList& unmatched = mGrid.mUnmatchedTileControllersArray;
       std::erase_if(unmatched, [&](BoardTile* t) { return t == selected || t == &tile; });
       mSelectedTileController = nullptr;
+      askSolver();
+      saveBoardInProgress();
       return;
     }
     hideTileHighlights(0);
@@ -246,6 +260,7 @@ void BoardScreenController::checkBoardState() {
 
   if (noMoreTiles()) {
     mIsGameOver = true;
+    saved_board::drop();
     const int level = mCurrentBoardLevel;
     LevelManager::SetNewlyUnlocked(level + 1);
     if (!mIsLeaderboardMode) LevelManager::AddWinningGame(level);
@@ -261,6 +276,9 @@ void BoardScreenController::checkBoardState() {
         if (engine::TextLabel* label = dialog->previousBestTimeTMP.get())
           label->text = "Your previous best time was " + Util::GetTimeTextFromSeconds(previousBestSeconds);
       }
+      if (engine::TextLabel* label = dialog->dealTMP.get()) label->text = "Deal " + std::to_string(mDealNumber);
+      if (engine::TextLabel* label = dialog->undosTMP.get())
+        label->text = mNumberOfUndos == 1 ? std::string("1 undo") : std::to_string(mNumberOfUndos) + " undos";
     }
     if (engine::SceneObject* o = mMessageTitleTextField.get()) o->setActive(true);
     if (engine::SceneObject* o = mMessageTextField.get()) o->setActive(true);
@@ -281,11 +299,9 @@ void BoardScreenController::checkBoardState() {
     const std::vector<TileController*> tiles = unmatchedTiles();
     const bool deadEnd = tiles.size() == 2 && isOverlappingY(*tiles[0], *tiles[1]);
     if (NoMoreMovesDialog* dialog = noMoreMovesDialog()) dialog->UpdateShuffleButton();
+    ShuffleButton* sideBar = shuffleButton();
+    updateNoMoreMovesChoices(sideBar && sideBar->canShuffle() && !deadEnd);
     if (GenericDialogController* dialog = noMoreMovesPopup.get()) dialog->Show(true, false);
-    if (engine::SceneObject* button = mShuffleOnNoMoreMovesButton.get()) {
-      ShuffleButton* sideBar = shuffleButton();
-      button->setActive(sideBar && sideBar->canShuffle() && !deadEnd);
-    }
   }
 }
 
@@ -345,11 +361,6 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
   auto hideOptions = [this] {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(false, false);
   };
-  auto leaveBoard = [this] {
-    stopAllTasks();
-    MusicManager::StopMusic();
-    if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
-  };
 
   if (name == "ZoomInButton") onZoomInButtonClicked();
   if (name == "ZoomOutButton") onZoomOutButtonClicked();
@@ -381,16 +392,39 @@ void BoardScreenController::HandleButtonClick(GenericButton& button) {
     if (MessageDialogController* dialog = messagePopup.get()) dialog->Show(false, false);
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
+  if (name == "UndoButton" || name == "UndoOnNoMoreMovesButton") Undo();
+  if (name == "RedoButton") Redo();
   if (name == "RestartButton") {
-    leaveBoard();
-    ShowInterstitial();
-    LoadingScreenController::LoadThroughLoadingScene(world(), "GameScene");
+    GenericDialogController* choice = restartChoiceDialog.get();
+    // After a win the end dialog's "Play again" replays the deal at once.
+    if (choice && !mIsGameOver) choice->Show(true, false);
+    else restartBoard(true);
+    return;
+  }
+  if (name == "RestartSameDealButton" || name == "RestartOnNoMoreMovesButton") {
+    restartBoard(true);
+    return;
+  }
+  if (name == "NewDealButton") {
+    restartBoard(false);
+    return;
+  }
+  if (name == "CancelRestartButton") {
+    if (GenericDialogController* choice = restartChoiceDialog.get()) choice->Show(false, false);
   }
   if (name == "CheatButton") onCheatMoveButtonClicked();
+  if (name == "DeadEndBackButton") onDeadEndNoticeActionClicked();
   if (name == "QuitButton") {
+    saveBoardInProgress();
     leaveBoard();
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
+}
+
+void BoardScreenController::leaveBoard() {
+  stopAllTasks();
+  MusicManager::StopMusic();
+  if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
 }
 
 // ---------------------------------------------------------------- cheat auto-play
@@ -427,6 +461,9 @@ const engine::OperationTable& BoardScreenController::playOperations() const {
           .op("onShuffleButtonClicked", &BoardScreenController::onShuffleButtonClicked)
           .op("onShowMovableButtonClicked", &BoardScreenController::onShowMovableButtonClicked)
           .op("showDeadEndDialog", &BoardScreenController::showDeadEndDialog)
-          .op("showGameOverSequence", &BoardScreenController::showGameOverSequence);
+          .op("showGameOverSequence", &BoardScreenController::showGameOverSequence)
+          .op("Undo", &BoardScreenController::Undo)
+          .op("Redo", &BoardScreenController::Redo)
+          .op("HidePenaltyCue", &BoardScreenController::HidePenaltyCue);
   return table;
 }

@@ -28,6 +28,12 @@ void HintButton::descrementHint() {
   showRemaining();
 }
 
+void HintButton::setNumberOfRemainingHints(int n) {
+  if (isUnlimited) return;
+  numOfRemainingHint = n;
+  showRemaining();
+}
+
 void HintButton::setUnlimited() {
   isUnlimited = true;
   numOfRemainingHint = UNLIMITED_HINTS;

@@ -28,6 +28,8 @@ class HintButton : public RubberButton {
   void descrementHint();
   void setUnlimited();
   void setUnlimitedText();
+  // The count a board taken up again had left.
+  void setNumberOfRemainingHints(int n);
 
  private:
   void showRemaining();

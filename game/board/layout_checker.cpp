@@ -18,24 +18,23 @@ BoardRandomRange seededBoardRandom(std::uint32_t seed) {
 
 std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); }
 
+std::string layoutUnplayableReason(const LayoutDocument& layout) {
+    if (!layout.ok()) return layout.error;
+    if (layout.tileCount() % 2 != 0)
+        return "the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
+    if (auto overlap = findAnyOverlap(layout)) return overlap->message;
+    return {};
+}
+
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;
-    if (!layout.ok()) {
-        report.error = layout.error;
-        return report;
-    }
+    report.error = layoutUnplayableReason(layout);
+    if (!layout.ok()) return report;
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
     report.layers = layout.layerCount();
-    if (report.tileCount % 2 != 0) {
-        report.error = "the tile count " + std::to_string(report.tileCount) + " is odd, so no deal can pair every tile";
-        return report;
-    }
-    if (auto overlap = findAnyOverlap(layout)) {
-        report.error = overlap->message;
-        return report;
-    }
+    if (!report.error.empty()) return report;
     const std::vector<std::string> names = checkerTileNames();
     for (int k = 0; k < deals; ++k) {
         PlainBoard board = buildPlainBoard(layout);
@@ -80,9 +79,7 @@ void writeLayoutCheckLine(std::ostream& out, const std::string& name, const Layo
     }
 }
 
-namespace {
-
-bool parseCount(const std::string& text, long long low, long long high, long long& out) {
+bool parseWholeNumber(const std::string& text, long long low, long long high, long long& out) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
@@ -90,27 +87,36 @@ bool parseCount(const std::string& text, long long low, long long high, long lon
     return true;
 }
 
-}  // namespace
-
-int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> files;
-    long long deals = 200;
-    long long seed = 1;
+LayoutToolArguments parseLayoutToolArguments(const std::vector<std::string>& args, long long defaultDeals) {
+    LayoutToolArguments parsed;
+    parsed.deals = defaultDeals;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--deals" || arg == "--seed") {
-            long long& target = arg == "--deals" ? deals : seed;
-            const long long high = arg == "--deals" ? 1000000 : 4294967295LL;
-            if (i + 1 >= args.size() || !parseCount(args[i + 1], arg == "--deals" ? 1 : 0, high, target)) {
-                out << "usage: --check-layout FILE... [--deals N] [--seed S]: " << arg
-                    << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
-                return 1;
+            const bool deals = arg == "--deals";
+            if (i + 1 >= args.size() || !parseWholeNumber(args[i + 1], deals ? 1 : 0, deals ? 1000000 : 4294967295LL,
+                                                          deals ? parsed.deals : parsed.seed)) {
+                parsed.badOption = arg;
+                return parsed;
             }
             ++i;
             continue;
         }
-        files.push_back(arg);
+        parsed.files.push_back(arg);
     }
+    return parsed;
+}
+
+int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
+    const LayoutToolArguments parsed = parseLayoutToolArguments(args, 200);
+    if (!parsed.badOption.empty()) {
+        out << "usage: --check-layout FILE... [--deals N] [--seed S]: " << parsed.badOption
+            << " needs a whole number (deals 1 to 1000000, seed 0 to 4294967295)\n";
+        return 1;
+    }
+    const std::vector<std::string>& files = parsed.files;
+    const long long deals = parsed.deals;
+    const long long seed = parsed.seed;
     if (files.empty()) {
         out << "usage: --check-layout FILE... [--deals N] [--seed S]\n";
         return 1;

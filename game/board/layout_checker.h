@@ -38,12 +38,29 @@ struct LayoutCheckReport {
     bool ok() const { return error.empty() && giveUps == 0 && replayFailures == 0; }
 };
 
+// Why no deal of the layout can be played: unreadable, an odd tile count or
+// overlapping tiles. Empty for a playable layout.
+std::string layoutUnplayableReason(const LayoutDocument& layout);
+
 // Deals a read layout `deals` times, deal k with the generator seeded seed + k.
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed);
 
 // One line per layout, e.g.
 //   level01.xml: 32 tiles, 2 layers, 200/200 deals, 0 give-ups, 0.12 failed attempts per deal, replays clear
 void writeLayoutCheckLine(std::ostream& out, const std::string& name, const LayoutCheckReport& report);
+
+// A whole decimal number from low to high, the whole text; false otherwise.
+bool parseWholeNumber(const std::string& text, long long low, long long high, long long& out);
+
+// The line the layout tools share: FILE... [--deals N] [--seed S], deals 1 to
+// 1000000 and seed 0 to 4294967295. On a bad value `badOption` names the option.
+struct LayoutToolArguments {
+    std::vector<std::string> files;
+    long long deals = 0;
+    long long seed = 1;
+    std::string badOption;
+};
+LayoutToolArguments parseLayoutToolArguments(const std::vector<std::string>& args, long long defaultDeals);
 
 // The command line, given the arguments after "--check-layout":
 // FILE... [--deals N] [--seed S] (defaults 200 deals, seed 1).

@@ -54,6 +54,9 @@ void EndLevelDialogController::onCreate() {
   if (!youWinText) youWinText = self.find("YouWinText");
   if (!previousBestTimeTMP) previousBestTimeTMP = labelOf(self.find("BestTimeText"));
   if (!timeTMP) timeTMP = labelOf(self.find("TimeText"));
+  if (!dealTMP) dealTMP = labelOf(self.find("DealText"));
+  if (!undosTMP) undosTMP = labelOf(self.find("UndosText"));
+  if (!newDealButton) newDealButton = self.find("NewDealButton");
   if (!newHighScoreMessage) newHighScoreMessage = self.find("NewHighScoreMessage");
   if (!failedText) failedText = self.find("FailedText");
   if (!firstWinText) firstWinText = self.find("FirstWinText");
@@ -92,6 +95,7 @@ void EndLevelDialogController::Show(bool shouldShow, bool shouldAdjustPosition) 
   setActiveIfPresent(mContinueButton, false);
   setActiveIfPresent(quitButton, false);
   setActiveIfPresent(restartButton, false);
+  setActiveIfPresent(newDealButton, false);
   setActiveIfPresent(failedText, false);
 }
 
@@ -109,6 +113,7 @@ void EndLevelDialogController::ShowButtons() {
   const bool canContinue = score >= minimumScoreToContinue && mContinueButton;
   if (canContinue) mContinueButton->setActive(true);
   setActiveIfPresent(restartButton, true);
+  setActiveIfPresent(newDealButton, true);
   setActiveIfPresent(quitButton, true);
 
   // Keys and the gamepad start on the continue button; when it is not
@@ -196,7 +201,7 @@ void EndLevelDialogController::ShowBestScore() {
 bool EndLevelDialogController::IsRelayedToBoard(const GenericButton& button) const {
   if (!boardButtonHandler) return false;
   const std::string& n = button.name();
-  return n == "NextBoardButton" || n == "RestartButton" || n == "QuitButton";
+  return n == "NextBoardButton" || n == "RestartButton" || n == "NewDealButton" || n == "QuitButton";
 }
 
 void EndLevelDialogController::HandleButtonPreClick(GenericButton& button) {

@@ -41,6 +41,11 @@ class EndLevelDialogController : public GenericDialogController {
   engine::Weak<engine::SceneObject> text;
   engine::Weak<engine::SceneObject> restartButton;
   engine::Weak<engine::SceneObject> quitButton;
+  // "NewDealButton", if present: the board again with a fresh deal.
+  engine::Weak<engine::SceneObject> newDealButton;
+  // Children "DealText" and "UndosText", if present: the board fills them in.
+  engine::Weak<engine::TextLabel> dealTMP;
+  engine::Weak<engine::TextLabel> undosTMP;
   std::vector<engine::ClipPtr> starSounds;
   engine::ClipPtr newHighScoreSound;
   engine::ClipPtr endDingAudioClip;
@@ -48,7 +53,7 @@ class EndLevelDialogController : public GenericDialogController {
   int minimumScoreToContinue = 0;
   std::vector<engine::Weak<engine::SceneObject>> starsArrayList;
   // Whom the end-of-board buttons ("NextBoardButton", "RestartButton",
-  // "QuitButton") go to; without one the dialog answers its buttons itself.
+  // "NewDealButton", "QuitButton") go to; without one the dialog answers its buttons itself.
   engine::Weak<IButtonHandler> boardButtonHandler;
 
   // ---- state ----

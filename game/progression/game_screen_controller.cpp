@@ -2,6 +2,8 @@
 // game scene's menu buttons.
 #include "game/progression/game_screen_controller.h"
 
+#include <algorithm>
+
 #include "engine/camera.h"
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
@@ -15,7 +17,6 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-
 
 using engine::Key;
 
@@ -141,6 +142,9 @@ void GameScreenController::onFirstFrame() {
 void GameScreenController::onDisable() { UnsubscribeGameEvents(); }
 
 void GameScreenController::onDestroy() {
+  // Leaving the scene from under a panel (the options' restart or quit) must
+  // not take a stopped clock into the next scene.
+  if (clockHeld_ || pausedPanelShown_) engine::time().setTimeScale(1);
   GameEventManager::RemoveAllDelegates();
   // The dialog's event outlives the scene; a played-out screen leaves it.
   EndLevelDialogController::DialogClosedEvent -= GameEvent(this, &GameScreenController::OnGameWinScreenClosed);
@@ -175,6 +179,9 @@ void GameScreenController::update() {
   else if (in.getKeyDown(Key::F2))
     GameEventManager::TriggerGameUnpause();
 
+  // While paused, every key resumes (in lateUpdate) and does nothing else;
+  // a back key the board spent putting a tile down is spent.
+  if (pausedPanelShown_ || BoardScreenController::backKeyTakenFrame == world().clock().frameCount()) return;
   const bool back = in.getKeyDown(Key::Escape) || in.getKeyDown(Key::Menu) || in.getKeyDown(Key::JoystickButton1) ||
                     in.getKeyDown(Key::Home);
   if (!back) return;
@@ -196,6 +203,81 @@ void GameScreenController::update() {
     if (auto* fx = SoundFxManager::GetInstance()) fx->Play(fx->popupOpenSound);
     options->Show(true, false);
   }
+}
+
+// ---------------------------------------------------------------- the player's pause
+
+void GameScreenController::lateUpdate() {
+  HandlePauseInput();
+  // Level-set each frame rather than on every way in and out of a panel:
+  // whatever opens or closes them, the clock stands while one is open.
+  const bool hold = IsClockHeld();
+  if (hold) engine::time().setTimeScale(0);
+  else if (clockHeld_) engine::time().setTimeScale(1);
+  clockHeld_ = hold;
+}
+
+void GameScreenController::HandlePauseInput() {
+  auto& in = engine::input();
+  if (pausedPanelShown_) {
+    GenericDialogController* panel = pausedDialogController.get();
+    // A dialog's own confirm may have taken the panel away already.
+    const bool gone = !panel || !panel->IsVisible();
+    const bool resume = in.anyKeyboardOrPadKeyDown() || in.getMouseButtonUp(0) ||
+                        std::any_of(in.touches().begin(), in.touches().end(),
+                                    [](const engine::Touch& t) { return t.phase == engine::TouchPhase::Ended; });
+    if (gone || (resume && pausedPanelFrame_ != world().clock().frameCount())) HidePausedPanel();
+    return;
+  }
+  if (in.getKeyDown(Key::P) || in.getKeyDown(Key::Space) || in.getKeyDown(Key::JoystickButton7)) ShowPausedPanel();
+}
+
+void GameScreenController::ShowPausedPanel() {
+  if (pausedPanelShown_ || GameEventManager::state != GameEventManager::GameStatePlaying) return;
+  BoardScreenController* board = Board();
+  if (!board || board->mIsGeneratingBoard || board->mIsGameOver) return;
+  // Another dialog on top keeps its place; pausing under it gains nothing.
+  if (GenericDialogController::isDialogVisible) return;
+  GenericDialogController* panel = pausedDialogController.get();
+  if (!panel)
+    if (auto* o = findAny(world(), "PausedDialog")) {
+      panel = o->getComponent<GenericDialogController>();
+      pausedDialogController = panel;
+    }
+  if (!panel) return;
+  pausedPanelShown_ = true;
+  pausedPanelFrame_ = world().clock().frameCount();
+  panel->ShowWithoutAnimation(true, nullptr);
+  SetPausedTextActive(true);
+  Pause();
+  engine::time().setTimeScale(0);
+}
+
+void GameScreenController::HidePausedPanel() {
+  if (!pausedPanelShown_) return;
+  pausedPanelShown_ = false;
+  if (GenericDialogController* panel = pausedDialogController.get(); panel && panel->IsVisible())
+    panel->HideWithoutAnimation();
+  Unpause();
+}
+
+bool GameScreenController::IsClockHeld() const {
+  if (pausedPanelShown_ || BoardScreenController::isHelpDialogVisible) return true;
+  if (auto* options = optionsDialogController.get(); options && options->IsVisible()) return true;
+  if (auto* tutorial = tutorialDialogController.get(); tutorial && tutorial->IsVisible()) return true;
+  if (BoardScreenController* board = Board())
+    if (auto* zoomTip = board->zoomPopup.get(); zoomTip && zoomTip->IsVisible()) return true;
+  return false;
+}
+
+BoardScreenController* GameScreenController::Board() const {
+  if (!board_) board_ = world().findFirst<BoardScreenController>();
+  return board_.get();
+}
+
+void GameScreenController::onFocus(bool hasFocus) {
+  ScreenController::onFocus(hasFocus);
+  if (!hasFocus) ShowPausedPanel();
 }
 
 // ---------------------------------------------------------------- bus handlers
@@ -273,6 +355,7 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
     LoadingScreenController::LoadThroughLoadingScene(world(), "TitleScene");
   }
   if (name == "ContinueLevelButton") LevelManager::levelNo += 1;
+  if (name == "PauseButton") ShowPausedPanel();
   if (name == "ContinueButton") {
     // Recognised; the end-of-level dialog answers it.
   }

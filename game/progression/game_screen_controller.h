@@ -14,6 +14,7 @@
 namespace engine {
 class Camera;
 }
+class BoardScreenController;
 class EndLevelDialogController;
 class GenericDialogController;
 class GGUIButton;
@@ -32,6 +33,8 @@ class GameScreenController : public ScreenController {
   // The panels of the options, tutorial and help screens; any may be missing.
   engine::Weak<GenericDialogController> tutorialDialogController;
   engine::Weak<GenericDialogController> optionsDialogController;
+  // "PausedDialog": hides the board while the player pauses.
+  engine::Weak<GenericDialogController> pausedDialogController;
   engine::Weak<engine::Camera> guiCamera;
   int numberOfLoses = 0;
   // The per-frame step (back key, debugging keys) runs only while on.
@@ -49,8 +52,11 @@ class GameScreenController : public ScreenController {
   void onEnable() override;
   void onFirstFrame() override;
   void update() override;
+  void lateUpdate() override;
   void onDisable() override;
   void onDestroy() override;
+  // Losing the window's focus pauses a game in play.
+  void onFocus(bool hasFocus) override;
 
   // ---- bus handlers ----
   void BoardCreated();
@@ -82,6 +88,17 @@ class GameScreenController : public ScreenController {
   void OnAdColonyVideoFinished(bool) {}
   void AdjustPositions() override;
 
+  // ---- the player's pause ----
+  // P, Space, gamepad Start, the side bar's "PauseButton" or the window
+  // losing focus: the clock stops and "PausedDialog" hides the board until
+  // any key, click or gamepad button. Only a board in play pauses.
+  void ShowPausedPanel();
+  void HidePausedPanel();
+  bool IsPausedPanelVisible() const { return pausedPanelShown_; }
+  // Something lies over the board that the clock must not run under: the
+  // paused panel, the options, the help board, the tutorial or the zoom tip.
+  bool IsClockHeld() const;
+
   const engine::OperationTable& operations() const override;
 
  private:
@@ -90,6 +107,18 @@ class GameScreenController : public ScreenController {
   void HideOptionsDialog();
   void SetPausedTextActive(bool on);
   void SetBoardHelpDialogVisible(bool visible);
+  // The pause keys and the resuming input; runs after every per-frame step,
+  // so the key that resumes has reached no one else.
+  void HandlePauseInput();
+  // The scene's board screen, found when first needed.
+  BoardScreenController* Board() const;
+  mutable engine::Weak<BoardScreenController> board_;
+  bool pausedPanelShown_ = false;
+  // The frame the panel came up on: the key that brought it up does not
+  // also take it down.
+  long pausedPanelFrame_ = -1;
+  // The clock was held on the last frame, so its end gives the time back.
+  bool clockHeld_ = false;
   // GameStart is raised once per screen, however often the barrier reports.
   bool hasRaisedGameStart_ = false;
   // The main camera as the scene made it, before the television's enlargement.

@@ -76,11 +76,9 @@ void GameUI::AdjustPosition() {
   centerTopPosition = worldAt(safe.x + safe.width / 2, safe.y + safe.height);
   centerTopPosition.y = safeBottomY + 0.8f * h;
 
-  if (auto* tileStat = world().find("TileStat")) {
-    // Parked off screen: this layout shows no tile counter.
-    tileStat->setPosition({-2000, centerTopPosition.y, tileStat->position().z});
-    disableCollider(tileStat);
-  }
+  // The tile counter rides on the bar in this layout, so it stays where the
+  // scene put it; only its collider goes, as taps must pass through it.
+  if (auto* tileStat = world().find("TileStat")) disableCollider(tileStat);
 
   if (auto* helpPopup = world().find("HelpPopup")) {
     const float width = boxOf(helpPopup) ? boxOf(helpPopup)->size.x : 0;

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_data.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/tiles/layout_document.h"
 #include "game/progression/level_manager.h"
@@ -196,6 +197,7 @@ void MahjongLevelButton::onFirstFrame() {
   if ((!isThumbImageAvailable && board) || DEBUG) GenerateThumbnail();
   setChildActive(object(), "MedalIcon", LevelManager::GetNumberOfWins(levelNo) > 0);
   if (board) setText(object(), "Name", board->object().name());
+  if (board) setText(object(), "Difficulty", difficultyStars(board->difficultyRating));
 }
 
 int MahjongLevelButton::GetNumberOfTiles() {

@@ -84,6 +84,26 @@ void PinchZoom::update() {
     }
 }
 
+void PinchZoom::keepInView(engine::Vec3 worldPoint, float margin) {
+    const engine::Vec3 zoomScale = currentZoom();
+    if (zoomScale.x == 1.0f || !parentObject) return;
+    const float halfX = std::fabs(ScreenSize.x) * margin;
+    const float halfY = std::fabs(ScreenSize.y) * margin;
+    engine::Vec3 shift{};
+    if (worldPoint.x > halfX) shift.x = halfX - worldPoint.x;
+    if (worldPoint.x < -halfX) shift.x = -halfX - worldPoint.x;
+    if (worldPoint.y > halfY) shift.y = halfY - worldPoint.y;
+    if (worldPoint.y < -halfY) shift.y = -halfY - worldPoint.y;
+    if (shift.x == 0 && shift.y == 0) return;
+    engine::SceneObject& container = object();
+    engine::Vec3 next = container.position() + shift;
+    const float limitX = std::fabs(ScreenSize.x * (zoomScale.x - 1));
+    const float limitY = std::fabs(ScreenSize.y * (zoomScale.y - 1));
+    next.x = std::clamp(next.x, -limitX, limitX);
+    next.y = std::clamp(next.y, -limitY, limitY);
+    container.setPosition(next);
+}
+
 void PinchZoom::SetOriginalPos(float pos_x, float pos_y, float pos_z) {
     originalPos = {pos_x, pos_y, pos_z};
     oldMousePosition = {pos_x, pos_y};

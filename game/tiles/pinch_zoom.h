@@ -47,6 +47,11 @@ public:
     void scaleFromPositionWithTween(engine::Vec3 scale, engine::Vec3 fromPos);
     void scaleFromPosition(engine::Vec3 scale, engine::Vec3 fromPos);
 
+    // Pans the zoomed board so that the world point lies within `margin`
+    // (a share of the half view) of the view's centre, as far as the pan
+    // bounds allow. Nothing happens while not zoomed.
+    void keepInView(engine::Vec3 worldPoint, float margin);
+
     // The zoom parent's scale, (1, 1, 1) before it exists.
     engine::Vec3 currentZoom() const;
 

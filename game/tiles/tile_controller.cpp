@@ -3,6 +3,8 @@
 // override (tile_controller_2d.cpp).
 #include "game/tiles/tile_controller.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -110,6 +112,26 @@ float TileController::getYPosition() const { return object().position().y; }
 void TileController::setPosition(float xPos, float yPos, float zPos) { object().setPosition({xPos, yPos, zPos}); }
 void TileController::setLayerIndex(int layerIndex) { mLayerIndex = layerIndex; }
 void TileController::setSpriteSortingIndex(float zPos) { mSpriteSortingLayerIndex = static_cast<int>(std::floor(zPos)); }
+
+void TileController::castShadowForLayer(int layer, int /*layerFirstSortingIndex*/, float layerBackZ) {
+    engine::SceneObject* shadow = object().find("TileShadow");
+    if (!shadow) return;
+    auto* sr = shadow->getComponent<engine::SpriteRenderer>();
+    if (!mShadowBaseKnown) {
+        mShadowBaseKnown = true;
+        mShadowBasePosition = shadow->localPosition();
+        mShadowBaseAlpha = sr ? sr->color.a : 1.0f;
+    }
+    const float up = static_cast<float>(std::max(layer, 0));
+    const float reach = 1 + SHADOW_REACH_PER_LAYER * up;
+    const float grow = 1 + SHADOW_GROWTH_PER_LAYER * up;
+    // The tile's own z is its place in the layer; the shadow goes behind the layer's back.
+    shadow->setLocalPosition({mShadowBasePosition.x * reach, mShadowBasePosition.y * reach,
+                              layerBackZ - object().localPosition().z});
+    shadow->setLocalScale({grow, grow, 1});
+    mShadowAlpha = std::min(1.0f, mShadowBaseAlpha * (SHADOW_GROUND_STRENGTH + SHADOW_DARKENING_PER_LAYER * up));
+    if (sr) sr->color.a = mShadowAlpha;
+}
 
 void TileController::setBoard(TileBoard* board) {
     mBoard = board;
@@ -296,6 +318,7 @@ void TileController::hideSparkle() { stopEffect(hintParticleSystem.get()); }
 void TileController::setMatched(bool bMatched) {
     mIsMatched = bMatched;
     if (!bMatched) return;
+    captureLook();
     if (auto* b = board()) b->removeFromSlot(*this);
     callLater("onMatchingAnimationTweenHalfFinished", MATCH_FIRST_STEP_SECONDS);
 }
@@ -319,6 +342,55 @@ void TileController::onMatchingAnimationTweenFinished() {
 
 void TileController::DeactivateTile() { object().setActive(false); }
 
+void TileController::captureLook() {
+    mLookParts.clear();
+    mLookRenderers.clear();
+    std::vector<engine::SceneObject*> pending(object().children().begin(), object().children().end());
+    while (!pending.empty()) {
+        engine::SceneObject* part = pending.back();
+        pending.pop_back();
+        mLookParts.push_back({part->handle(), part->activeSelf()});
+        pending.insert(pending.end(), part->children().begin(), part->children().end());
+    }
+    for (auto* r : object().getComponentsInChildren<engine::Renderer>(true)) {
+        RendererLook look;
+        look.renderer = r;
+        look.enabled = r->enabled();
+        look.mask = r->maskInteraction;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) {
+            look.hasColor = true;
+            look.color = sprite->color;
+        } else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(r); mesh && mesh->sharedMaterial()) {
+            look.hasColor = true;
+            look.color = mesh->material().color;
+        }
+        mLookRenderers.push_back(look);
+    }
+}
+
+void TileController::restoreAfterUndo() {
+    for (const char* step : {"onMatchingAnimationTweenHalfFinished", "onMatchingAnimationTweenFinished", "DeactivateTile"})
+        cancelCall(step);
+    engine::tween::stopAll(object());
+    stopEffect(matchParticleSystem.get());
+    for (const PartLook& look : mLookParts)
+        if (engine::SceneObject* part = look.part.get()) part->setActive(look.active);
+    for (const RendererLook& look : mLookRenderers) {
+        engine::Renderer* renderer = look.renderer.get();
+        if (!renderer) continue;
+        renderer->setEnabled(look.enabled);
+        renderer->maskInteraction = look.mask;
+        if (!look.hasColor) continue;
+        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) sprite->color = look.color;
+        else if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) mesh->material().color = look.color;
+    }
+    mLookParts.clear();
+    mLookRenderers.clear();
+    mIsMatched = false;
+    object().setActive(true);
+    setTileAsSelected(false, false);
+}
+
 void TileController::FadeOutOnMatch() {
     engine::Material* m = bodyMaterial();
     engine::Color from = m ? m->color : initialNormalColor;
@@ -337,6 +409,8 @@ void TileController::OnFadeoutColorUpdated(engine::Color color) {
         auto* sr = child ? child->getComponent<engine::SpriteRenderer>() : nullptr;
         if (sr) sr->color.a = color.a;
     }
+    if (engine::SceneObject* shadow = object().find("TileShadow"))
+        if (auto* sr = shadow->getComponent<engine::SpriteRenderer>()) sr->color.a = color.a * mShadowAlpha;
 }
 
 // ---------------------------------------------------------------- clicks

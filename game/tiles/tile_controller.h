@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
@@ -36,6 +37,17 @@ public:
     int mAnchorColumn = 0;
     int mLayerIndex = 0;
     int mSpriteSortingLayerIndex = 0;
+    // The shadow's strength as its layer sets it; a fade scales it.
+    float mShadowAlpha = 1;
+    // The template's shadow placement, kept from the first layer set.
+    bool mShadowBaseKnown = false;
+    engine::Vec3 mShadowBasePosition;
+    float mShadowBaseAlpha = 1;
+    // Per layer up, the shadow reaches this much further and is this much darker.
+    static constexpr float SHADOW_REACH_PER_LAYER = 0.45f;
+    static constexpr float SHADOW_GROWTH_PER_LAYER = 0.035f;
+    static constexpr float SHADOW_DARKENING_PER_LAYER = 0.18f;
+    static constexpr float SHADOW_GROUND_STRENGTH = 0.7f;
     std::string mFaceValue;
     bool mIsMatched = false;
     int mFaceValueFrameNumber = 0;
@@ -101,6 +113,11 @@ public:
     virtual void onMatchingAnimationTweenHalfFinished();
     virtual void setLayerIndex(int layerIndex);
     virtual void setSpriteSortingIndex(float zPos);
+    // The drop shadow ("TileShadow") as the tile's layer casts it: drawn
+    // behind every tile of its own layer (at `layerBackZ`, and for sprite
+    // tiles just under `layerFirstSortingIndex`) so it falls only on the
+    // layers below, and longer, wider and darker the higher the layer.
+    virtual void castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ);
     virtual void setPosition(float xPos, float yPos, float zPos);
     virtual void updateVisibility();
     void makeFaceVisible() override {}
@@ -139,6 +156,11 @@ public:
     void setMatched(bool bMatched) override;
     void onMatchingAnimationTweenFinished();
     void DeactivateTile();
+    // Takes a matched tile back (an undo): its match sequence is cancelled
+    // wherever it had got to, its parts look as they did when the match
+    // began, it is unselected and shown again. The board puts it back in the
+    // slot grid and recomputes the darkening and visibility.
+    virtual void restoreAfterUndo();
 
     // ---- clicks ----
     void onPointerDown() override;
@@ -163,6 +185,23 @@ protected:
 
 private:
     void reportClick();
+    // The parts' looks when a match begins, for restoreAfterUndo.
+    void captureLook();
+
+    // Weak, so a part taken away meanwhile is passed over.
+    struct PartLook {
+        engine::Weak<engine::SceneObject> part;
+        bool active = true;
+    };
+    struct RendererLook {
+        engine::Weak<engine::Renderer> renderer;
+        bool enabled = true;
+        engine::MaskInteraction mask = engine::MaskInteraction::None;
+        bool hasColor = false;
+        engine::Color color;
+    };
+    std::vector<PartLook> mLookParts;
+    std::vector<RendererLook> mLookRenderers;
 
     TileBoard* mBoard = nullptr;
     // Empty once a board that is a scene component has gone, so a late call never dangles.

@@ -82,6 +82,12 @@ float TileController2D::getOffsetHeight() const {
 
 // ---------------------------------------------------------------- drawing order
 
+void TileController2D::castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ) {
+    TileController::castShadowForLayer(layer, layerFirstSortingIndex, layerBackZ);
+    // Under every tile of its layer, over every tile of the layers below.
+    setOrder(object().find("TileShadow"), layerFirstSortingIndex - 1);
+}
+
 void TileController2D::setSpriteSortingIndex(float zPos) {
     TileController::setSpriteSortingIndex(zPos);
     const int base = mSpriteSortingLayerIndex;
@@ -256,8 +262,9 @@ void TileController2D::FadeOutOnMatch() {
 
 void TileController2D::OnFadeoutColorUpdated(engine::Color color) {
     setBodyColor(color);
-    for (const char* part : {"Image", "TileInnerArea", "ImageShadow", "TileShadow"})
+    for (const char* part : {"Image", "TileInnerArea", "ImageShadow"})
         if (auto* sr = spriteOf(object().find(part))) sr->color.a = color.a;
+    if (auto* sr = spriteOf(object().find("TileShadow"))) sr->color.a = color.a * mShadowAlpha;
     auto* image = spriteOf(object().find("Image"));
     if (image && color.a < 0.5f) image->setEnabled(false);
     if (spriteMask && color.a < 1.0f && spriteMask->object().activeSelf()) {

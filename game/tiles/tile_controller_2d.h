@@ -42,6 +42,7 @@ public:
     float getOffsetWidth() const override;
     float getOffsetHeight() const override;
     void setSpriteSortingIndex(float zPos) override;
+    void castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ) override;
     void SetTileImage(const engine::Sprite& sprite) override;
     void SetTileSelectedImage(const engine::Sprite& sprite) override;
     void setFaceValue(const std::string& value, int frameNumber, bool allowScalingOfFaceMovieClip, bool shouldUpscale,

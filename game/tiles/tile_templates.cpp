@@ -26,9 +26,12 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Vec3 kTopFaceCentre{-0.7f, 0.7f, 0};
-constexpr Vec2 kSpriteBodySize{15.0f, 19.0f};
-constexpr Vec2 kSpriteEdge{1.4f, 1.4f};
+constexpr Vec2 kSpriteTopFace{13.6f, 17.6f};
+constexpr Vec2 kSpriteEdge{SPRITE_TILE_EDGE, SPRITE_TILE_EDGE};
+constexpr Vec2 kSpriteBodySize{kSpriteTopFace.x + kSpriteEdge.x, kSpriteTopFace.y + kSpriteEdge.y};
+constexpr Vec3 kTopFaceCentre{-SPRITE_TILE_EDGE / 2, SPRITE_TILE_EDGE / 2, 0};
+// The drop shadow's centre, down and right of the body's.
+constexpr Vec3 kShadowOffset{0.4f, -0.5f, 0};
 constexpr Vec2 kSpriteFaceArea{12.4f, 16.4f};
 constexpr Vec2 kPlainBodySize{14.0f, 18.0f};
 // Padding added to a face picture when it is fitted into the face area.
@@ -148,7 +151,7 @@ void buildSpriteTile(SceneObject& root, const SpriteStyle& style) {
     measuringBox(root, "Offset", kSpriteEdge);
     measuringBox(root, "FaceDimensions", kSpriteFaceArea, kTopFaceCentre);
 
-    spriteChild(root, "TileShadow", dir + "tile_shadow.png", {0.4f, -0.5f, 0});
+    spriteChild(root, "TileShadow", dir + "tile_shadow.png", kShadowOffset);
     spriteChild(root, "Tile", dir + "tile_body.png", {});
     // Partly see-through, so a darkened or pulsing body tints the whole top face.
     spriteChild(root, "TileInnerArea", dir + "tile_inner.png", kTopFaceCentre, {1, 1, 1, 0.55f});
@@ -182,6 +185,9 @@ void buildPlainTile(SceneObject& root) {
     body->setSharedMaterial(normal);
     auto* collider = root.addComponent<engine::BoxCollider>();
     collider->size = {kPlainBodySize.x, kPlainBodySize.y, 1};
+
+    // Drawn just behind the body; the board moves it behind the body's whole layer.
+    spriteChild(root, "TileShadow", "styles/flat/tile_shadow.png", kShadowOffset + Vec3{0, 0, 0.05f});
 
     auto* tile = root.addComponent<TileController>();
     auto dark = std::make_shared<engine::Material>();
@@ -253,6 +259,18 @@ engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Tem
     }
     donor->destroy();
     return marker;
+}
+
+engine::SceneObject* makeFocusRing(engine::World& world, const engine::Template& tileTemplate,
+                                   engine::SceneObject* parent) {
+    SceneObject* ring = makeHighlightMarker(world, tileTemplate, parent);
+    if (!ring) return nullptr;
+    ring->setName("FocusRing");
+    if (auto* sr = ring->getComponent<engine::SpriteRenderer>()) {
+        sr->sprite = picture("effects/focus_ring.png");
+        sr->sortingOrder = EFFECTS_SORTING_ORDER + 20;
+    }
+    return ring;
 }
 
 std::vector<std::string> tileArtSetNames() { return {"classic", "clear", "jade"}; }

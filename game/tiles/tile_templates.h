@@ -3,9 +3,9 @@
 // its tiles from the chosen template; the customisation screen offers the
 // styles and art sets by name. Owned by the tiles subsystem.
 //
-// Art is drawn at 10 pixels per world unit: a sprite tile is 15 x 19 units
-// (top face 13.6 x 17.6 plus a 1.4-unit edge to the lower right), a face
-// picture 12 x 16 units.
+// Art is drawn at 10 pixels per world unit: a sprite tile is 15.8 x 19.8
+// units (top face 13.6 x 17.6 plus a 2.2-unit edge to the lower right), a
+// face picture 12 x 16 units.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@ class TileSpritesSet;
 namespace tile_art {
 
 constexpr float PIXELS_PER_UNIT = 10.0f;
+// A sprite tile's thickness, which is also the shift from one layer to the next.
+constexpr float SPRITE_TILE_EDGE = 2.2f;
 // Drawing order of the effects and markers that must show above every tile.
 constexpr int EFFECTS_SORTING_ORDER = 100000;
 
@@ -34,6 +36,11 @@ engine::Template tileHighlighterTemplate();
 // board makes its two markers this way, so they match the chosen style.
 engine::SceneObject* makeHighlightMarker(engine::World& world, const engine::Template& tileTemplate,
                                          engine::SceneObject* parent);
+
+// The ring the keys' focus shows on a tile: a marker made as above, drawn in
+// the focus ring's picture above every tile and effect; null without one.
+engine::SceneObject* makeFocusRing(engine::World& world, const engine::Template& tileTemplate,
+                                   engine::SceneObject* parent);
 
 // "classic", "clear", "jade": the folders under assets/tiles/.
 std::vector<std::string> tileArtSetNames();

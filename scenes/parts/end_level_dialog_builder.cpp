@@ -70,6 +70,9 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   makeStarPicture(w, ribbon, "StarRight", {2.35f, 0.02f, 0}, 0.62f);
 
   ui_builders::makeLabel(w, "BestTimeText", "", {0, -1.3f, 0}, 0.34f, root, kContentOrder)->color = kGrey;
+  // Which deal this was (to play it again by its number) and the undos it took.
+  ui_builders::makeLabel(w, "DealText", "", {-3.2f, 1.3f, 0}, 0.28f, root, kContentOrder)->color = kGrey;
+  ui_builders::makeLabel(w, "UndosText", "", {3.2f, 1.3f, 0}, 0.28f, root, kContentOrder)->color = kGrey;
 
   // On a level's first win there is no best to beat: the time is the record.
   auto* firstWin = ui_builders::makeLabel(w, "FirstWinText", "Your first win on this board", {0, -0.8f, 0}, 0.42f,
@@ -80,19 +83,21 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   const bool relayed = options.boardButtonHandler != nullptr;
   auto makeDialogButton = [&](const char* name, const char* label, float x) {
     auto* b = ui_builders::makeButton<GenericButton>(
-        w, {.name = name, .position = {x, -2.4f, 0}, .parent = root, .label = label, .width = 2.7f,
+        w, {.name = name, .position = {x, -2.4f, 0}, .parent = root, .label = label, .width = 2.2f,
             .sortingOrder = kContentOrder});
     b->mButtonHandler = dialog;
     return b;
   };
-  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Next board", -3.1f);
-  auto* restart = makeDialogButton("RestartButton", "Play again", 0);
-  auto* quit = makeDialogButton("QuitButton", "Menu", 3.1f);
-  ui_builders::linkRow({next, restart, quit}, /*wrap=*/true);
+  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Next board", -3.45f);
+  auto* restart = makeDialogButton("RestartButton", "Play again", -1.15f);
+  auto* newDeal = makeDialogButton("NewDealButton", "New deal", 1.15f);
+  auto* quit = makeDialogButton("QuitButton", "Menu", 3.45f);
+  ui_builders::linkRow({next, restart, newDeal, quit}, /*wrap=*/true);
 
   dialog->mContinueButton = &next->object();
   dialog->restartButton = &restart->object();
   dialog->quitButton = &quit->object();
+  dialog->newDealButton = &newDeal->object();
   dialog->activeButton = next;
   if (relayed) dialog->boardButtonHandler = options.boardButtonHandler;
   root->addComponent<ButtonController>();

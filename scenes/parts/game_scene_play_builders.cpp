@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
 #include "engine/render/texture.h"
 #include "engine/scene_object.h"
@@ -16,6 +18,8 @@
 #include "game/board/shuffle_button.h"
 #include "game/tiles/tile_controller_2d.h"
 #include "game/tiles/tile_templates.h"
+#include "game/ui/button_controller.h"
+#include "game/ui/button_tooltips.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/ui_builders.h"
 
@@ -30,9 +34,11 @@ namespace {
 constexpr Color GOLD{1.0f, 0.79f, 0.30f, 1};
 constexpr Color DIM{0.55f, 0.62f, 0.64f, 1};
 constexpr Color AQUA{0.1f, 0.7f, 0.9f, 1};
-constexpr float BUTTON_WIDTH = 0.92f;
+constexpr float BUTTON_WIDTH = 0.8f;
 constexpr int BAR_ORDER = 10;
 constexpr int DIALOG_ORDER = 200;
+// Over the board and the bar, under the dialogs.
+constexpr int TOOLTIP_ORDER = 150;
 
 void putOnGuiLayer(SceneObject& o) {
   o.setLayer(GUI_LAYER);
@@ -96,7 +102,7 @@ engine::ParticleEffect* effectUnder(engine::World& w, SceneObject* parent, const
   return effect;
 }
 
-// The settings below are in the tile container's units: a tile is 15 x 19.
+// The settings below are in the tile container's units: a tile is about 16 x 20.
 engine::ParticleSettings pickupBurst() {
   engine::ParticleSettings s;
   s.duration = 0.6f;
@@ -169,30 +175,90 @@ engine::ParticleSettings winConfetti() {
 }  // namespace
 
 void buildSideBarButtons(engine::World& w, SceneObject& bar, BoardScreenController& board) {
-  // Aids above, the game's own buttons below, a little gap between.
-  barButton<RubberButton>(w, bar, board, "ZoomInButton", "icon_zoom_in.png", 3.5f);
-  barButton<RubberButton>(w, bar, board, "ZoomOutButton", "icon_zoom_out.png", 3.5f);
-  barButton<RubberButton>(w, bar, board, "ShowMovableButton", "icon_eye_on.png", 2.55f);
-  barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.55f);
+  // Aids above, the pause in the middle, the game's own buttons below. Each
+  // entry is one place; paired buttons share it and one of them shows.
+  struct Place {
+    std::vector<GenericButton*> buttons;
+  };
+  std::vector<Place> places;
+  auto add = [&](std::vector<GenericButton*> buttons) { places.push_back({std::move(buttons)}); };
 
-  auto* hint = barButton<HintButton>(w, bar, board, "HintButton", "icon_hint.png", 1.6f);
+  add({barButton<RubberButton>(w, bar, board, "ZoomInButton", "icon_zoom_in.png", 3.55f),
+       barButton<RubberButton>(w, bar, board, "ZoomOutButton", "icon_zoom_out.png", 3.55f)});
+  add({barButton<RubberButton>(w, bar, board, "ShowMovableButton", "icon_eye_on.png", 2.73f),
+       barButton<RubberButton>(w, bar, board, "HideMovableButton", "icon_eye_off.png", 2.73f)});
+
+  auto* hint = barButton<HintButton>(w, bar, board, "HintButton", "icon_hint.png", 1.91f);
   hint->numOfRemainingHint = HINTS_PER_BOARD;
   hint->numOfTotalHints = HINTS_PER_BOARD;
-  badge(w, hint->object(), "CounterText", "", {0.36f, 0.3f, -0.1f}, 0.22f, GOLD);
+  badge(w, hint->object(), "CounterText", "", {0.34f, 0.28f, -0.1f}, 0.22f, GOLD);
   SceneObject* unlimitedHints = w.createObject("UnlimitedIndicator", &hint->object());
-  unlimitedHints->setLocalPosition({0.36f, 0.3f, -0.1f});
+  unlimitedHints->setLocalPosition({0.34f, 0.28f, -0.1f});
   badge(w, *unlimitedHints, "Text", "\u221E", {0, 0, 0}, 0.45f, GOLD);
+  add({hint});
 
-  auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 0.55f);
-  addShuffleIndicators(w, shuffle->object(), -0.42f, 0.17f, BAR_ORDER + 5);
+  auto* shuffle = barButton<ShuffleButton>(w, bar, board, "ShuffleButton", "icon_shuffle.png", 1.09f);
+  addShuffleIndicators(w, shuffle->object(), -0.4f, 0.17f, BAR_ORDER + 5);
+  add({shuffle});
+  add({barButton<RubberButton>(w, bar, board, "UndoButton", "icon_undo.png", 0.15f)});
 
-  barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -0.85f);
-  barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -1.8f);
-  barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -2.75f);
-  barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.7f);
+  // The game screen answers it; the scene links it there.
+  add({barButton<RubberButton>(w, bar, board, "PauseButton", "icon_pause.png", -0.67f)});
+  add({barButton<RubberButton>(w, bar, board, "OptionsButton", "icon_options.png", -1.49f)});
+  add({barButton<RubberButton>(w, bar, board, "HelpButton", "icon_help.png", -2.31f)});
+  // Opens the choice of the same deal or a new one.
+  add({barButton<RubberButton>(w, bar, board, "RestartButton", "icon_restart.png", -3.13f)});
+  add({barButton<RubberButton>(w, bar, board, "QuitButton", "icon_home.png", -3.95f)});
   // Shown by the board only in debug mode.
-  barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.65f);
+  add({barButton<RubberButton>(w, bar, board, "CheatButton", "icon_play.png", -4.65f)});
+
+  // The navigator steps to the nearest place that shows a button: every
+  // later button is a down neighbour, nearest first, every earlier one an up
+  // neighbour, so a switched-off twin is stepped over.
+  for (size_t i = 0; i < places.size(); ++i) {
+    for (GenericButton* b : places[i].buttons) {
+      for (size_t j = i + 1; j < places.size(); ++j)
+        for (GenericButton* n : places[j].buttons) b->tabbingDown.emplace_back(n);
+      for (size_t j = i; j-- > 0;)
+        for (GenericButton* n : places[j].buttons) b->tabbingUp.emplace_back(n);
+    }
+  }
+  // Off until the player hands the keys to the side bar (Tab, a shoulder button).
+  bar.addComponent<ButtonController>()->setEnabled(false);
   putOnGuiLayer(bar);
+}
+
+void buildSideBarTips(engine::World& w, SceneObject& bar, engine::Camera& guiCamera, float barRightX) {
+  auto* tips = bar.addComponent<ButtonTooltips>();
+  tips->camera = &guiCamera;
+  tips->tooltipLeftX = barRightX + 0.12f;
+  const std::string cost = " \u2014 ";
+  tips->tips = {
+      {"ZoomInButton", "Zoom in (+)"},
+      {"ZoomOutButton", "Zoom out (\u2212)"},
+      {"ShowMovableButton", "Show movable tiles (M)" + cost + "clock runs double"},
+      {"HideMovableButton", "Hide movable tiles (M)"},
+      {"HintButton", "Hint (H)" + cost + "+30 s"},
+      {"ShuffleButton", "Shuffle (S)" + cost + "+120 s"},
+      {"UndoButton", "Undo (Ctrl+Z)" + cost + "+15 s"},
+      {"PauseButton", "Pause (P or Space)"},
+      {"OptionsButton", "Options (Esc)"},
+      {"HelpButton", "How to play"},
+      {"RestartButton", "Restart: the same deal or a new one"},
+      {"QuitButton", "Back to the title"},
+      {"CheatButton", "Play a pair (debug)"},
+  };
+  SceneObject* tip = w.createObject("Tooltip");
+  tip->setPosition({0, 0, -3});
+  SceneObject* backdrop = w.createObject("Backdrop", tip);
+  auto* sheet = backdrop->addComponent<engine::SpriteRenderer>();
+  sheet->sprite = engine::Sprite::whole(engine::whiteTexture());
+  sheet->color = {0.05f, 0.1f, 0.11f, 0.92f};
+  sheet->sortingOrder = TOOLTIP_ORDER;
+  auto* text = ui_builders::makeLabel(w, "Text", "", {0, 0, -0.1f}, 0.26f, tip, TOOLTIP_ORDER + 1);
+  text->color = ui_builders::PANEL_WHITE;
+  tips->tooltip = tip;
+  putOnGuiLayer(*tip);
 }
 
 void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
@@ -201,12 +267,15 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
           .text = "No more moves.\nNo pair of free tiles is left.", .sortingOrder = DIALOG_ORDER},
       true);
   auto* dialogShuffle = ui_builders::makeButton<ShuffleButton>(
-      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-1.4f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
-          .label = "Shuffle", .width = 2.4f, .sortingOrder = DIALOG_ORDER + 5});
+      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-2.3f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
+          .label = "Shuffle", .width = 2.1f, .sortingOrder = DIALOG_ORDER + 5});
   dialogShuffle->mButtonHandler = &board;
   addShuffleIndicators(w, dialogShuffle->object(), -0.5f, 0.2f, DIALOG_ORDER + 10);
   noMoreMoves->shuffleButton = dialogShuffle;
-  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {1.4f, -0.9f, -0.1f});
+  // In the shuffle's place when none is left: a stuck board can always start again.
+  dialogButton(w, noMoreMoves->object(), board, "RestartOnNoMoreMovesButton", "Restart", {-2.3f, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), board, "UndoOnNoMoreMovesButton", "Undo", {0, -0.9f, -0.1f}, 2.1f);
+  dialogButton(w, noMoreMoves->object(), *noMoreMoves, "OkButton", "OK", {2.3f, -0.9f, -0.1f}, 2.1f);
 
   auto* message = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "MessagePopupDialog", .parkedPosition = {0, -12, -5}, .size = {7, 4}, .sortingOrder = DIALOG_ORDER},
@@ -226,14 +295,33 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
 
+  // The side bar restart's choice: this deal again, or a fresh one.
+  auto* restartChoice = ui_builders::makeDialog<GenericDialogController>(
+      w, {.name = "RestartChoiceDialog", .parkedPosition = {0, -16, -5}, .size = {8.4f, 3.8f},
+          .text = "Start this board again?", .sortingOrder = DIALOG_ORDER},
+      true);
+  dialogButton(w, restartChoice->object(), board, "RestartSameDealButton", "Same deal", {-2.6f, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "NewDealButton", "New deal", {0, -0.8f, -0.1f}, 2.3f);
+  dialogButton(w, restartChoice->object(), board, "CancelRestartButton", "Cancel", {2.6f, -0.8f, -0.1f}, 2.3f);
+  board.restartChoiceDialog = restartChoice;
+
   auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
       w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
           .sortingOrder = DIALOG_ORDER},
       true);
+  // Opened by the board when the solver proves the board dead; its one action is the board's.
+  auto* deadEnd = ui_builders::makeDialog<MessageDialogController>(
+      w, {.name = "DeadEndNoticeDialog", .parkedPosition = {0, 18, -5}, .size = {7.5f, 3.6f},
+          .text = BoardScreenController::DEAD_END_NOTICE_TEXT, .sortingOrder = DIALOG_ORDER},
+      true);
+  dialogButton(w, deadEnd->object(), board, "DeadEndBackButton", "Go back", {-1.4f, -0.95f, -0.1f});
+  dialogButton(w, deadEnd->object(), *deadEnd, "OkButton", "OK", {1.4f, -0.95f, -0.1f});
+  board.deadEndNotice = deadEnd;
   for (GenericDialogController* dialog :
-       {static_cast<GenericDialogController*>(noMoreMoves), static_cast<GenericDialogController*>(message),
+       {static_cast<GenericDialogController*>(deadEnd), static_cast<GenericDialogController*>(noMoreMoves),
+        static_cast<GenericDialogController*>(message),
         static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
-        static_cast<GenericDialogController*>(shuffling)})
+        static_cast<GenericDialogController*>(shuffling), restartChoice})
     putOnGuiLayer(dialog->object());
 }
 

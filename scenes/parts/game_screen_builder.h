@@ -1,6 +1,6 @@
 // The game screen's part of "GameScene": the screen behaviour with the menu
-// bar placement, the full-screen unpause button, the "PausedText" label and
-// the end-of-level dialog. The game scene's builder calls it once, after the
+// bar placement, the full-screen unpause button, the "PausedText" label, the
+// paused panel that hides the board and the end-of-level dialog. The game scene's builder calls it once, after the
 // cameras and the bar exist, and hands it the board screen so that the
 // dialog's end-of-board buttons reach the board. A scene part, for progression.
 #pragma once
@@ -11,6 +11,7 @@
 class EndLevelDialogController;
 class GameScreenController;
 class GameUI;
+class GenericDialogController;
 class GGUIButton;
 
 struct GameScreenParts {
@@ -18,7 +19,12 @@ struct GameScreenParts {
   GameUI* gameUI = nullptr;
   GGUIButton* unpauseButton = nullptr;
   EndLevelDialogController* endLevelDialog = nullptr;
+  GenericDialogController* pausedDialog = nullptr;
 };
+
+// "PausedDialog": an opaque cover over the whole view with a small panel
+// saying how to go on, switched on and off at once (no animation).
+GenericDialogController* buildPausedDialog(engine::World& world, int drawingLayer);
 
 // `dialog.boardButtonHandler` should be the board screen.
 GameScreenParts buildGameScreenFlow(engine::World& world, const EndLevelDialogOptions& dialog);

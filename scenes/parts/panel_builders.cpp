@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "engine/physics.h"
 #include "engine/render/renderer.h"
@@ -183,16 +184,40 @@ void link(GenericButton* from, std::vector<engine::Weak<GenericButton>> GenericB
 // ---------------------------------------------------------------- help content
 
 const char* const HELP_TEXT =
-    "Take the tiles away in matching pairs until the board is empty.\n"
-    "A tile is free when no tile lies on it and its left or right side is open.\n"
-    "Choose a free tile, then a second free tile with the same face.\n"
+    "Take the tiles away in matching pairs until\n"
+    "the board is empty. A tile is free when no tile\n"
+    "lies on it and its left or right side is open.\n"
+    "Choose a free tile, then a second free tile\n"
+    "with the same face.\n"
     "\n"
-    "Every board is dealt so that it can be cleared. When you are stuck,\n"
-    "a hint shows a pair, the eye marks the free tiles and a shuffle deals\n"
-    "the rest anew. Each aid adds a little to your time.\n"
-    "\n"
-    "Keys and gamepads: the arrows move, Enter or A chooses,\n"
-    "Esc or B opens the options.";
+    "Every board is dealt so that it can be cleared.\n"
+    "When you are stuck, a hint shows a pair, the eye\n"
+    "marks the free tiles, a shuffle deals the rest anew\n"
+    "and the curved arrow takes your last pair back.\n"
+    "Each aid and each undo adds a little to your time.";
+
+// The keys, in two columns: what to press, and what it does.
+const char* const HELP_KEYS_LEFT =
+    "Arrows, D-pad or stick: move the ring\n"
+    "Enter or A: take the tile in the ring\n"
+    "Tab or a shoulder button: the side bar\n"
+    "Esc or B: put the tile down, then options";
+const char* const HELP_KEYS_RIGHT =
+    "H hint   S shuffle   M movable tiles\n"
+    "P, Space or Start: pause   + / \u2212 zoom\n"
+    "Ctrl+Z or Backspace: undo   Ctrl+Y: redo\n"
+    "Gamepad X: undo   Ctrl+Shift+Z: redo";
+
+// A picture of assets/ui on the help board, `width` world units wide.
+void helpPicture(engine::World& w, SceneObject& root, const char* name, const char* file, Vec3 at, float width,
+                 int order) {
+  SceneObject* o = w.createObject(name, &root);
+  o->setLocalPosition(at);
+  auto* picture = o->addComponent<engine::SpriteRenderer>();
+  const engine::TextureRef texture = engine::loadTexture(ui_builders::uiPicturePath(file));
+  picture->sprite = engine::Sprite::whole(texture, texture ? static_cast<float>(texture->width()) / width : 100.0f);
+  picture->sortingOrder = order;
+}
 
 // The help board's texts and buttons on `root`, at depth z (the in-game
 // board is drawn by the main camera, in front of the tiles).
@@ -203,9 +228,25 @@ HelpBoardController* fillHelpBoard(engine::World& w, SceneObject& root, bool wit
   // A veil only in a game: on the title the board waits parked near the
   // view, where a veil would dim the menu.
   addPanel(w, root, size, HELP_ORDER, !withAcknowledgements, "How to play", z);
-  auto* body = caption(w, root, "HelpText", HELP_TEXT, {0, 0.25f, z - 0.05f}, 0.3f, HELP_ORDER + 1,
+  // The rules on the left, a free and a blocked tile drawn on the right, the
+  // keys along the bottom.
+  auto* body = caption(w, root, "HelpText", HELP_TEXT, {-5.1f, 1.0f, z - 0.05f}, 0.27f, HELP_ORDER + 1,
                        ui_builders::DARK_TEAL);
+  body->anchor = engine::TextAnchor::MiddleLeft;
   body->alignment = engine::TextAlign::Left;
+  helpPicture(w, root, "FreeTilePicture", "help_free_tile.png", {2.7f, 2.15f, z - 0.05f}, 2.2f, HELP_ORDER + 1);
+  caption(w, root, "FreeTileCaption", "Free: nothing on it, a side open", {2.7f, 1.17f, z - 0.05f}, 0.22f,
+          HELP_ORDER + 1, ui_builders::DARK_TEAL);
+  helpPicture(w, root, "BlockedTilePicture", "help_blocked_tile.png", {2.7f, 0.0f, z - 0.05f}, 3.2f,
+              HELP_ORDER + 1);
+  caption(w, root, "BlockedTileCaption", "Blocked: a tile on it, or both sides shut", {2.7f, -0.98f, z - 0.05f},
+          0.22f, HELP_ORDER + 1, ui_builders::DARK_TEAL);
+  for (const auto& [name, text, x] : {std::tuple{"HelpKeysLeft", HELP_KEYS_LEFT, -5.1f},
+                                      std::tuple{"HelpKeysRight", HELP_KEYS_RIGHT, 0.5f}}) {
+    auto* keys = caption(w, root, name, text, {x, -1.85f, z - 0.05f}, 0.22f, HELP_ORDER + 1, ui_builders::DARK_TEAL);
+    keys->anchor = engine::TextAnchor::MiddleLeft;
+    keys->alignment = engine::TextAlign::Left;
+  }
 
   const int order = HELP_ORDER + 10;
   std::vector<GenericButton*> row;

@@ -9,6 +9,7 @@
 
 #include "engine/render/text_label.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
@@ -56,8 +57,9 @@ TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     EXPECT_EQ(tw.clock().targetFrameRate(), 25);
     const size_t tiles = board->mAllTileControllersArray.size();
     EXPECT_GT(tiles, 0u);
-    EXPECT_EQ(labelText(tw, "TileStat/Text"), std::to_string(tiles));
+    EXPECT_EQ(labelText(tw, "TileStat/Text").rfind(std::to_string(tiles) + " tiles\n", 0), 0u);
     EXPECT_EQ(labelText(tw, "Timer/BestTimeText"), "BEST: 01:05");
+    EXPECT_EQ(labelText(tw, "Timer/DifficultyText"), difficultyStars(shippedLevelRating(1)));
     EXPECT_EQ(labelText(tw, "Timer/Text"), "00:00");
 
     // The whole board lies in the view, right of the side bar.

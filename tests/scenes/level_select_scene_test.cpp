@@ -9,6 +9,7 @@
 #include "engine/render/text_label.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
+#include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/tiles/layout_document.h"
 #include "game/progression/level_button.h"
@@ -16,6 +17,7 @@
 #include "game/util/show_after_flag.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
+#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -64,6 +66,11 @@ TEST_F(LevelSelectScene, CardsShowTheBoardsAndAFreshStartOpensOnTheFirstPage) {
   EXPECT_NE(tw.find("3/MedalIcon"), nullptr);
   EXPECT_EQ(tw.find("4/MedalIcon"), nullptr);
   EXPECT_EQ(text(tw, "4/TimeText"), "00:00");
+  // Each card shows its level's measured difficulty from the ratings file.
+  for (int level : {1, 6}) {
+    ASSERT_NE(shippedLevelRating(level), 0);
+    EXPECT_EQ(text(tw, std::to_string(level) + "/Difficulty"), difficultyStars(shippedLevelRating(level)));
+  }
   EXPECT_TRUE(button->isThumbImageAvailable);
   // Rating waits for more won levels.
   EXPECT_EQ(tw.find("RateButton"), nullptr);
@@ -180,6 +187,7 @@ TEST_F(LevelSelectScene, ACardLeadsThroughTheTileChoiceToItsBoard) {
   ASSERT_TRUE(tw.run().runUntil(
       [&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
   EXPECT_EQ(static_cast<int>(board->mAllTileControllersArray.size()), readLayout(layout).tileCount());
+  EXPECT_EQ(text(tw, "Timer/DifficultyText"), difficultyStars(shippedLevelRating(5)));
 }
 
 }  // namespace

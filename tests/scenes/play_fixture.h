@@ -59,6 +59,16 @@ struct GameSceneTest : ::testing::Test {
 
   void loadBoard(const std::string& xml) {
     chooseGameSceneBoard(tw.world(), xml, LEVEL);
+    loadChosenBoard();
+  }
+  // A shipped level, as the level select would choose it.
+  void loadLevel(int level) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), level, error)) << error;
+    loadChosenBoard();
+  }
+  // Loads the game scene on the board chosen and waits for the deal.
+  void loadChosenBoard() {
     ASSERT_TRUE(tw.load("GameScene"));
     board = tw.world().findFirst<BoardScreenController>();
     ASSERT_NE(board, nullptr);

@@ -368,7 +368,8 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
       {"back while shuffling", [&] { press("ShuffleButton"); tw.run().pressKey(engine::Key::Escape); }, "LevelSelectScene"},
       {"back after the win", [&] { board->mIsGameOver = true; tw.run().pressKey(engine::Key::Escape); }, "TitleScene"},
       {"quit", [&] { press("QuitButton"); }, "TitleScene"},
-      {"restart", [&] { press("RestartButton"); }, "GameScene"},
+      {"restart, same deal", [&] { press("RestartButton"); press("RestartSameDealButton"); }, "GameScene"},
+      {"restart, new deal", [&] { press("RestartButton"); press("NewDealButton"); }, "GameScene"},
       {"next board",
        [&] {
          // The end-of-level dialog's button; the dialog belongs to the game screen's part.

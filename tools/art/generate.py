@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from artlib import backgrounds, effects, faces, icons, preview, styles, ui  # noqa: E402
+from artlib import backgrounds, effects, faces, help_pictures, icons, preview, styles, ui  # noqa: E402
 
 
 def main():
@@ -25,7 +25,7 @@ def main():
     args = parser.parse_args()
 
     os.makedirs(os.path.join(args.assets, "tiles"), exist_ok=True)
-    for step in (faces, styles, backgrounds, effects, ui, icons):
+    for step in (faces, styles, backgrounds, effects, ui, icons, help_pictures):
         step.generate(args.assets)
     if not args.no_preview:
         preview.generate(args.assets, args.out)

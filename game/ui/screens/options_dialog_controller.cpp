@@ -106,7 +106,8 @@ void OptionsDialogController::HandleButtonClick(GenericButton& button) {
   } else if (name == "RestartButton") {
     clickSound();
     Show(false);
-    // The board starts again from scratch, straight away.
+    // The board starts again from scratch, straight away, with the same deal.
+    if (auto* board = world().findFirst<BoardScreenController>()) board->keepDealForNextStart();
     world().loadScene(world().currentSceneName());
   } else {
     engine::log::debug("OptionsDialog: no action for " + name);

@@ -12,6 +12,7 @@
 #include "engine/url_opener.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/board/saved_board.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/slider_bar.h"
@@ -222,8 +223,23 @@ void TitleScreenController::PromptToLoadGame() {
 
 void TitleScreenController::YesNoDialogClosed(const engine::Value&) {
   bool continueSaved = yesNoDialogController && yesNoDialogController->isYes;
-  goThroughLoadingScene(continueSaved ? LevelManager::GetGameSceneName(LevelManager::GetLastPlayedLevelNumber())
-                                      : "LevelSelectScene");
+  // The saved board names the scene that plays it; the level's own scene
+  // name belongs to layouts with a scene per level, which this game has not.
+  std::optional<SavedBoard> saved = continueSaved ? saved_board::load() : std::nullopt;
+  if (saved) {
+    saved_board::requestResume();
+    goThroughLoadingScene(saved->sceneName);
+    return;
+  }
+  saved_board::drop();
+  goThroughLoadingScene("LevelSelectScene");
+}
+
+void SavedBoardPrompt::update() {
+  if (asked_) return;
+  asked_ = true;
+  if (!saved_board::exists()) return;
+  if (engine::SceneObject* screen = world().findWithTag(screenTag)) screen->send("PromptToLoadGame");
 }
 
 void TitleScreenController::Quit() { world().quit(); }

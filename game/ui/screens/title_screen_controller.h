@@ -92,6 +92,18 @@ class TitleScreenController : public ScreenController {
   UIEvents* uiEvents() const;
 };
 
+// Scene wiring of the continue prompt: on its first update, once the title
+// screen has set up its dialog, asks the screen tagged `screenTag` to
+// "PromptToLoadGame" when a saved board can be taken up again.
+class SavedBoardPrompt : public engine::Behaviour {
+ public:
+  std::string screenTag = "TitleScreen";
+  void update() override;
+
+ private:
+  bool asked_ = false;
+};
+
 class TitleBoardController : public SectionController {
  public:
   engine::Weak<TitleScreenController> screenController;

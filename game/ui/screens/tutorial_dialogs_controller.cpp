@@ -50,7 +50,8 @@ void TutorialDialogsController::Show(bool shouldShow, bool, const std::string& p
     if (!o) continue;
     o->setActive(shouldShow && (o->name() == pageName || isSharedPart(o->name())));
   }
-  timeWhenShown = engine::time().time();
+  // Real time: the tutorial holds the game clock while it shows.
+  timeWhenShown = engine::time().unscaledTime();
   SetDialogVisibleFlags(shouldShow);
   ActivateButtonController();
   object().setActive(shouldShow);
@@ -62,7 +63,7 @@ void TutorialDialogsController::Hide() {
 }
 
 bool TutorialDialogsController::shownLongEnough() const {
-  return engine::time().time() - timeWhenShown > TAP_GRACE_SECONDS;
+  return engine::time().unscaledTime() - timeWhenShown > TAP_GRACE_SECONDS;
 }
 
 void TutorialDialogsController::onPointerUp() {

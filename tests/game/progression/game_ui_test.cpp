@@ -50,7 +50,7 @@ void expectNear(engine::Vec3 a, engine::Vec3 b) {
 
 TEST_F(GameUITest, BarSitsInTheSafeAreaAndFollowsAResize) {
   expectNear(bar->position(), expectedBarPosition());
-  EXPECT_LT(tileStat->position().x, -1000);
+  EXPECT_GT(tileStat->position().x, -100);  // left where the scene put it, not parked off screen
   EXPECT_FALSE(tileStat->getComponent<engine::BoxCollider>()->enabled());
 
   tw.world().screen().setSize(1000, 1000);

@@ -113,11 +113,11 @@ TEST_F(SpriteTile, ACoveredTileShowsOnlyItsBody) {
 
 TEST_F(SpriteTile, GeometryComesFromItsMeasuringBoxes) {
     TileController2D* tile = makeTile<TileController2D>("ivory");
-    EXPECT_NEAR(tile->getWidth(), 15.0f, 1e-5);
-    EXPECT_NEAR(tile->getHeight(), 19.0f, 1e-5);
-    EXPECT_NEAR(tile->getHalfHeight(), 9.5f, 1e-5);
-    EXPECT_NEAR(tile->getOffsetWidth(), 1.4f, 1e-5);
-    EXPECT_NEAR(tile->getOffsetHeight(), 1.4f, 1e-5);
+    EXPECT_NEAR(tile->getWidth(), 15.8f, 1e-5);
+    EXPECT_NEAR(tile->getHeight(), 19.8f, 1e-5);
+    EXPECT_NEAR(tile->getHalfHeight(), 9.9f, 1e-5);
+    EXPECT_NEAR(tile->getOffsetWidth(), 2.2f, 1e-5);
+    EXPECT_NEAR(tile->getOffsetHeight(), 2.2f, 1e-5);
     EXPECT_NEAR(tile->getFaceWidth(), 12.4f, 1e-5);
     EXPECT_NEAR(tile->getFaceHeight(), 16.4f, 1e-5);
     EXPECT_FALSE(tile->object().find("Dimensions")->activeSelf()) << "measuring boxes leave play";

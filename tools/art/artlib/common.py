@@ -181,3 +181,17 @@ def shadow_of(path_fn, w, h, offset, radius, color):
     ctx.fill()
     blur_alpha_surface(surf, radius)
     return surf
+
+
+def paint_fitted(ctx, pic, x, y, w, h, radius, margin=4):
+    """Paints `pic` scaled to fit the box (x, y, w, h) less `margin`, centred and
+    clipped to the box's rounded outline: a face on its tile."""
+    s = min(w / (pic.get_width() + margin), h / (pic.get_height() + margin))
+    ctx.save()
+    rounded_rect(ctx, x, y, w, h, radius)
+    ctx.clip()
+    ctx.translate(x + (w - pic.get_width() * s) / 2, y + (h - pic.get_height() * s) / 2)
+    ctx.scale(s, s)
+    ctx.set_source_surface(pic, 0, 0)
+    ctx.paint()
+    ctx.restore()

@@ -12,34 +12,51 @@ from .styles import PLAIN, SPRITE
 HIGHLIGHT_MARGIN = 18
 
 
-def highlight_marker(w, h, ex, ey, r):
-    """A glow frame around a whole body: the top face (w x h, corner radius r) swept
-    along its depth edge (ex, ey)."""
+def _swept_outline(ctx, w, h, ex, ey, r, grow):
+    """The path of a whole body (its top face swept along the edge), grown by
+    `grow` on every side, inside a marker's margin."""
     m = HIGHLIGHT_MARGIN
-    surf, ctx = new_surface(w + ex + 2 * m, h + ey + 2 * m)
     steps = max(ex, ey)
+    for s in range(steps + 1):
+        f = s / steps
+        rounded_rect(ctx, m + ex * f - grow, m + ey * f - grow, w + 2 * grow, h + 2 * grow, r + grow)
 
-    def outline(c, grow):
-        for s in range(steps + 1):
-            f = s / steps
-            rounded_rect(c, m + ex * f - grow, m + ey * f - grow, w + 2 * grow, h + 2 * grow, r + grow)
 
+def _paint_glow(ctx, surf, outline, grow, colour, blur, times=1):
+    """A soft glow round the body's outline (grown by `grow`), painted `times` over."""
     glow, gctx = new_surface(surf.get_width(), surf.get_height())
-    outline(gctx, 9)
-    set_color(gctx, rgb("#4fd2ff", 1.0))
+    outline(gctx, grow)
+    set_color(gctx, colour)
     gctx.fill()
-    blur_alpha_surface(glow, 5)
-    ctx.set_source_surface(glow, 0, 0)
-    ctx.paint()
-    ctx.set_source_surface(glow, 0, 0)
-    ctx.paint()
+    blur_alpha_surface(glow, blur)
+    for _ in range(times):
+        ctx.set_source_surface(glow, 0, 0)
+        ctx.paint()
+
+
+def _cut_body(ctx, outline):
+    """Clears the body's own footprint, so a frame never covers the tile."""
     import cairo
-    # Leave the tile itself unobscured: cut the body's footprint out of the glow.
     ctx.set_operator(cairo.OPERATOR_DEST_OUT)
     outline(ctx, 0)
     set_color(ctx, (0, 0, 0, 1))
     ctx.fill()
     ctx.set_operator(cairo.OPERATOR_OVER)
+
+
+def highlight_marker(w, h, ex, ey, r):
+    """A glow frame around a whole body: the top face (w x h, corner radius r) swept
+    along its depth edge (ex, ey)."""
+    m = HIGHLIGHT_MARGIN
+    surf, ctx = new_surface(w + ex + 2 * m, h + ey + 2 * m)
+
+    def outline(c, grow):
+        _swept_outline(c, w, h, ex, ey, r, grow)
+
+    _paint_glow(ctx, surf, outline, 9, rgb("#4fd2ff", 1.0), 5, times=2)
+    import cairo
+    # Leave the tile itself unobscured: cut the body's footprint out of the glow.
+    _cut_body(ctx, outline)
     # A crisp bright line hugging the body, and one just inside the top face, so the
     # frame reads even where neighbours leave no room for the glow.
     outline_ring = new_surface(surf.get_width(), surf.get_height())
@@ -56,6 +73,42 @@ def highlight_marker(w, h, ex, ey, r):
     rounded_rect(ctx, m + 2.5, m + 2.5, w - 5, h - 5, r - 2)
     set_color(ctx, rgb("#27b6ef", 0.95))
     ctx.set_line_width(4)
+    ctx.stroke()
+    return surf
+
+
+def focus_ring(w, h, ex, ey, r):
+    """The keyboard's focus ring: the same frame as the highlight marker (so it
+    sits on a tile the same way) but a bold amber band with a dark rim, which
+    reads on light tiles, on the felt and beside the marker's cyan glow."""
+    import cairo
+    m = HIGHLIGHT_MARGIN
+    surf, ctx = new_surface(w + ex + 2 * m, h + ey + 2 * m)
+
+    def outline(c, grow):
+        _swept_outline(c, w, h, ex, ey, r, grow)
+
+    def band(outer, inner, colour):
+        layer, lctx = new_surface(surf.get_width(), surf.get_height())
+        outline(lctx, outer)
+        set_color(lctx, colour)
+        lctx.fill()
+        lctx.set_operator(cairo.OPERATOR_DEST_OUT)
+        outline(lctx, inner)
+        set_color(lctx, (0, 0, 0, 1))
+        lctx.fill()
+        ctx.set_source_surface(layer, 0, 0)
+        ctx.paint()
+
+    _paint_glow(ctx, surf, outline, 12, rgb("#ffcf4a", 0.9), 4)
+    band(10, 0, rgb("#3a2400", 0.85))
+    band(8.5, 1.5, rgb("#ffb21f", 1.0))
+    band(5, 3.5, rgb("#fff1c2", 1.0))
+    _cut_body(ctx, outline)
+    # A line just inside the top face, so the ring shows where neighbours crowd it.
+    rounded_rect(ctx, m + 3, m + 3, w - 6, h - 6, r - 2)
+    set_color(ctx, rgb("#ffb21f", 0.95))
+    ctx.set_line_width(5)
     ctx.stroke()
     return surf
 
@@ -162,6 +215,7 @@ def generate(out_root):
     d = f"{out_root}/effects"
     g = SPRITE
     save(highlight_marker(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"]), f"{d}/highlight_marker.png")
+    save(focus_ring(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"]), f"{d}/focus_ring.png")
     p = PLAIN
     save(highlight_marker(p["top_w"], p["top_h"], p["edge_x"], p["edge_y"], p["radius"]),
          f"{d}/highlight_marker_flat.png")

@@ -12,7 +12,7 @@ import random
 import cairo
 
 from . import backgrounds, faces, styles
-from .common import new_surface, rgb, rounded_rect, set_color
+from .common import new_surface, paint_fitted, rgb, rounded_rect, set_color
 
 SCREEN_TILE_W = 56.0  # on-screen width of one tile on a full board at 1280x1024
 
@@ -141,15 +141,7 @@ def mock_board(style, art, background, out_path, plain=False):
                     ctx.paint()
             fx, fy, fw, fh = face_box
             pic = face_pics[faces_for[i]]
-            s = min(fw / (pic.get_width() + 4), fh / (pic.get_height() + 4))
-            ctx.save()
-            rounded_rect(ctx, x + fx, y + fy, fw, fh, 8)
-            ctx.clip()
-            ctx.translate(x + fx + (fw - pic.get_width() * s) / 2, y + fy + (fh - pic.get_height() * s) / 2)
-            ctx.scale(s, s)
-            ctx.set_source_surface(tinted(pic, tint) if darkened else pic, 0, 0)
-            ctx.paint()
-            ctx.restore()
+            paint_fitted(ctx, tinted(pic, tint) if darkened else pic, x + fx, y + fy, fw, fh, 8)
     if not plain:
         from . import effects
         g = styles.SPRITE

@@ -16,10 +16,12 @@ from .common import (blur_alpha_surface, linear, mix, new_surface, rgb, rounded_
 PIXELS_PER_UNIT = 10
 
 # Sprite tiles: body = top face (TOP_W x TOP_H at 0,0) + depth edge EDGE px right and down.
-SPRITE = dict(top_w=136, top_h=176, edge=14, radius=12,
+# The edge is the tile's thickness and the per-layer shift: thick enough that a
+# stack of three reads as three at board size (about 9 screen pixels a layer).
+SPRITE = dict(top_w=136, top_h=176, edge=22, radius=12,
               inner=(4, 4, 128, 168, 9),   # x, y, w, h, corner radius inside the body
               mask=(6, 6, 124, 164, 8),
-              shadow_pad=14, shadow_offset=(4, 5), shadow_blur=5)
+              shadow_pad=22, shadow_offset=(4, 5), shadow_blur=8)
 SPRITE["body_w"] = SPRITE["top_w"] + SPRITE["edge"]
 SPRITE["body_h"] = SPRITE["top_h"] + SPRITE["edge"]
 
@@ -31,12 +33,14 @@ PLAIN["edge_y"] = PLAIN["h"] // 10
 PLAIN["top_w"] = PLAIN["w"] - PLAIN["edge_x"]
 PLAIN["top_h"] = PLAIN["h"] - PLAIN["edge_y"]
 
+# The slab (the face's own thickness) is a clear step darker than the top, and the
+# back darker still, so the edge band stands apart from the face of the tile below.
 SPRITE_STYLES = {
-    "ivory": dict(top_hi=rgb("#fdfbf5"), top_lo=rgb("#ece4d2"), slab=rgb("#e3d8c0"),
-                  back=rgb("#b9894d"), back_share=0.45, inner_hi=rgb("#fffefb"),
+    "ivory": dict(top_hi=rgb("#fdfbf5"), top_lo=rgb("#ece4d2"), slab=rgb("#d6c6a2"),
+                  back=rgb("#9a6a32"), back_share=0.5, inner_hi=rgb("#fffefb"),
                   inner_lo=rgb("#f4efe3")),
-    "bamboo": dict(top_hi=rgb("#fbfaf4"), top_lo=rgb("#e6e4d6"), slab=rgb("#dcd9c6"),
-                   back=rgb("#2f7a4c"), back_share=0.6, inner_hi=rgb("#ffffff"),
+    "bamboo": dict(top_hi=rgb("#fbfaf4"), top_lo=rgb("#e6e4d6"), slab=rgb("#cfcbb2"),
+                   back=rgb("#1f6a3c"), back_share=0.6, inner_hi=rgb("#ffffff"),
                    inner_lo=rgb("#f1f1e8")),
 }
 
@@ -140,16 +144,22 @@ def sprite_mask():
     return surf
 
 
+def _body_shadow(w, h, ex, ey, radius):
+    """A body's drop shadow: its outline (top face swept along the edge), blurred.
+    Dark and soft: the board lengthens and darkens it for each layer up."""
+    pad = SPRITE["shadow_pad"]
+    surf, ctx = new_surface(w + ex + 2 * pad, h + ey + 2 * pad)
+    ctx.translate(pad, pad)
+    _silhouette(ctx, w, h, ex, ey, radius)
+    set_color(ctx, (0.03, 0.02, 0.01, 0.72))
+    ctx.fill()
+    blur_alpha_surface(surf, SPRITE["shadow_blur"])
+    return surf
+
+
 def sprite_shadow():
     g = SPRITE
-    pad = g["shadow_pad"]
-    surf, ctx = new_surface(g["body_w"] + 2 * pad, g["body_h"] + 2 * pad)
-    ctx.translate(pad, pad)
-    _silhouette(ctx, g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
-    set_color(ctx, (0.05, 0.04, 0.03, 0.5))
-    ctx.fill()
-    blur_alpha_surface(surf, g["shadow_blur"])
-    return surf
+    return _body_shadow(g["top_w"], g["top_h"], g["edge"], g["edge"], g["radius"])
 
 
 def _top_overlay(fill, border, glow):
@@ -203,8 +213,10 @@ def cant_select_overlay():
     return surf
 
 
-FLAT_COLORS = dict(top=rgb("#f5f2ea"), rim=rgb("#ffffff", 0.9), side_bottom=rgb("#cfc6b4"),
-                   side_right=rgb("#b8ae9a"), back=rgb("#4d7ca8"), line=rgb("#3b3326", 0.5))
+# Flat, but not thin: the bottom side a clear step below the top, the back a deep
+# blue and a dark line round the whole body, so each layer's band shows.
+FLAT_COLORS = dict(top=rgb("#f5f2ea"), rim=rgb("#ffffff", 0.9), side_bottom=rgb("#bdb29a"),
+                   side_right=rgb("#a39780"), back=rgb("#2f5f8f"), line=rgb("#2a241a", 0.7))
 
 
 def plain_texture(dark=False):
@@ -243,6 +255,12 @@ def plain_texture(dark=False):
     return surf
 
 
+def plain_shadow():
+    """The flat style's drop shadow, made as the sprite one."""
+    g = PLAIN
+    return _body_shadow(g["top_w"], g["top_h"], g["edge_x"], g["edge_y"], g["radius"])
+
+
 def generate(out_root):
     for style in SPRITE_STYLES:
         d = f"{out_root}/styles/{style}"
@@ -254,3 +272,4 @@ def generate(out_root):
         save(cant_select_overlay(), f"{d}/cant_select_overlay.png")
     save(plain_texture(False), f"{out_root}/styles/flat/tile_texture.png")
     save(plain_texture(True), f"{out_root}/styles/flat/tile_texture_dark.png")
+    save(plain_shadow(), f"{out_root}/styles/flat/tile_shadow.png")

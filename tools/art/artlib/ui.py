@@ -228,6 +228,22 @@ def icon_restart(ctx):
     _circular_arrow(ctx, math.radians(-60), math.radians(230))
 
 
+def icon_undo(ctx):
+    # A hook back to the left: the last move taken back.
+    ctx.new_path()
+    ctx.move_to(40, 74)
+    ctx.line_to(56, 74)
+    ctx.arc_negative(56, 52, 22, math.radians(90), math.radians(-90))
+    ctx.line_to(34, 30)
+    ctx.set_line_width(STROKE)
+    ctx.stroke()
+    ctx.move_to(12, 30)
+    ctx.line_to(36, 14)
+    ctx.line_to(36, 46)
+    ctx.close_path()
+    ctx.fill()
+
+
 def icon_home(ctx):
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     _line(ctx, (12, 48), (48, 16), (84, 48))
@@ -323,6 +339,12 @@ def icon_play(ctx):
     ctx.stroke()
 
 
+def icon_pause(ctx):
+    for x in (26, 56):
+        rounded_rect(ctx, x, 20, 16, 56, 4)
+        ctx.fill()
+
+
 def icon_close(ctx):
     _line(ctx, (24, 24), (72, 72))
     _line(ctx, (72, 24), (24, 72))
@@ -331,9 +353,9 @@ def icon_close(ctx):
 ICONS = {
     "zoom_in": icon_zoom_in, "zoom_out": icon_zoom_out, "eye_on": icon_eye_on, "eye_off": icon_eye_off,
     "hint": icon_hint, "shuffle": icon_shuffle, "options": icon_options, "help": icon_help,
-    "restart": icon_restart, "home": icon_home, "quit": icon_quit, "sound_on": icon_sound_on,
+    "restart": icon_restart, "undo": icon_undo, "home": icon_home, "quit": icon_quit, "sound_on": icon_sound_on,
     "sound_off": icon_sound_off, "music_on": icon_music_on, "music_off": icon_music_off,
-    "back": icon_back, "play": icon_play, "close": icon_close,
+    "back": icon_back, "play": icon_play, "pause": icon_pause, "close": icon_close,
 }
 
 

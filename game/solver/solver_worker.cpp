@@ -1,0 +1,83 @@
+// The solver's worker thread; see solver_worker.h.
+#include "game/solver/solver_worker.h"
+
+#include <utility>
+
+SolverWorker::SolverWorker(SolverBudget budget, SolveFunction solve)
+    : mBudget(budget), mSolve(solve ? std::move(solve) : SolveFunction(solveBoard)) {
+    mBudget.cancel = &mCancelRunning;
+    mThread = std::thread([this] { run(); });
+}
+
+SolverWorker::~SolverWorker() {
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+        mPendingTicket.reset();
+        mCancelRunning = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
+    {
+        std::lock_guard lock(mMutex);
+        mPendingTicket = ticket;
+        mPendingBoard = std::move(board);
+        mLatestTicket = ticket;
+        mHasLatest = true;
+        mAnswer.reset();
+        mCancelRunning = true;
+    }
+    mWake.notify_all();
+}
+
+void SolverWorker::cancel() {
+    std::lock_guard lock(mMutex);
+    mPendingTicket.reset();
+    mHasLatest = false;
+    mAnswer.reset();
+    mCancelRunning = true;
+}
+
+std::optional<SolverAnswer> SolverWorker::takeAnswer() {
+    std::lock_guard lock(mMutex);
+    std::optional<SolverAnswer> answer = std::move(mAnswer);
+    mAnswer.reset();
+    return answer;
+}
+
+std::optional<SolverAnswer> SolverWorker::waitForAnswer(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mMutex);
+    mAnswered.wait_for(lock, timeout, [this] { return mAnswer.has_value() || !mHasLatest; });
+    std::optional<SolverAnswer> answer = std::move(mAnswer);
+    mAnswer.reset();
+    return answer;
+}
+
+void SolverWorker::run() {
+    while (true) {
+        std::uint64_t ticket = 0;
+        SolverBoard board;
+        {
+            std::unique_lock lock(mMutex);
+            mWake.wait(lock, [this] { return mStopping || mPendingTicket.has_value(); });
+            if (mStopping) return;
+            ticket = *mPendingTicket;
+            board = std::move(mPendingBoard);
+            mPendingTicket.reset();
+            // Cleared under the lock: a submission after this point cancels this search.
+            mCancelRunning = false;
+        }
+        SolverResult result = mSolve(board, mBudget);
+        {
+            std::lock_guard lock(mMutex);
+            if (mStopping) return;
+            // A stale answer (a newer ticket came in, or the request was cancelled) is dropped.
+            if (!mHasLatest || ticket != mLatestTicket || mPendingTicket.has_value()) continue;
+            mAnswer = SolverAnswer{ticket, std::move(result)};
+        }
+        mAnswered.notify_all();
+    }
+}

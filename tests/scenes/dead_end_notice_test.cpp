@@ -1,0 +1,107 @@
+// The solver in the game scene: the dead-end notice comes on the move that
+// kills the board and not before, its action shuffles, and the hint points
+// at the solution's next pair rather than at a pair that kills the board.
+#include "engine/render/particle_effect.h"
+#include "engine/render/text_label.h"
+#include "play_fixture.h"
+
+using play_fixture::GameSceneTest;
+
+namespace {
+
+// Five tiles apart on the bottom, one lying on the first. With the first
+// four of one face and the last two of another, matching the two free ground
+// tiles of the first face leaves the stacked two: dead, though the other
+// pair can still be taken.
+const char* STACK_AND_FOUR = R"(<layout><board><width>18</width><height>2</height></board>
+<layer>100010001000100010
++000000000000000000</layer>
+<layer>100000000000000000
++000000000000000000</layer></layout>)";
+
+struct DeadEndBoard : GameSceneTest {
+  TileController *under = nullptr, *top = nullptr, *a1 = nullptr, *a2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+  void SetUp() override {
+    loadBoard(STACK_AND_FOUR);
+    under = tileAt(0, 0), top = tileAt(1, 0), a1 = tileAt(0, 4), a2 = tileAt(0, 8), b1 = tileAt(0, 12),
+    b2 = tileAt(0, 16);
+    for (TileController* t : {under, top, a1, a2}) setFace(t, "a");
+    setFace(b1, "b"), setFace(b2, "b");
+    // The faces were rewritten under the board: it asks about them afresh.
+    board->askSolver();
+    ASSERT_TRUE(waitForSolver());
+  }
+  bool waitForSolver() {
+    return tw.run().runUntil([this] { return board->mSolverAnswered; }, 100000) && (tw.frames(1), true);
+  }
+  bool hintIsAt(TileController* x, TileController* y) {
+    engine::ParticleEffect* first = board->hintParticleSystems[0].get();
+    engine::ParticleEffect* second = board->hintParticleSystems[1].get();
+    if (!first || !second || !first->object().activeInHierarchy()) return false;
+    auto at = [](engine::ParticleEffect* e, TileController* t) {
+      return engine::distance(e->object().position(), t->object().position()) < 1e-3f;
+    };
+    return (at(first, x) && at(second, y)) || (at(first, y) && at(second, x));
+  }
+};
+
+}  // namespace
+
+TEST_F(DeadEndBoard, TheNoticeComesOnTheMoveThatKillsTheBoardAndNotBefore) {
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Winnable);
+  match(b1, b2);
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Winnable);
+  EXPECT_FALSE(visible("DeadEndNoticeDialog"));
+
+  match(a1, a2);  // the stacked two are left: no order clears them
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
+  // No pair is left either, so the no-more-moves dialog speaks instead.
+  EXPECT_TRUE(visible("NoMoreMovesPopupDialog"));
+  EXPECT_FALSE(visible("DeadEndNoticeDialog"));
+}
+
+TEST_F(DeadEndBoard, AKillingMoveWithPairsLeftOpensTheNoticeWhoseActionGoesBackToTheLastWinnablePosition) {
+  match(a1, a2);
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
+  ASSERT_TRUE(visible("DeadEndNoticeDialog"));
+  auto* text =
+      tw.world().findAllNamed("DeadEndNoticeDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
+  EXPECT_EQ(text->text, "No way to clear the board from here");
+  EXPECT_FALSE(visible("NoMoreMovesPopupDialog"));
+
+  // The action: back to the last winnable position, each move undone charged as an undo.
+  hide("DeadEndNoticeDialog");
+  match(b1, b2);
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
+  hide("NoMoreMovesPopupDialog");
+  board->showDeadEndNotice();
+  tw.frames(2);
+  const int undosBefore = board->mNumberOfUndos;
+  const int shufflesBefore = board->GetNumOfRemainingShuffles();
+  const float lastTickBefore = board->mLastTimeMiliseconds;
+  press("DeadEndBackButton");
+  EXPECT_FALSE(visible("DeadEndNoticeDialog"));
+  EXPECT_EQ(board->mNumberOfUndos, undosBefore + 2);
+  EXPECT_NEAR(lastTickBefore - board->mLastTimeMiliseconds, 2 * BoardScreenController::UNDO_PENALTY_MILISECONDS, 1);
+  EXPECT_EQ(board->GetNumOfRemainingShuffles(), shufflesBefore);
+  EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 6u);
+  for (TileController* t : {a1, a2, b1, b2}) EXPECT_FALSE(t->isMatched());
+  ASSERT_TRUE(waitForSolver());
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Winnable);
+}
+
+TEST_F(DeadEndBoard, TheHintTakesTheSolutionsNextPairNotTheOneThatKills) {
+  press("HintButton");
+  // Only the other face's pair or the top tile keep the board winnable; the
+  // two free ground tiles of the stacked face would kill it.
+  EXPECT_FALSE(hintIsAt(a1, a2));
+  EXPECT_TRUE(hintIsAt(b1, b2) || hintIsAt(top, a1) || hintIsAt(top, a2));
+  match(b1, b2);
+  ASSERT_TRUE(waitForSolver());
+  press("HintButton");
+  EXPECT_TRUE(hintIsAt(top, a1) || hintIsAt(top, a2));
+}

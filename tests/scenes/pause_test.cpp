@@ -1,0 +1,184 @@
+// The player's pause in the game scene: P, Space, the side bar's button and
+// the window losing focus pause; the clock stands and an opaque panel hides
+// every tile; any key, click or gamepad button resumes and does nothing
+// else. The options, help, tutorial and zoom tip hold the clock too.
+#include <filesystem>
+
+#include "engine/camera.h"
+#include "engine/render/draw_world.h"
+#include "engine/render/image.h"
+#include "game/board/hint_button.h"
+#include "game/progression/game_screen_controller.h"
+#include "play_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using engine::Key;
+using play_fixture::GameSceneTest;
+
+struct PauseTest : GameSceneTest {
+  GameScreenController* screen = nullptr;
+
+  void load() {
+    loadBoard(play_fixture::ROW_OF_SIX);
+    screen = GameScreenController::instance;
+    ASSERT_NE(screen, nullptr);
+    tw.advance(1.5f);  // the clock has ticked
+  }
+  void pressKey(Key k) {
+    tw.run().pressKey(k);
+    tw.frames(2);
+  }
+  bool paused() { return visible("PausedDialog"); }
+  // The clock's reading a few seconds on.
+  int clockAfter(float seconds) {
+    tw.advance(seconds);
+    return board->mGameLengthMiliseconds;
+  }
+  // Whether the clock runs: it gains time over two seconds.
+  bool clockRuns() {
+    const int before = clockAfter(0);
+    return clockAfter(2.05f) > before;
+  }
+  engine::Image screenshot(const std::string& name) {
+    const auto file = testing_support::freshTempDir("pause") / name;
+    EXPECT_TRUE(engine::saveScreenshot(tw.world(), file.string()));
+    return engine::loadImage(file.string());
+  }
+  engine::Vec2 onScreen(engine::SceneObject& o) {
+    engine::Camera* gui = tw.find("GUICamera")->getComponent<engine::Camera>();
+    return tw.run().toScreen(o.position(), gui);
+  }
+};
+
+TEST_F(PauseTest, PHidesEveryTileAndStopsTheClockUntilAnyKey) {
+  load();
+  ASSERT_TRUE(clockRuns());
+  pressKey(Key::P);
+  ASSERT_TRUE(paused());
+  EXPECT_EQ(engine::time().timeScale(), 0);
+  EXPECT_TRUE(tw.find("PausedText") != nullptr);
+  const int stopped = clockAfter(0);
+  EXPECT_EQ(clockAfter(5), stopped);
+
+  // Not one pixel of the picture comes from a tile: without the tiles it is the same.
+  const engine::Image withTiles = screenshot("with.png");
+  for (TileController* t : board->mAllTileControllersArray) t->object().setActive(false);
+  const engine::Image withoutTiles = screenshot("without.png");
+  for (TileController* t : board->mAllTileControllersArray) t->object().setActive(true);
+  ASSERT_EQ(withTiles.width, withoutTiles.width);
+  EXPECT_TRUE(withTiles.rgba == withoutTiles.rgba);
+
+  // Any key resumes, and only resumes: H gives no hint here.
+  const int hints = board->hintButton()->numOfRemainingHint;
+  pressKey(Key::H);
+  tw.advance(0.3f);
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(board->hintButton()->numOfRemainingHint, hints);
+  EXPECT_EQ(engine::time().timeScale(), 1);
+  EXPECT_TRUE(clockRuns());
+  // The first tick after the pause adds only the time played.
+  EXPECT_LT(board->mGameLengthMiliseconds, stopped + 2600);
+
+  // Unpaused, the same picture shows tiles.
+  const engine::Image playing = screenshot("playing.png");
+  for (TileController* t : board->mAllTileControllersArray) t->object().setActive(false);
+  EXPECT_FALSE(playing.rgba == screenshot("bare.png").rgba);
+}
+
+TEST_F(PauseTest, SpaceAndTheGamepadStartPauseAndReturnOrAResumesWithoutTakingATile) {
+  load();
+  pressKey(Key::Right);  // the ring is up, Return would take a tile
+  pressKey(Key::Space);
+  ASSERT_TRUE(paused());
+  pressKey(Key::Return);
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(board->mSelectedTileController, nullptr);
+
+  pressKey(Key::JoystickButton7);
+  ASSERT_TRUE(paused());
+  pressKey(Key::JoystickButton0);
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(board->mSelectedTileController, nullptr);
+}
+
+TEST_F(PauseTest, LosingTheWindowsFocusPausesAndAClickResumesWithoutReachingTheBoard) {
+  load();
+  tw.world().notifyFocus(false);
+  tw.frames(1);
+  ASSERT_TRUE(paused());
+  EXPECT_FALSE(clockRuns());
+  tw.world().notifyFocus(true);  // coming back keeps the pause until the player acts
+  tw.frames(2);
+  EXPECT_TRUE(paused());
+
+  tap(tileAt(0, 0));
+  EXPECT_FALSE(paused());
+  EXPECT_EQ(board->mSelectedTileController, nullptr);
+  EXPECT_TRUE(clockRuns());
+}
+
+TEST_F(PauseTest, TheSideBarButtonPausesAndABoardInTheMakingOrWonDoesNot) {
+  load();
+  engine::SceneObject* button = tw.find("Bar/PauseButton");
+  ASSERT_NE(button, nullptr);
+  tw.run().tap(onScreen(*button));
+  tw.advance(0.4f);
+  ASSERT_TRUE(paused());
+  // The resuming click on the same spot presses nothing beneath the panel.
+  tw.run().tap(onScreen(*button));
+  tw.frames(3);
+  EXPECT_FALSE(paused());
+  tw.advance(0.4f);
+  EXPECT_FALSE(paused());
+
+  board->mIsGameOver = true;
+  pressKey(Key::P);
+  EXPECT_FALSE(paused());
+}
+
+TEST_F(PauseTest, OptionsHelpTutorialAndZoomTipHoldTheClockWhileOpen) {
+  load();
+  struct Case {
+    const char* what;
+    std::function<void()> open, close;
+  };
+  auto* options = tw.world().findAllNamed("OptionsDialog", true).at(0)->getComponent<GenericDialogController>();
+  const Case cases[] = {
+      {"options", [&] { pressKey(Key::Escape); }, [&] { pressKey(Key::Escape); }},
+      {"help", [&] { BoardScreenController::isHelpDialogVisible = true; },
+       [&] { BoardScreenController::isHelpDialogVisible = false; }},
+      {"tutorial", [&] { screen->ShowTutorial("Matching"); }, [&] { screen->tutorialDialogController->Show(false, false); }},
+      {"zoom tip", [&] { pressKey(Key::Plus); tw.advance(0.3f); }, [&] { hide("ZoomPopupDialog"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    tw.frames(1);
+    EXPECT_FALSE(clockRuns());
+    c.close();
+    tw.frames(2);
+    EXPECT_TRUE(clockRuns());
+  }
+  EXPECT_FALSE(options->IsVisible());
+}
+
+TEST_F(PauseTest, LeavingTheBoardFromTheOptionsTakesNoStoppedClockIntoTheNextScene) {
+  load();
+  pressKey(Key::Escape);
+  ASSERT_TRUE(visible("OptionsDialog"));
+  tw.frames(1);
+  ASSERT_EQ(engine::time().timeScale(), 0);
+  // The options' quit leaves at the end of the frame its click lands in.
+  engine::SceneObject* quit = nullptr;
+  for (engine::SceneObject* o : tw.world().findAllNamed("QuitButton", true))
+    if (o->parent() && o->parent()->name() == "OptionsDialog") quit = o;
+  ASSERT_NE(quit, nullptr);
+  quit->getComponent<GenericButton>()->HandleKeyDownFromNonTouch();
+  ASSERT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() != "GameScene"; }, 300));
+  EXPECT_EQ(engine::time().timeScale(), 1);
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "TitleScene"; }, 3000));
+}
+
+}  // namespace
