@@ -16,6 +16,10 @@ find_package(pugixml REQUIRED CONFIG)
 
 # The data the page preloads lives at /assets in the browser's file system.
 set(MAHJONG_ASSETS_DIR "/assets")
+# No threads in the page (they would need cross-origin isolation headers from every server
+# that hosts it): what runs on a worker thread on the desktop runs in bounded slices.
+add_compile_definitions(MAHJONG_NO_THREADS=1)
+add_library(Threads::Threads INTERFACE IMPORTED)
 # Exceptions are caught in the preference store and the layout reader: keep them real.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

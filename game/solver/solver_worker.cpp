@@ -6,7 +6,11 @@
 SolverWorker::SolverWorker(SolverBudget budget, SolveFunction solve)
     : mBudget(budget), mSolve(solve ? std::move(solve) : SolveFunction(solveBoard)) {
     mBudget.cancel = &mCancelRunning;
+#if MAHJONG_NO_THREADS
+    if (mBudget.maxMilliseconds <= 0 || mBudget.maxMilliseconds > kFrameSliceMs) mBudget.maxMilliseconds = kFrameSliceMs;
+#else
     mThread = std::thread([this] { run(); });
+#endif
 }
 
 SolverWorker::~SolverWorker() {
@@ -17,7 +21,9 @@ SolverWorker::~SolverWorker() {
         mCancelRunning = true;
     }
     mWake.notify_all();
+#if !MAHJONG_NO_THREADS
     mThread.join();
+#endif
 }
 
 void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
@@ -42,6 +48,14 @@ void SolverWorker::cancel() {
 }
 
 std::optional<SolverAnswer> SolverWorker::takeAnswer() {
+#if MAHJONG_NO_THREADS
+    if (mPendingTicket) {
+        const std::uint64_t ticket = *mPendingTicket;
+        mPendingTicket.reset();
+        mCancelRunning = false;
+        mAnswer = SolverAnswer{ticket, mSolve(mPendingBoard, mBudget)};
+    }
+#endif
     std::lock_guard lock(mMutex);
     std::optional<SolverAnswer> answer = std::move(mAnswer);
     mAnswer.reset();
@@ -49,13 +63,19 @@ std::optional<SolverAnswer> SolverWorker::takeAnswer() {
 }
 
 std::optional<SolverAnswer> SolverWorker::waitForAnswer(std::chrono::milliseconds timeout) {
+#if MAHJONG_NO_THREADS
+    (void)timeout;
+    return takeAnswer();
+#else
     std::unique_lock lock(mMutex);
     mAnswered.wait_for(lock, timeout, [this] { return mAnswer.has_value() || !mHasLatest; });
     std::optional<SolverAnswer> answer = std::move(mAnswer);
     mAnswer.reset();
     return answer;
+#endif
 }
 
+#if !MAHJONG_NO_THREADS
 void SolverWorker::run() {
     while (true) {
         std::uint64_t ticket = 0;
@@ -81,3 +101,4 @@ void SolverWorker::run() {
         mAnswered.notify_all();
     }
 }
+#endif

@@ -4,6 +4,10 @@
 // an older one, and only the answer for the latest ticket is handed back.
 // The owner polls takeAnswer() from its frame loop. Destroying the worker
 // cancels its search and joins the thread.
+//
+// A build without threads (MAHJONG_NO_THREADS, the browser's) has no thread: the
+// poll after a submission searches within that frame, bounded by kFrameSliceMs, and a
+// position that needs longer is answered unknown (no notice, the old hint).
 #pragma once
 
 #include <atomic>
@@ -42,8 +46,14 @@ public:
     // (tools and tests; the game never waits).
     std::optional<SolverAnswer> waitForAnswer(std::chrono::milliseconds timeout);
 
+#if MAHJONG_NO_THREADS
+    static constexpr double kFrameSliceMs = 30;
+#endif
+
 private:
+#if !MAHJONG_NO_THREADS
     void run();
+#endif
 
     SolverBudget mBudget;
     SolveFunction mSolve;
@@ -57,5 +67,7 @@ private:
     std::optional<SolverAnswer> mAnswer;
     std::atomic<bool> mCancelRunning{false};
     bool mStopping = false;
+#if !MAHJONG_NO_THREADS
     std::thread mThread;
+#endif
 };
