@@ -44,6 +44,15 @@ bool HeadlessRunner::runUntil(const std::function<bool()>& predicate, int maxFra
   return predicate();
 }
 
+void HeadlessRunner::doubleClick(Vec2 p) {
+  at(0, [p](Input& in) { in.pointerPressed(0, p, 1); });
+  at(1, [p](Input& in) { in.pointerReleased(0, p); });
+  at(2, [p](Input& in) { in.pointerPressed(0, p, 2); });
+  at(3, [p](Input& in) { in.pointerReleased(0, p); });
+}
+
+void HeadlessRunner::scroll(float wheel) { at(0, [wheel](Input& in) { in.scrolled(wheel); }); }
+
 void HeadlessRunner::press(Vec2 p) { at(0, [p](Input& in) { in.pointerPressed(0, p); }); }
 void HeadlessRunner::drag(Vec2 p) { at(0, [p](Input& in) { in.pointerMoved(p); }); }
 void HeadlessRunner::release(Vec2 p) { at(0, [p](Input& in) { in.pointerReleased(0, p); }); }

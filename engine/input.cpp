@@ -18,6 +18,7 @@ void Input::beginFrame() {
   keysDown_.clear();
   keysUp_.clear();
   scroll_ = 0;
+  clicks_ = 0;
   text_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
@@ -28,9 +29,10 @@ void Input::beginFrame() {
 
 void Input::pointerMoved(Vec2 pixels) { pointer_ = pixels; }
 
-void Input::pointerPressed(int button, Vec2 pixels) {
+void Input::pointerPressed(int button, Vec2 pixels, int clicks) {
   pointer_ = pixels;
   if (button < 0 || button >= 3) return;
+  if (button == 0) clicks_ = clicks;
   down_[button] = true;
   held_[button] = true;
 }

@@ -60,6 +60,8 @@ class Input {
   bool getMouseButtonUp(int button) const { return button >= 0 && button < 3 && up_[button]; }
   Vec3 mousePosition() const { return {pointer_.x, pointer_.y, 0}; }
   float mouseScrollDelta() const { return scroll_; }
+  // The system's click count of this frame's press of the primary button (2: a double click).
+  int mouseClickCount() const { return clicks_; }
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& getTouch(int index) const { return touches_.at(index); }
@@ -84,7 +86,8 @@ class Input {
   // per-frame edges and advances touch phases.
   void beginFrame();
   void pointerMoved(Vec2 pixels);
-  void pointerPressed(int button, Vec2 pixels);
+  // `clicks`: 2 for the second press of a double click (as the system counts them).
+  void pointerPressed(int button, Vec2 pixels, int clicks = 1);
   void pointerReleased(int button, Vec2 pixels);
   void scrolled(float delta) { scroll_ += delta; }
   void keyPressed(Key k);
@@ -102,6 +105,7 @@ class Input {
   bool down_[3]{}, held_[3]{}, up_[3]{};
   Vec2 pointer_;
   float scroll_ = 0;
+  int clicks_ = 0;
   std::vector<Touch> touches_;
   std::unordered_set<Key> keysDown_, keysHeld_, keysUp_;
   std::unordered_map<std::string, float> axes_;

@@ -407,8 +407,8 @@ SceneObject* World::pickUnderPointer() const {
   for (Camera* cam : cameras) {
     if (!cam->enabled() || !cam->pixelRect().contains({mouse.x, mouse.y})) continue;
     Ray ray = cam->screenPointToRay({mouse.x, mouse.y});
-    auto hit = physics::raycast(*this, ray, cam->farClip, cam->cullingMask);
-    if (hit) return &hit->collider->object();
+    for (const auto& hit : physics::raycastAll(*this, ray, cam->farClip, cam->cullingMask))
+      if (acceptsPointer(hit.collider->object())) return &hit.collider->object();
   }
   return nullptr;
 }

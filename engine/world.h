@@ -172,6 +172,15 @@ class World {
   // The object the primary pointer went down on (until it goes up).
   SceneObject* pressedObject() const { return pressed_.get(); }
 
+  // ---- a raised layer (what the game keeps in front: a modal panel) ----
+  // Pointer events skip objects this refuses; the ray passes on to what lies
+  // behind them. None set: every object takes them.
+  void setPointerFilter(std::function<bool(const SceneObject&)> accepts) { pointerFilter_ = std::move(accepts); }
+  bool acceptsPointer(const SceneObject& o) const { return !pointerFilter_ || pointerFilter_(o); }
+  // Object trees drawn after everything else, each above the one before it.
+  void setRaisedObjects(std::function<std::vector<SceneObject*>()> provider) { raised_ = std::move(provider); }
+  std::vector<SceneObject*> raisedObjects() const { return raised_ ? raised_() : std::vector<SceneObject*>{}; }
+
  private:
   friend class SceneObject;
   friend class Component;
@@ -213,6 +222,8 @@ class World {
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
   bool quitRequested_ = false;
   Weak<SceneObject> pressed_, hovered_;
+  std::function<bool(const SceneObject&)> pointerFilter_;
+  std::function<std::vector<SceneObject*>()> raised_;
 };
 
 // Shorthands for the current world's parts.

@@ -79,11 +79,13 @@ engine::SceneObject* makeSideBar(engine::World& w, BoardScreenController& board)
     // A child stretched to the strip's size draws it in the white picture, tinted.
     engine::SceneObject* fill = w.createObject("BarFill", bar);
     fill->setLocalPosition({0, 0, 0.5f});
-    fill->setLocalScale({kBarWidth, 10, 1});
+    // Taller than any window's view, and opaque: a zoomed board passes under
+    // the bar, never through it.
+    fill->setLocalScale({kBarWidth, 40, 1});
     auto* strip = fill->addComponent<engine::SpriteRenderer>();
     const engine::TextureRef white = engine::whiteTexture();
     strip->sprite = engine::Sprite::whole(white, static_cast<float>(white->width()));
-    strip->color = {0.08f, 0.16f, 0.18f, 0.82f};
+    strip->color = {0.09f, 0.19f, 0.18f, 1};
 
     play_builders::buildSideBarButtons(w, *bar, board);
     return bar;
@@ -109,16 +111,31 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     putOnGuiLayer(*stat);
 }
 
-// A turning spinner over the board's place while it is built and dealt.
+// The loading panel: a cover over the whole screen with a turning spinner,
+// from the scene's first frame until the board is built, dealt and
+// arranged, so nothing half-made (placeholder tiles, an unbuilt side bar,
+// panels not yet put away) is ever seen. The board takes it away when the
+// deal is done.
 void makeLoader(engine::World& w) {
+    constexpr int kCoverOrder = 5000;
     engine::SceneObject* loader = w.createObject("LoaderMovieClip");
     loader->setPosition({kBarWidth / 2, 0, -2});
-    auto* spinner = loader->addComponent<engine::SpriteRenderer>();
+    engine::SceneObject* cover = w.createObject("Cover", loader);
+    cover->setLocalPosition({-kBarWidth / 2, 0, 0.5f});
+    auto* sheet = cover->addComponent<engine::SpriteRenderer>();
+    sheet->sprite = engine::Sprite::whole(engine::whiteTexture());
+    sheet->color = {0.05f, 0.16f, 0.12f, 1};
+    sheet->sortingOrder = kCoverOrder;
+    // Wider and taller than any window's view.
+    const engine::Vec2 natural = sheet->sprite.size();
+    if (natural.x > 0 && natural.y > 0) cover->setLocalScale({200 / natural.x, 40 / natural.y, 1});
+    engine::SceneObject* wheel = w.createObject("Spinner", loader);
+    auto* spinner = wheel->addComponent<engine::SpriteRenderer>();
     spinner->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("spinner.png")), 96);
-    spinner->sortingOrder = 50;
-    engine::tween::valueTo(*loader, 0.0f, -360.0f,
+    spinner->sortingOrder = kCoverOrder + 1;
+    engine::tween::valueTo(*wheel, 0.0f, -360.0f,
                            {.duration = 1.2f, .ease = engine::Ease::Linear, .loop = engine::Loop::Loop, .ignoreTimeScale = true},
-                           [handle = loader->handle()](float angle) {
+                           [handle = wheel->handle()](float angle) {
                                if (engine::SceneObject* o = handle.get()) o->setLocalEulerAngles({0, 0, angle});
                            });
     putOnGuiLayer(*loader);

@@ -132,6 +132,17 @@ engine::SceneObject* panelButton(engine::World& w, engine::SceneObject& panel, c
   return o;
 }
 
+// Pops a panel in when it opens and switches it off when it closes.
+void addPopAnimation(engine::SceneObject& panel) {
+  auto* animator = panel.addComponent<engine::AnimationController>();
+  animator->onTrigger("Open", [](engine::AnimationController& a) {
+    a.object().setLocalScale({0.85f, 0.85f, 1});
+    engine::tween::scaleTo(a.object(), {1, 1, 1},
+                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
+  });
+  animator->onTrigger("Close", engine::animation::setActive(false));
+}
+
 // A small panel that pops in when opened and switches off when closed.
 void buildConfirmationPanel(engine::World& w, const std::string& name, const std::string& question,
                             const std::string& yesText, const std::string& noText, const std::string& eventName) {
@@ -146,13 +157,22 @@ void buildConfirmationPanel(engine::World& w, const std::string& name, const std
   confirmation->buttons = {yes, no};
   confirmation->defaultButtonIndex = 1;  // the answer that changes nothing
 
-  auto* animator = panel->addComponent<engine::AnimationController>();
-  animator->onTrigger("Open", [](engine::AnimationController& a) {
-    a.object().setLocalScale({0.85f, 0.85f, 1});
-    engine::tween::scaleTo(a.object(), {1, 1, 1},
-                           engine::TweenOptions{}.over(0.22f).easing(engine::Ease::OutBack).unscaled());
-  });
-  animator->onTrigger("Close", engine::animation::setActive(false));
+  addPopAnimation(*panel);
+}
+
+// The acknowledgements the help board's "Thanks" opens: one Close button.
+void buildAcknowledgementPanel(engine::World& w) {
+  auto* panel = ui_builders::makeDialogObject(
+      w, {.name = "AcknowledgementDialog", .parkedPosition = {0, 0, -1.5f}, .size = {9, 5.6f},
+          .text = "Thank you to the free software\nthis game is made with: SDL,\npugixml, curl, nlohmann/json, stb\n"
+                  "and the DejaVu fonts.",
+          .sortingOrder = 300, .dimBackground = true});
+  if (auto* text = panel->find("Text")) text->setLocalPosition({0, 1.3f, 0});
+  auto* close = panelButton(w, *panel, "OkButton", "Close", {0, -1.75f, 0}, "AcknowledgementDialogEvent");
+  auto* confirmation = panel->addComponent<ConfirmationPanel>();
+  confirmation->buttons = {close};
+  confirmation->defaultButtonIndex = 0;
+  addPopAnimation(*panel);
 }
 
 // ---------------------------------------------------------------- the rest
@@ -205,6 +225,7 @@ void buildTitleScene(engine::World& w) {
   buildConfirmationPanel(w, "ExitConfirmDialog", "Leave the game?", "Quit", "Stay", "ExitConfirmDialogEvent");
   buildConfirmationPanel(w, "ResetGameConfirmDialog", "Reset all progress?\nBest times and wins are lost.", "Reset",
                          "Keep", "ResetGameConfirmDialogEvent");
+  buildAcknowledgementPanel(w);
   buildContinueDialog(w);
   buildFader(w);
 

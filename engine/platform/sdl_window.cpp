@@ -121,7 +121,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       int b = mouseButtonIndex(e.button.button);
       Vec2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (b < 0) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerPressed(b, p);
+      if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerPressed(b, p, e.button.clicks);
       else in.pointerReleased(b, p);
       break;
     }

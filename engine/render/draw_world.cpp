@@ -36,6 +36,8 @@ struct Scratch {
   DrawList list;
   std::vector<Drawable*> visible;
   std::vector<MaskArea> masks;
+  // The raised trees' drawables, one list per tree, front-most last.
+  std::vector<std::vector<Drawable*>> raised;
 };
 Scratch& scratch() {
   static Scratch s;
@@ -97,6 +99,24 @@ static void collectDrawables(World& world, std::vector<Drawable*>& out) {
     if (d && inWorld(d->drawableComponent(), world)) out.push_back(d);
 }
 
+// Moves the drawables of the world's raised trees out of `visible` into one
+// list per tree; a drawable in two nested trees goes with the later one.
+static void splitRaised(World& world, std::vector<Drawable*>& visible, std::vector<std::vector<Drawable*>>& raised) {
+  for (auto& r : raised) r.clear();
+  std::vector<SceneObject*> roots = world.raisedObjects();
+  if (roots.empty()) return;
+  if (raised.size() < roots.size()) raised.resize(roots.size());
+  std::erase_if(visible, [&](Drawable* d) {
+    const SceneObject& o = d->drawableComponent().object();
+    for (size_t i = roots.size(); i-- > 0;)
+      if (roots[i] && (&o == roots[i] || o.isDescendantOf(roots[i]))) {
+        raised[i].push_back(d);
+        return true;
+      }
+    return false;
+  });
+}
+
 static void clearFor(Camera& cam, RenderDevice& device, const Color* background) {
   if (!background && cam.clearFlags != Camera::ClearFlags::SolidColor) return;
   Rect r = cam.pixelRect();
@@ -113,17 +133,21 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
   if (cams.empty()) device.clear(Color::black());
   auto t0 = Clock::now();
   collectDrawables(world, s.visible);
+  splitRaised(world, s.visible, s.raised);
   stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  for (Camera* cam : cams) {
-    clearFor(*cam, device, nullptr);
+  auto drawThrough = [&](Camera& cam, const std::vector<Drawable*>& drawables) {
     auto t1 = Clock::now();
-    buildList(world, *cam, s.list, s.masks, s.visible);
+    buildList(world, cam, s.list, s.masks, drawables);
     stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
-    Rect vp = cam->pixelRect();
+    Rect vp = cam.pixelRect();
     float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
     float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
     if (x1 > x0 && y1 > y0) device.draw(s.list, {x0, y0, x1 - x0, y1 - y0});
     stats.quads += static_cast<int>(s.list.size());
+  };
+  for (Camera* cam : cams) {
+    clearFor(*cam, device, nullptr);
+    drawThrough(*cam, s.visible);
     ++stats.cameras;
     // Copy: a listener may create or destroy listeners.
     auto ls = listeners().items;
@@ -131,6 +155,11 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device) {
       if (std::find(listeners().items.begin(), listeners().items.end(), l) != listeners().items.end())
         l->onCameraRendered(*cam);
   }
+  // The raised trees come after every camera's view, through the cameras that
+  // see them, so nothing of the ordinary scene can cover them.
+  for (const auto& tree : s.raised)
+    if (!tree.empty())
+      for (Camera* cam : cams) drawThrough(*cam, tree);
   // The GUI pass: controls read this frame's input and draw above every camera.
   Gui& g = runGuiPass(world, device.width(), device.height());
   if (!g.drawList().empty()) {

@@ -22,7 +22,8 @@ struct DrawWorldStats {
   double buildSeconds = 0;  // building and sorting the draw lists (engine CPU)
 };
 
-// Draws one frame of `world` onto `device` (does not present).
+// Draws one frame of `world` onto `device` (does not present). The world's
+// raised trees are drawn last, above every camera's ordinary view.
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
 // Draws one camera's view only; `background` overrides its clear colour.
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background = nullptr);

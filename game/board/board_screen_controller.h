@@ -40,6 +40,7 @@
 
 namespace engine {
 class Camera;
+class Input;
 class ParticleEffect;
 class TextLabel;
 }  // namespace engine
@@ -294,6 +295,7 @@ public:
     static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
 
     void delegateMouseDown();
+    void handleZoomGestures(engine::Input& in);
     bool IsValidClick() const;
     engine::Vec3 GetHitPoint() const;
     engine::Vec3 GetScreenHitPoint() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ui/modal_stack.h"
 #include "engine/log.h"
 #include "engine/render/text_label.h"
 #include "engine/world.h"
@@ -95,7 +96,8 @@ bool BoardScreenController::historyInputAllowed() const {
     if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return false;
     GenericDialogController* noMoreMoves = noMoreMovesPopup.get();
     // The no-more-moves dialog offers undo itself; any other dialog keeps the board still.
-    return !GenericDialogController::isDialogVisible || (noMoreMoves && noMoreMoves->IsVisible());
+    if (!ModalStack::IsBlocked(object())) return true;
+    return noMoreMoves && noMoreMoves->IsVisible() && ModalStack::Top() == &noMoreMoves->object();
 }
 
 void BoardScreenController::handleHistoryKeys() {

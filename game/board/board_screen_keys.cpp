@@ -13,6 +13,7 @@
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Key;
 
@@ -26,7 +27,7 @@ std::string counted(int n, const char* one, const char* many) { return std::to_s
 
 bool BoardScreenController::boardTakesKeys() const {
     if (mIsGeneratingBoard || mIsGameOver || mBoardCreationStep != BOARD_CREATION_STEP_DONE) return false;
-    if (isHelpDialogVisible || GenericDialogController::isDialogVisible) return false;
+    if (isHelpDialogVisible || ModalStack::IsBlocked(object())) return false;
     if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return false;
     return true;
 }

@@ -29,6 +29,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -66,8 +67,12 @@ void BoardScreenController::update() {
   const bool twoTouches = in.touchCount() == 2;
   if ((in.getMouseButtonUp(0) || twoTouches) && (twoTouches || IsValidClick())) delegateMouseUp();
   trackScreenSize();
-  handleBoardKeys();
+  // Undo also answers while the no-more-moves dialog is on top.
   handleHistoryKeys();
+  // A panel over the board has the keys.
+  if (ModalStack::IsBlocked(object())) return;
+  handleZoomGestures(in);
+  handleBoardKeys();
 
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     if (mSelectedTileController && boardTakesKeys()) {
@@ -87,6 +92,20 @@ void BoardScreenController::update() {
   if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) {
     if (GenericDialogController* options = optionsDialog.get()) options->Show(true, false);
   }
+}
+
+// The mouse's ways to zoom, as the zoom buttons do: the wheel forward zooms
+// in and back zooms out, and a double click on a zoomed board zooms out (the
+// zoom tip promises a double tap).
+void BoardScreenController::handleZoomGestures(engine::Input& in) {
+  if (mIsGeneratingBoard || mIsGameOver) return;
+  const engine::SceneObject* zoomIn = mZoomInButton.get();
+  const engine::SceneObject* zoomOut = mZoomOutButton.get();
+  const bool zoomed = zoomOut && zoomOut->activeSelf();
+  const float wheel = in.mouseScrollDelta();
+  if (wheel > 0 && !zoomed && zoomIn) onZoomInButtonClicked();
+  else if (wheel < 0 && zoomed) onZoomOutButtonClicked();
+  else if (zoomed && in.getMouseButtonDown(0) && in.mouseClickCount() >= 2) onZoomOutButtonClicked();
 }
 
 // ---------------------------------------------------------------- picking
@@ -123,7 +142,7 @@ Vec3 BoardScreenController::GetScreenHitPoint() const {
 }
 
 void BoardScreenController::delegateMouseUp() {
-  if (isHelpDialogVisible || mIsGeneratingBoard || GenericDialogController::isDialogVisible) return;
+  if (isHelpDialogVisible || mIsGeneratingBoard || ModalStack::IsBlocked(object())) return;
   if (GenericDialogController* options = optionsDialog.get(); options && options->IsVisible()) return;
 
   engine::Input& in = engine::input();

@@ -12,6 +12,8 @@ class ShuffleButton;
 
 class NoMoreMovesDialog : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   // Set in the scene: the shuffle button inside the dialog.
   engine::Weak<ShuffleButton> shuffleButton;
 

@@ -14,6 +14,10 @@
 #include "game/ads/admob_controller.h"
 #include "game/consent/consent_text_layout.h"
 #include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
+#include "engine/url_opener.h"
+#include "game/consent/policy_link.h"
+#include "game/consent/web_link_settings.h"
 
 // ---------------------------------------------------------------- ad hooks
 
@@ -251,6 +255,17 @@ void GDPRDialogController::ShowDialog() {
   if (gdprDialog1) gdprDialog1->Show();
   isVisible = true;
   shownByThisDialog = true;
+  ModalStack::Enter(object());
+}
+
+// Escape leaves a choice made before as it was; a first choice must be made.
+void GDPRDialogController::update() {
+  if (!shownByThisDialog || !playerHasMadeChoice || ModalStack::Top() != &object()) return;
+  engine::Input& in = engine::input();
+  if (!in.getKeyDown(engine::Key::Escape) && !in.getKeyDown(engine::Key::JoystickButton1)) return;
+  if (gdprDialog1) gdprDialog1->Hide();
+  if (gdprDialog2) gdprDialog2->Hide();
+  InitiateSelfDestruct();
 }
 
 void GDPRDialogController::OnGDPRYes() {
@@ -277,7 +292,19 @@ void GDPRDialogController::OnGDPR2Back() {
   if (gdprDialog2) gdprDialog2->Hide();
 }
 
-void GDPRDialogController::OnLearnMoreButtonClicked() { world().broadcast("OnGDPRLearnMoreClicked"); }
+// A link object in the scene opens the consent page; without one the dialog
+// opens it itself, and when no browser can be opened it says so and shows
+// where the page is, instead of doing nothing.
+void GDPRDialogController::OnLearnMoreButtonClicked() {
+  world().broadcast("OnGDPRLearnMoreClicked");
+  if (world().findFirst<PolicyLink>()) return;
+  const std::string url = WebLinkSettings::Current().AdsConsentPageUrl();
+  if (engine::isOpenableUrl(url) && engine::urlOpener().open(url)) return;
+  engine::log::debug("could not open " + url);
+  auto* child = gdprDialog1 ? gdprDialog1->object().find("Text") : nullptr;
+  auto* label = child ? child->getComponent<engine::TextLabel>() : nullptr;
+  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + url);
+}
 
 void GDPRDialogController::BroadcastChoice() {
   engine::prefs().setString(PREF_KEY, gdprChoice);
@@ -302,6 +329,7 @@ void GDPRDialogController::BroadcastChoice() {
 }
 
 void GDPRDialogController::InitiateSelfDestruct() {
+  ModalStack::Leave(object());
   if (auto* backdrop = blackAreaAnimator.get()) backdrop->setBool("Running", false);
   startTask("SelfDestructLater");
 }
@@ -314,6 +342,7 @@ engine::Task GDPRDialogController::SelfDestructLater() {
 void GDPRDialogController::SelfDestruct() {
   isVisible = false;
   shownByThisDialog = false;
+  ModalStack::Leave(object());
   world().destroy(&object());
 }
 

@@ -91,6 +91,7 @@ class GDPRDialogController : public IButtonHandler {
   void onCreate() override;
   void onFirstFrame() override;
   void onDestroy() override;
+  void update() override;
 
   void CheckIfShouldAutoShowDialog();
   void ShowDialog();

@@ -17,6 +17,8 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
+#include "game/ui/screens/help_board_controller.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Key;
 
@@ -179,6 +181,7 @@ void GameScreenController::update() {
   else if (in.getKeyDown(Key::F2))
     GameEventManager::TriggerGameUnpause();
 
+  if (ModalStack::IsBlocked(object())) return;
   // While paused, every key resumes (in lateUpdate) and does nothing else;
   // a back key the board spent putting a tile down is spent.
   if (pausedPanelShown_ || BoardScreenController::backKeyTakenFrame == world().clock().frameCount()) return;
@@ -237,7 +240,7 @@ void GameScreenController::ShowPausedPanel() {
   BoardScreenController* board = Board();
   if (!board || board->mIsGeneratingBoard || board->mIsGameOver) return;
   // Another dialog on top keeps its place; pausing under it gains nothing.
-  if (GenericDialogController::isDialogVisible) return;
+  if (ModalStack::Top()) return;
   GenericDialogController* panel = pausedDialogController.get();
   if (!panel)
     if (auto* o = findAny(world(), "PausedDialog")) {
@@ -377,6 +380,8 @@ void GameScreenController::HandleButtonClick(GenericButton& button) {
       SetBoardHelpDialogVisible(true);
       if (auto* ack = board->findDeep("AcknowledgementsButton")) ack->setActive(false);
       board->setPosition({0, 0, 0});
+      // Over the board and the side bar until it closes.
+      if (auto* help = board->getComponent<HelpBoardController>()) help->ShowWithoutTween();
     }
   }
   if (name == "QuitButton") world().loadScene("TitleScene");

@@ -15,6 +15,7 @@
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Key;
 
@@ -70,8 +71,6 @@ void GameWonScreenController::HandleButtonClick(GenericButton& button) {
 
 void WinGameScreenController::onFirstFrame() {
   ScreenController::onFirstFrame();
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog.reset();
   Util::FitAspectRatio(kDesignWidth, kDesignHeight);
 
   engine::SceneObject* bar = world().find("ScrollingPlaneBottomBar");
@@ -93,6 +92,8 @@ void WinGameScreenController::onFirstFrame() {
 
 void WinGameScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1) || in.getKeyDown(Key::Home) ||
       in.getKeyDown(Key::Menu))

@@ -9,6 +9,7 @@
 #include "game/ui/generic_button.h"
 #include "game/ui/scroll_plane.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void LevelSelectBoardController::onFirstFrame() { Hide(); }
 void LevelSelectBoardController::Show() {
   if (++showCount > SHOWINGS_PER_INTERSTITIAL - 1) {
     showCount = 0;
-    // The advertising layer's interstitial request joins here when it is built in.
+    ShowInterstitial();
   }
   object().setActive(true);
   AdjustPositions();
@@ -90,6 +91,7 @@ void LevelSelectBoardController::update() {
       header->setActive(plane->object().position().y - plane->v3TopPos.y <= HEADER_HIDE_RISE);
   }
   auto& in = engine::input();
+  if (ModalStack::IsBlocked(object())) return;
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu))
     backToTitleMenu();
 }

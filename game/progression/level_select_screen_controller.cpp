@@ -15,6 +15,7 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 void goThroughLoadingScene(const std::string& next) {
@@ -31,14 +32,34 @@ void LevelSelectScreenController::onFirstFrame() {
     bottomPosition = camera->screenToWorldPoint({0, safe.y, 0});
     topPosition = camera->screenToWorldPoint({0, safe.y + safe.height, 0});
   }
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog.reset();
   AdjustPositions();
   if (Util::isTV())
     if (auto* tv = world().find("TV")) tv->setActive(false);
   if (LevelManager::GetNumberOfLevelsCompleted() > RATE_AFTER_LEVELS) ShowAfterFlag::TurnOnFlag(RATE_FLAG);
   openOnLastPlayedLevel();
-  // The advertising layer's interstitial and banner join here when it is built in.
+  focusNextBoard();
+  ShowInterstitial();
+  ShowBannerAd(true);
+}
+
+// The keys start on the board to play next: the one after the last played
+// when that one is won (the end dialog's "Choose next" leads here), else the
+// last played itself, so one Return starts it.
+void LevelSelectScreenController::focusNextBoard() {
+  SwipingPlane* panel = levelPanel();
+  if (!panel) return;
+  const int lastPlayed = LevelManager::GetLastPlayedLevelNumber();
+  const int wanted = LevelManager::IsBeaten(lastPlayed) ? lastPlayed + 1 : lastPlayed;
+  LevelButton* fallback = nullptr;
+  for (LevelButton* button : world().findAll<LevelButton>()) {
+    const int level = LevelButton::LevelFromName(button->name(), 1);
+    if (level == wanted) {
+      panel->FocusCard(*button);
+      return;
+    }
+    if (level == lastPlayed) fallback = button;
+  }
+  if (fallback) panel->FocusCard(*fallback);
 }
 
 void LevelSelectScreenController::pickMusic() {
@@ -88,6 +109,8 @@ void LevelSelectScreenController::AdjustPositions() { ScreenController::AdjustPo
 
 void LevelSelectScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1)) {
     goThroughLoadingScene("TitleScene");

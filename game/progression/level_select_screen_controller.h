@@ -31,6 +31,7 @@ class LevelSelectScreenController : public ScreenController {
  private:
   void pickMusic();
   void openOnLastPlayedLevel();
+  void focusNextBoard();
   SwipingPlane* levelPanel() const;
 };
 

@@ -14,6 +14,8 @@ class TextLabel;
 
 class LostLevelDialogController : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   engine::Weak<engine::TextLabel> explanationText;
 
   void onFirstFrame() override;
@@ -24,6 +26,8 @@ class LostLevelDialogController : public GenericDialogController {
 
 class CantPlayLevelDialogController : public GenericDialogController {
  public:
+  // The player must answer: the back key does not close it.
+  void OnBackKey() override {}
   using GenericDialogController::Show;
   virtual void Show(bool shouldShow, bool shouldAdjustPosition, const std::string& text);
   void HandleButtonClick(GenericButton& button) override;

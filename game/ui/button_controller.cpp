@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/util/util.h"
 
 using engine::Key;
@@ -45,9 +45,11 @@ void ButtonController::SetActiveButton(GenericButton* newActiveButton) {
   if (!isControllerAvailable) return;
   activeButton = newActiveButton;
   if (newActiveButton) newActiveButton->Highlight();
+  focusShown_ = newActiveButton != nullptr;
 }
 
 void ButtonController::UnhighlightAll() {
+  focusShown_ = false;
   for (auto& b : listOfButtons)
     if (usable(b.get())) b->Unhighlight();
 }
@@ -60,6 +62,7 @@ GenericButton* ButtonController::FindActive(const std::vector<engine::Weak<Gener
     if (shouldSetAsActive) {
       activeButton = b;
       b->Highlight();
+      focusShown_ = true;
     }
     return b;
   }
@@ -70,12 +73,7 @@ void ButtonController::HandleButtonClick(GenericButton& button) {
   engine::log::debug("ButtonController click: " + button.name());
 }
 
-bool ButtonController::blockedByDialog() const {
-  GenericButton* b = activeButton.get();
-  if (!b || !GenericDialogController::isDialogVisible) return false;
-  auto* dialog = GenericDialogController::currentlyVisibleDialog.get();
-  return static_cast<IButtonHandler*>(dialog) != b->handler();
-}
+bool ButtonController::blockedByDialog() const { return ModalStack::IsBlocked(object()); }
 
 // One step of the focus. Up and Left go backward, Down and Right forward; the
 // vertical direction falls back to the horizontal one and the other way round.
@@ -99,14 +97,32 @@ void ButtonController::stepFocus(bool verticalStep, bool backward) {
 void ButtonController::update() {
   if (Util::IsTouchDetected()) {
     isTouchDetected = true;
+    focusShown_ = false;
     return;
   }
   if (isTouchDetected) UnhighlightAll();
   isTouchDetected = false;
   if (!isControllerAvailable) return;
-  if (blockedByDialog()) return;
-
+  if (blockedByDialog()) {
+    wasBlocked_ = true;
+    return;
+  }
   auto& in = engine::input();
+  if (wasBlocked_) {
+    // The panel over this one closed: the focus comes back where it was, and
+    // the key that closed that panel does not also act here.
+    wasBlocked_ = false;
+    if (GenericButton* b = activeButton.get(); usable(b)) SetActiveButton(b);
+    return;
+  }
+  if (in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1)) {
+    if (GenericButton* back = backButton.get(); usable(back)) {
+      SetActiveButton(back);
+      back->HandleKeyDownFromNonTouch();
+      return;
+    }
+  }
+
   float h = in.getAxis("Horizontal");
   float v = in.getAxis("Vertical");
   float now = engine::time().timeSinceLevelLoad();
@@ -127,6 +143,15 @@ void ButtonController::update() {
 
   bool upKey = in.getKeyDown(Key::Up), downKey = in.getKeyDown(Key::Down);
   bool leftKey = in.getKeyDown(Key::Left), rightKey = in.getKeyDown(Key::Right);
+  const bool confirmKey =
+      in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);
+  if (confirmKey && !focusShown_) {
+    if (GenericButton* b = activeButton.get(); usable(b)) {
+      SetActiveButton(b);
+      lastJoystickMoveTime = engine::time().timeSinceLevelLoad();
+      return;
+    }
+  }
   if (leftKey || upKey || v > AXIS_STEP_THRESHOLD || h < -AXIS_STEP_THRESHOLD) {
     stepFocus(upKey || v > 0, true);
   } else if (rightKey || downKey || v < -AXIS_STEP_THRESHOLD || h > AXIS_STEP_THRESHOLD) {

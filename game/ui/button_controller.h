@@ -1,8 +1,10 @@
 // ButtonController: the arrow-key and gamepad navigator of a screen or
 // dialog. It keeps one button focused (its highlight shown), moves the focus
 // along the buttons' neighbour arrays, confirms the focused button with
-// Return, keypad Enter or gamepad button 0, steps aside while the player taps
-// and never reaches buttons behind a visible dialog. Owned by the UI framework.
+// Return, keypad Enter or gamepad button 0, presses its panel's back button
+// on Escape or gamepad button 1, steps aside while the player taps, and
+// takes no keys while a panel of the modal stack lies over it; when it gets
+// them back its focus shows again. Owned by the UI framework.
 #pragma once
 
 #include <vector>
@@ -18,6 +20,8 @@ class ButtonController : public engine::Behaviour {
  public:
   std::vector<engine::Weak<GenericButton>> listOfButtons;
   engine::Weak<GenericButton> activeButton;
+  // Set in the scene: the button Escape presses (a panel's Back or Close).
+  engine::Weak<GenericButton> backButton;
   float previousXAxisValue = 0;
   float previousYAxisValue = 0;
   bool isControllerAvailable = false;
@@ -46,8 +50,13 @@ class ButtonController : public engine::Behaviour {
   void HandleButtonClick(GenericButton& button);
 
  private:
-  // The focused button's handler is not the dialog on screen.
+  // A panel of the modal stack lies over this navigator.
   bool blockedByDialog() const;
+  bool wasBlocked_ = false;
+  // The active button's highlight is on screen. A confirm key that finds it
+  // hidden (after taps) only shows it: nothing acts on a focus the player
+  // cannot see. Arrows show it as they move it.
+  bool focusShown_ = false;
   void stepFocus(bool verticalStep, bool backward);
   void addButtonsOf(engine::SceneObject& container);
 };

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 void ButtonTooltips::onFirstFrame() {
   if (engine::SceneObject* tip = tooltip.get()) tip->setActive(false);
@@ -43,7 +44,7 @@ void ButtonTooltips::update() {
   if (pointer.x != lastPointer_.x || pointer.y != lastPointer_.y) now = buttonUnderPointer();
   lastPointer_ = pointer;
   // A dialog on top owns the pointer; a button that went away loses the hover.
-  if (GenericDialogController::isDialogVisible || (now && !now->object().activeInHierarchy())) now = nullptr;
+  if (now && (ModalStack::IsBlocked(now->object()) || !now->object().activeInHierarchy())) now = nullptr;
   setHovered(now);
 }
 

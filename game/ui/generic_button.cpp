@@ -12,7 +12,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/button_handler.h"
 #include "game/ui/pass_through_plane.h"
-#include "game/ui/modal_state.h"
+#include "game/ui/modal_stack.h"
 #include "game/util/util.h"
 
 using engine::Vec2;
@@ -79,7 +79,7 @@ Vec3 GenericButton::GetHitPoint() const {
 Vec2 GenericButton::GetScreenHitPoint() const { return engine::input().mousePosition().xy(); }
 
 bool GenericButton::acceptPress() {
-  if (isMouseDown || ModalState::visibleDialogCount > 0) return false;
+  if (isMouseDown || ModalStack::IsBlocked(object())) return false;
   isMouseDown = true;
   mIsClicked = false;
   mClickWorldPosition = GetHitPoint();

@@ -1,5 +1,5 @@
-// The tappable controls. GenericButton accepts a press (unless a confirmation
-// panel is open), tracks the drag, judges the release with two validity
+// The tappable controls. GenericButton accepts a press (unless a panel of the
+// modal stack lies over it), tracks the drag, judges the release with two validity
 // tests and hands itself to its handler; RubberButton plays a short zoom
 // before the click; SelectableButton acts on the press. All of them carry the
 // layers the navigator and the press show ("Highlighter", "DownState") and the

@@ -12,12 +12,17 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/button_controller.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Key;
 using engine::Vec3;
 
-bool GenericDialogController::isDialogVisible = false;
-engine::Weak<GenericDialogController> GenericDialogController::currentlyVisibleDialog;
+bool GenericDialogController::IsDialogVisible() { return ModalStack::Top() != nullptr; }
+
+GenericDialogController* GenericDialogController::CurrentlyVisibleDialog() {
+  engine::SceneObject* top = ModalStack::Top();
+  return top ? top->getComponent<GenericDialogController>() : nullptr;
+}
 
 namespace {
 // The plain label of an object: a TextLabel that is not the mesh kind.
@@ -56,22 +61,36 @@ void GenericDialogController::onFirstFrame() {
 // Replaces the section's per-frame step: a dialog does not follow the screen
 // size unless a subclass calls trackScreenSize itself.
 void GenericDialogController::update() {
+  handleBackKey();
   auto& in = engine::input();
   bool confirm = in.getKeyDown(Key::Return) || in.getKeyDown(Key::KeypadEnter) || in.getKeyDown(Key::JoystickButton0);
-  if (confirm && !hasButtonController) DismissCurrentlyVisibleDialog();
+  if (confirm && !hasButtonController && !ModalStack::IsBlocked(object())) DismissCurrentlyVisibleDialog();
 }
 
 void GenericDialogController::onShowingAnimationCompleted() {}
+
+void GenericDialogController::handleBackKey() {
+  auto& in = engine::input();
+  if (!isVisible || !(in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1))) return;
+  if (ModalStack::IsBlocked(object())) return;
+  auto* navigator = getComponent<ButtonController>();
+  if (navigator && navigator->backButton) return;  // the navigator presses it
+  OnBackKey();
+}
+
+void GenericDialogController::OnBackKey() { Show(false, false); }
 bool GenericDialogController::IsVisible() const { return isVisible; }
 
 void GenericDialogController::SetDialogVisibleFlags(bool shouldShow) {
   isVisible = shouldShow;
-  isDialogVisible = shouldShow;
-  currentlyVisibleDialog = shouldShow ? this : nullptr;
+  if (shouldShow)
+    EnterModalStack();
+  else
+    LeaveModalStack();
 }
 
 void GenericDialogController::DismissCurrentlyVisibleDialog() {
-  if (auto* dialog = currentlyVisibleDialog.get()) dialog->HideWithoutAnimation();
+  if (auto* dialog = CurrentlyVisibleDialog()) dialog->HideWithoutAnimation();
 }
 
 void GenericDialogController::SetText(const std::string& text) {

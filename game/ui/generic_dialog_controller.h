@@ -1,9 +1,8 @@
 // Dialogs: GenericDialogController is the base of every in-scene dialog and
 // panel. A dialog lives in the scene from the start, parked away from the
 // view, and comes in either by sliding to the centre or by switching on and
-// growing from nothing. The class-wide flags say which dialog is visible now
-// (the last one that changed its visibility), so the navigator and the screens
-// keep input away from what lies behind it. Also the message and yes/no
+// growing from nothing. Every dialog blocks what lies behind it: showing puts
+// it on top of the modal stack, hiding takes it off. Also the message and yes/no
 // dialogs, the dialog-closed notification and the two buttons that act on
 // dialogs. Owned by the UI framework.
 #pragma once
@@ -29,9 +28,11 @@ struct DialogClosedTouchFunction {
 
 class GenericDialogController : public SectionController {
  public:
-  // ---- shared by all dialogs ----
-  static bool isDialogVisible;
-  static engine::Weak<GenericDialogController> currentlyVisibleDialog;
+  // ---- views of the modal stack ----
+  // Some blocking panel shows.
+  static bool IsDialogVisible();
+  // The dialog on top of the stack, if the top is a dialog.
+  static GenericDialogController* CurrentlyVisibleDialog();
 
   // ---- set in the scene (or found) ----
   engine::Weak<engine::SceneObject> mContinueButton;
@@ -56,9 +57,14 @@ class GenericDialogController : public SectionController {
   void onFirstFrame() override;
   void update() override;
   virtual void onShowingAnimationCompleted();
+  // Escape or gamepad B while this dialog is on top of the modal stack and
+  // its navigator has no back button to press: hides the dialog. Dialogs that
+  // need an answer do nothing.
+  virtual void OnBackKey();
   using SectionController::Show;
   virtual void Show(bool shouldShow, bool shouldAdjustPosition);
   bool IsVisible() const override;
+  bool BlocksWhatLiesBehind() const override { return true; }
   void HandleButtonPreClick(GenericButton& button) override;
   void HandleButtonClick(GenericButton& button) override;
 
@@ -79,6 +85,8 @@ class GenericDialogController : public SectionController {
  protected:
   // Calls the notification's operation on the first object with its tag.
   void SendDialogClosedNotification();
+  // The per-frame check that hands the back key to OnBackKey.
+  void handleBackKey();
 };
 
 class MessageDialogController : public GenericDialogController {

@@ -19,7 +19,7 @@ void ScreenController::FitCameraToDesignAspect(engine::Camera* camera) {
   Util::FitAspectRatio(DESIGN_WIDTH, DESIGN_HEIGHT, camera);
 }
 
-void ScreenController::onCreate() {
+void ScreenController::OnScreenResized() {
   FitCameraToDesignAspect();
   if (auto* camera = engine::Camera::main()) {
     engine::Rect safe = engine::screen().safeArea();
@@ -27,6 +27,8 @@ void ScreenController::onCreate() {
     topPosition = camera->screenToWorldPoint({0, safe.yMax(), 0});
   }
 }
+
+void ScreenController::onCreate() { OnScreenResized(); }
 
 void ScreenController::onFirstFrame() {
   mOriginalTimeScale = engine::time().timeScale();
@@ -95,19 +97,25 @@ void PauseBoardController::onCreate() {
 }
 
 void PauseBoardController::Show() {
+  isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   if (auto* fx = SoundFxManager::GetInstance()) fx->Play(fx->menuSlidingSound);
   engine::tween::moveTo(object(), {0, 0, object().position().z},
                         engine::TweenOptions{}.over(0.5f).easing(engine::Ease::InOutBack).unscaled());
 }
 
 void PauseBoardController::ShowWithoutTween() {
+  isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   object().setPosition({0, 0, object().position().z});
 }
 
 // Switched off first, so the drop below never shows: the panel vanishes at once.
 void PauseBoardController::Hide() {
+  isVisible = false;
+  LeaveModalStack();
   object().setActive(false);
   engine::Vec3 p = object().position();
   engine::tween::moveTo(object(), {0, p.y - 220, p.z},

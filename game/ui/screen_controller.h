@@ -36,6 +36,8 @@ class ScreenController : public SectionController {
   void onCreate() override;
   void onFirstFrame() override;
   void onApplicationQuit() override;
+  // Fits the main camera to the window as it is now.
+  void OnScreenResized() override;
 
   void Pause(bool shouldPause);
   bool IsPaused() const { return isPaused; }
@@ -119,6 +121,7 @@ class PauseBoardController : public ScreenController {
   void Hide() override;
   void ShowWithoutTween();
   void HandleButtonClick(GenericButton&) override {}
+  bool BlocksWhatLiesBehind() const override { return true; }
 
   const engine::OperationTable& operations() const override;
 };

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
 
 void SectionController::onCreate() { recordInitialPosition(); }
 
@@ -25,7 +26,9 @@ void SectionController::update() { trackScreenSize(); }
 
 void SectionController::trackScreenSize() {
   const auto& s = engine::screen();
-  if (s.width() != lastScreenWidth || s.height() != lastScreenHeight) AdjustPositions();
+  if (s.width() == lastScreenWidth && s.height() == lastScreenHeight) return;
+  if (lastScreenWidth != 0 || lastScreenHeight != 0) OnScreenResized();
+  AdjustPositions();
 }
 
 void SectionController::AdjustPositions() {
@@ -38,6 +41,7 @@ void SectionController::AdjustPositions() {
 void SectionController::Show() {
   recordInitialPosition();
   object().setActive(true);
+  EnterModalStack();
   if (isVisible && !isFirstAction) return;
   isVisible = true;
   isFirstAction = false;
@@ -55,6 +59,7 @@ void SectionController::Hide() {
   if (!isVisible && !isFirstAction) return;
   isVisible = false;
   isFirstAction = false;
+  LeaveModalStack();
   engine::tween::stopAll(object());
   engine::tween::moveTo(object(), initialPosition,
                         engine::TweenOptions{}
@@ -62,6 +67,12 @@ void SectionController::Hide() {
                             .unscaled()
                             .completing(engine::TweenCallback::named("onDoneHiding", *this)));
 }
+
+void SectionController::EnterModalStack() {
+  if (BlocksWhatLiesBehind()) ModalStack::Enter(object(), this);
+}
+
+void SectionController::LeaveModalStack() { ModalStack::Leave(object()); }
 
 void SectionController::Deactivate() { object().setActive(false); }
 void SectionController::onDoneHiding() { Deactivate(); }

@@ -2,8 +2,9 @@
 // receives buttons. It slides its scene object between its parked place and
 // the centre of the view, tracks the screen size so subclasses can re-lay
 // themselves out, runs a scene-chosen operation on its first frame, and hands
-// the keyboard focus to the navigator on its own object. Owned by the UI
-// framework.
+// the keyboard focus to the navigator on its own object. A section that
+// blocks what lies behind it (dialogs, boards over a screen) enters the modal
+// stack when it shows and leaves it when it hides. Owned by the UI framework.
 #pragma once
 
 #include <string>
@@ -49,10 +50,18 @@ class SectionController : public IButtonHandler {
   virtual void Show();
   virtual void ActivateButtonController();
   virtual void AdjustPositions();
+  // The window changed size after the section first laid itself out (a
+  // resize, a fullscreen toggle, or a toggle the system refused): runs
+  // before AdjustPositions.
+  virtual void OnScreenResized() {}
   virtual void onDoneHiding();
   virtual void onDoneShowing();
   virtual bool IsVisible() const;
   virtual void ShowTitleBoard();
+  // A panel over something else answers true: while it shows, nothing
+  // behind it takes input and it is drawn above everything. Screens and the
+  // boards that stand in for a screen answer false.
+  virtual bool BlocksWhatLiesBehind() const { return false; }
 
   const engine::OperationTable& operations() const override;
 
@@ -60,6 +69,10 @@ class SectionController : public IButtonHandler {
   // The screen-size check of the per-frame step, for subclasses that replace
   // the rest of it.
   void trackScreenSize();
+  // Puts this section on top of the modal stack when it blocks; every way of
+  // showing a section goes through here.
+  void EnterModalStack();
+  void LeaveModalStack();
 
  private:
   void recordInitialPosition();

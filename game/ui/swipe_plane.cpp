@@ -11,6 +11,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec3;
 
@@ -61,7 +62,8 @@ void SwipingPlane::FirstFrameSetUp() {
 }
 
 void SwipingPlane::OnPressed() {
-  if (GenericDialogController::isDialogVisible) return;
+  if (ModalStack::IsBlocked(object())) return;
+  hideCardFocus();  // the pointer has it now
   bTranslating = false;
   v3StartPos = v3LastPos = GetHitPoint();
   fStartTime = engine::time().time();
@@ -69,7 +71,7 @@ void SwipingPlane::OnPressed() {
 }
 
 void SwipingPlane::OnDragged() {
-  if (GenericDialogController::isDialogVisible) return;
+  if (ModalStack::IsBlocked(object())) return;
   Vec3 hit = GetHitPoint();
   if (std::fabs(hit.x - v3StartPos.x) > DRAG_DEAD_ZONE) object().translate({hit.x - v3LastPos.x, 0, 0});
   v3LastPos.x = hit.x;
@@ -191,6 +193,30 @@ void SwipingPlane::HandleButtonClick(GenericButton& button) {
   showArrowButtons(false, false);
 }
 
+std::vector<GenericButton*> SwipingPlane::cards() {
+  collectPages();
+  std::vector<GenericButton*> out;
+  for (auto& page : pageContainerArrayList)
+    if (page)
+      for (engine::SceneObject* child : page->object().children())
+        if (auto* b = child->getComponent<GenericButton>(); b && child->activeSelf()) out.push_back(b);
+  return out;
+}
+
+void SwipingPlane::hideCardFocus() {
+  if (GenericButton* card = focusedCard.get()) card->Unhighlight();
+  isCardFocusShown = false;
+}
+
+void SwipingPlane::FocusCard(GenericButton& card) {
+  hideCardFocus();
+  focusedCard = &card;
+  card.Highlight();
+  isCardFocusShown = true;
+  const int page = GetPageNumberForObject(&card.object());
+  if (page > 0 && page - 1 != currentPageIndex) FocusToPageNumber(page, -1);
+}
+
 void SwipingPlane::stepPage(int direction) {
   isPageNavActive = false;
   if (auto* back = backButton.get()) back->Unhighlight();
@@ -217,21 +243,48 @@ void SwipingPlane::readKeys() {
       backButton->Unhighlight();
     playNavSound();
   }
-  if (xCount < 0 || in.getKeyDown(engine::Key::Left))
-    stepPage(-1);
-  else if (xCount > 0 || in.getKeyDown(engine::Key::Right))
-    stepPage(+1);
+  const int step = (xCount < 0 || in.getKeyDown(engine::Key::Left))    ? -1
+                   : (xCount > 0 || in.getKeyDown(engine::Key::Right)) ? +1
+                                                                        : 0;
+  if (step != 0) {
+    // Left and Right walk the cards, page after page; the page follows.
+    std::vector<GenericButton*> all = cards();
+    auto at = std::find(all.begin(), all.end(), focusedCard.get());
+    if (all.empty()) {
+      stepPage(step);
+    } else if (at == all.end() || !isCardFocusShown) {
+      PageContainer* page = currentPageIndex < pageCount() ? pageContainerArrayList[currentPageIndex].get() : nullptr;
+      GenericButton* first = page ? page->object().getComponentInChildren<GenericButton>() : all.front();
+      FocusCard(at != all.end() ? **at : (first ? *first : *all.front()));
+      playNavSound();
+    } else {
+      const long next = std::clamp<long>((at - all.begin()) + step, 0, static_cast<long>(all.size()) - 1);
+      isPageNavActive = false;
+      if (auto* back = backButton.get()) back->Unhighlight();
+      FocusCard(*all[next]);
+      playNavSound();
+    }
+  }
 
   const bool confirm = in.getKeyDown(engine::Key::Return) || in.getKeyDown(engine::Key::KeypadEnter) ||
                        in.getKeyDown(engine::Key::JoystickButton0);
-  if (!confirm || GenericDialogController::isDialogVisible) return;
+  if (!confirm || ModalStack::IsBlocked(object())) return;
   if (isPageNavActive) {
     if (auto* back = backButton.get()) back->HandleKeyDownFromNonTouch();
     return;
   }
   if (currentPageIndex < 0 || currentPageIndex >= pageCount()) return;
-  if (PageContainer* page = pageContainerArrayList[currentPageIndex].get())
-    if (auto* button = page->object().getComponentInChildren<GenericButton>()) button->HandleKeyDownFromNonTouch();
+  // Nothing acts on a focus the player cannot see: a first Return shows it.
+  GenericButton* card = focusedCard.get();
+  if (!card || !isCardFocusShown || !card->object().activeInHierarchy()) {
+    if (card && card->object().activeInHierarchy()) {
+      FocusCard(*card);
+    } else if (PageContainer* page = pageContainerArrayList[currentPageIndex].get()) {
+      if (auto* first = page->object().getComponentInChildren<GenericButton>()) FocusCard(*first);
+    }
+    return;
+  }
+  card->HandleKeyDownFromNonTouch();
 }
 
 const engine::OperationTable& SwipingPlane::operations() const {

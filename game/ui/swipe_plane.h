@@ -34,6 +34,9 @@ class SwipingPlane : public PassThroughPlane {
   bool bTranslating = false;
   engine::Weak<GenericButton> previousButton, nextButton, backButton;
   bool isPageNavActive = false;
+  // The card the keys act on; its ring shows while the keys have it.
+  engine::Weak<GenericButton> focusedCard;
+  bool isCardFocusShown = false;
   float previousXAxisValue = 0, previousYAxisValue = 0;
 
   // A drag is followed only once it is this far (world units) from the press.
@@ -62,6 +65,9 @@ class SwipingPlane : public PassThroughPlane {
   // The 1-based place of the first page holding `objectToFind` directly; -1 if none.
   int GetPageNumberForObject(const engine::SceneObject* objectToFind);
   void HandleButtonClick(GenericButton& button) override;
+  // Gives the keys' focus to `card` (a button on one of the pages), shows its
+  // ring and brings its page into view.
+  void FocusCard(GenericButton& card);
 
   int pageCount() const { return static_cast<int>(pageContainerArrayList.size()); }
 
@@ -75,5 +81,8 @@ class SwipingPlane : public PassThroughPlane {
   void readKeys();
   void showArrowButtons(bool previous, bool next);
   void stepPage(int direction);
+  // The cards of every page, page by page.
+  std::vector<GenericButton*> cards();
+  void hideCardFocus();
   bool pagesCollected_ = false;
 };

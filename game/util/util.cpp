@@ -90,6 +90,15 @@ void Util::FitAspectRatio(float width, float height, engine::Camera* camera) {
   ScreenAspect a{};
   camera = cameraToFit(width, height, camera, a);
   if (!camera) return;
+  if (a.scale < 1.0f && camera->orthographic) {
+    // Narrower than the design: the whole design width stays in view (the
+    // design scales down, with more room above and below), so nothing at
+    // its sides is cut off.
+    camera->viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    camera->orthographicSize = height / 2.0f / a.scale;
+    return;
+  }
+  if (camera->orthographic) camera->orthographicSize = height / 2.0f;
   if (a.scale < 1.0f)
     camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
   else

@@ -88,7 +88,7 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
     b->mButtonHandler = dialog;
     return b;
   };
-  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Next board", -3.45f);
+  auto* next = makeDialogButton(relayed ? "NextBoardButton" : "ContinueButton", "Choose next", -3.45f);
   auto* restart = makeDialogButton("RestartButton", "Play again", -1.15f);
   auto* newDeal = makeDialogButton("NewDealButton", "New deal", 1.15f);
   auto* quit = makeDialogButton("QuitButton", "Menu", 3.45f);
@@ -100,7 +100,8 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   dialog->newDealButton = &newDeal->object();
   dialog->activeButton = next;
   if (relayed) dialog->boardButtonHandler = options.boardButtonHandler;
-  root->addComponent<ButtonController>();
+  // Escape leaves for the menu, as the board's back key does after a win.
+  root->addComponent<ButtonController>()->backButton = quit;
 
   dialog->newHighScoreSound = sounds::load("new_high_score.ogg");
   dialog->endDingAudioClip = sounds::load("level_clear.ogg");

@@ -61,7 +61,9 @@ GameScreenParts buildGameScreenFlow(engine::World& w, const EndLevelDialogOption
   parts.endLevelDialog = buildEndLevelDialog(w, dialog);
 
   parts.pausedDialog = buildPausedDialog(w, dialog.drawingLayer);
-  auto* paused = ui_builders::makeLabel(w, "PausedText", "Paused", {0, 0.45f, -7}, 1.1f, nullptr, PAUSED_ORDER + 10);
+  // On the panel, so it rises with it above everything while the game is paused.
+  auto* paused = ui_builders::makeLabel(w, "PausedText", "Paused", {0, 0.45f, -1}, 1.1f,
+                                        &parts.pausedDialog->object(), PAUSED_ORDER + 10);
   paused->color = ui_builders::DARK_TEAL;
   paused->object().setLayer(dialog.drawingLayer);
   paused->object().setActive(false);

@@ -56,8 +56,10 @@ SceneObject* makeCardObject(engine::World& world, const CardOptions& o) {
   SceneObject* down = world.createObject("DownState", card);
   addPanel(world, *down, o.size, o.sortingOrder + 1, {0.80f, 0.86f, 0.86f, 0.55f});
   down->setActive(false);
+  // The keyboard focus: a gold ring wide enough to show around a card's
+  // "selected" ring too, and drawn beneath it, so the two never hide each other.
   SceneObject* ring = world.createObject("Highlighter", card);
-  addPanel(world, *ring, {o.size.x + 0.22f, o.size.y + 0.22f}, o.sortingOrder - 1, {1.0f, 0.79f, 0.30f, 1});
+  addPanel(world, *ring, {o.size.x + 0.42f, o.size.y + 0.42f}, o.sortingOrder - 2, {1.0f, 0.79f, 0.30f, 1});
   ring->setActive(false);
   return card;
 }

@@ -323,7 +323,9 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
     link(b, &GenericButton::tabbingDown, {close});
   }
   link(close, &GenericButton::tabbingUp, {restart});
-  root->addComponent<ButtonController>()->activeButton = close;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = close;
+  navigator->backButton = close;
   dialog->activeButton = close;
   putOnPanelSortingLayer(*root);
   putOnLayer(*root, options.drawingLayer);
@@ -433,7 +435,9 @@ OptionsBoardController* buildTitleOptionsBoard(engine::World& w, Vec3 parkedPosi
     link(b, &GenericButton::tabbingDown, {back});
   }
   link(back, &GenericButton::tabbingUp, {resetButton, restart});
-  root->addComponent<ButtonController>()->activeButton = back;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = back;
+  navigator->backButton = back;
   board->activeButton = back;
   putOnPanelSortingLayer(*root);
   return board;
@@ -457,10 +461,12 @@ InfoBoardController* buildInfoBoard(engine::World& w, Vec3 parkedPosition) {
   picture->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("logo.png")), 760 / 4.6f);
   picture->sortingOrder = BOARD_ORDER + 1;
   caption(w, *root, "InfoText",
-          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and unlock new layouts.",
+          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and try every layout.",
           {0, -0.2f, -0.05f}, 0.32f, BOARD_ORDER + 1, ui_builders::DARK_TEAL);
   auto* home = wideButton<RubberButton>(w, *root, "HomeButton", "Back", {0, -2.2f, -0.1f}, board, BOARD_ORDER + 10, 3.4f);
-  root->addComponent<ButtonController>()->activeButton = home;
+  auto* navigator = root->addComponent<ButtonController>();
+  navigator->activeButton = home;
+  navigator->backButton = home;
   board->activeButton = home;
   putOnPanelSortingLayer(*root);
   return board;

@@ -219,7 +219,8 @@ TEST_F(BoardKeysTest, ReturnTakesTheFocusedTileThroughTheClickPathAndBackFirstDr
   EXPECT_FALSE(visible("OptionsDialog"));
   pressKey(Key::Escape);  // then the back key does what it always did
   EXPECT_TRUE(visible("OptionsDialog"));
-  pressKey(Key::Escape);
+  pressKey(Key::Escape);  // presses the dialog's Resume, which zooms before it acts
+  tw.advance(0.3f);
   EXPECT_FALSE(visible("OptionsDialog"));
 
   board->mCursorTile = tileAt(0, 0);

@@ -19,6 +19,7 @@
 #include "game/util/util.h"
 #include "game/board/board_choice.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ constexpr int kGuiLayer = 5;
 TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoardByKeys) {
   if (!engine::sceneExists("LoadingScene")) engine::SceneRegistration("LoadingScene", [](engine::World&) {});
   GameEventManager::ResetForTesting();
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
+  ModalStack::Clear();
   Util::SetTouchDetected(false);
   LoadingScreenController::nextSceneName.clear();
 

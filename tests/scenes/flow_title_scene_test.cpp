@@ -23,6 +23,7 @@
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ const bool levelSelectSceneRegistered = [] {
 }();
 
 void resetShared() {
-  UIEvents::visibleDialogCount = 0;
+  ModalStack::Clear();
   LoadingScreenController::nextSceneName.clear();
   LoadingScreenController::isFirstTime = true;
   FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
   TitleScreenController::numOfTimesLevelSelectBoardIsVisited = 0;
   TitleScreenController::isMoreAppDialogOpen = false;
-  GenericDialogController::isDialogVisible = false;
+  ModalStack::Clear();
   LevelManager::DEBUG_MODE = false;
   Util::SetTouchDetected(false);
 }
@@ -111,11 +112,10 @@ TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
   pressEscape();
   auto* exitPanel = object("ExitConfirmDialog");
   ASSERT_TRUE(exitPanel->activeSelf());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
 
-  // Play, by pointer and by the menu's handler, does nothing meanwhile.
+  // Play does nothing meanwhile.
   tap("PlayButton");
-  screen->HandleButtonClick(*object("PlayButton")->getComponent<GenericButton>());
   tw.frames(2);
   EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
 
@@ -123,7 +123,7 @@ TEST_F(TitleSceneTest, BackKeyAsksBeforeQuittingAndTheMenuWaitsUntilTheAnswer) {
   EXPECT_FALSE(exitPanel->activeSelf());
   EXPECT_FALSE(tw.world().quitRequested());
   tw.advance(0.6f);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 0);
   EXPECT_TRUE(tapLeadsTo("PlayButton", "LoadingScene"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(TitleSceneTest, OptionsHelpAndInfoBoardsComeBackToTheTitleBoard) {
     tw.advance(1.1f);
     EXPECT_FALSE(opened->IsVisible());
     EXPECT_TRUE(titleBoardShown());
-    EXPECT_EQ(UIEvents::visibleDialogCount, 0) << "no exit confirmation on the way back";
+    EXPECT_EQ(UIEvents::VisibleDialogCount(), 0) << "no exit confirmation on the way back";
   }
   EXPECT_EQ(screen->numberOfTimesOptionsIconClicked, 2);
 }
@@ -217,6 +217,9 @@ TEST_F(TitleSceneTest, QuitIconWaitsWhileAnotherAppsPanelIsOpen) {
   EXPECT_TRUE(TitleScreenController::isMoreAppDialogOpen);
   tw.advance(0.6f);
   tap("QuitIcon");
+  EXPECT_FALSE(tw.world().quitRequested()) << "the power icon asks first";
+  ASSERT_TRUE(object("ExitConfirmDialog")->activeInHierarchy());
+  tap("ExitConfirmDialog/YesButton");
   EXPECT_TRUE(tw.world().quitRequested());
 }
 

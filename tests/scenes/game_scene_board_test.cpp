@@ -18,6 +18,7 @@
 #include "game/board/board_choice.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 using testing_support::TestWorld;
 
@@ -42,6 +43,31 @@ struct GameSceneBoard : ::testing::Test {
     }
     bool dealt() const { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }
 };
+
+// Nothing half-built is seen: from the first frame until the deal is done
+// the loading cover lies over the whole screen, and when it goes the tiles
+// show their dealt faces.
+TEST_F(GameSceneBoard, TheLoadingCoverHidesEveryFrameUntilTheRealBoardIsDealt) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    load();
+    engine::SceneObject* cover = tw.find("LoaderMovieClip/Cover");
+    ASSERT_NE(cover, nullptr);
+    auto* sheet = cover->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->color.a, 1.0f) << "opaque";
+    int frames = 0;
+    engine::Weak<engine::SceneObject> loader = tw.find("LoaderMovieClip");
+    while (loader && frames < 3000) {
+        ASSERT_TRUE(cover->activeInHierarchy()) << "frame " << frames;
+        // Every tile made so far still waits under the cover.
+        if (frames > 0) EXPECT_TRUE(board->mIsGeneratingBoard || !dealt()) << "frame " << frames;
+        tw.frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 5);
+    EXPECT_EQ(tw.find("LoaderMovieClip"), nullptr);
+}
 
 TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     std::string error;
@@ -90,7 +116,7 @@ TEST_F(GameSceneBoard, AnOddLayoutEndsInTheNoMoreMovesDialog) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->getComponent<GenericDialogController>()->IsVisible());
     EXPECT_FALSE(tw.find("LoaderMovieClip") && tw.find("LoaderMovieClip")->activeSelf());
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
@@ -146,6 +172,31 @@ TEST_F(GameSceneBoard, TheGameScreenSitsWhereHandlerlessButtonsAndThePauseBoardL
     auto* pause = tw.world().createObject("PauseBoard")->addComponent<PauseBoardController>();
     tw.frames(1);
     EXPECT_EQ(pause->gameScreenController.get(), static_cast<ScreenController*>(gameScreen));
+}
+
+}  // namespace
+
+namespace {
+
+// A zoomed board passes under the side bar: the bar is opaque and as tall
+// as any window's view.
+TEST_F(GameSceneBoard, TheSideBarIsOpaqueFromTheTopOfTheWindowToTheBottom) {
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    tw.world().screen().setSize(800, 1000);  // the tallest view of the design
+    load();
+    tw.frames(3);
+    engine::SceneObject* fill = tw.find("Bar/BarFill");
+    ASSERT_NE(fill, nullptr);
+    auto* strip = fill->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->color.a, 1.0f);
+    engine::Camera* gui = nullptr;
+    for (auto* c : tw.world().findAll<engine::Camera>())
+        if (c->cullingMask & engine::layerBit(fill->layer())) gui = c;
+    ASSERT_NE(gui, nullptr);
+    const float top = gui->screenToWorldPoint({0, 1000, 0}).y, bottom = gui->screenToWorldPoint({0, 0, 0}).y;
+    EXPECT_GE(fill->lossyScale().y * strip->sprite.size().y, top - bottom);
 }
 
 }  // namespace

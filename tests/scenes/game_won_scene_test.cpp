@@ -9,12 +9,12 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
 TEST(GameWonScene, KeysWalkItsButtonsFromTheFocusedBackButtonToQuit) {
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
+  ModalStack::Clear();
   Util::SetTouchDetected(false);
   testing_support::TestWorld tw;
   ASSERT_TRUE(tw.load("GameWonScene"));
@@ -37,8 +37,7 @@ TEST(GameWonScene, KeysWalkItsButtonsFromTheFocusedBackButtonToQuit) {
 }
 
 TEST(GameWonScene, SignupButtonOpensTheSignupWindow) {
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
+  ModalStack::Clear();
   testing_support::TestWorld tw;
   ASSERT_TRUE(tw.load("GameWonScene"));
   tw.frames(3);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include "game/ui/modal_stack.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/board/hint_button.h"
@@ -474,10 +475,9 @@ Taken takenFrom(BoardScreenController& board) {
 }
 
 void resetTitleShared() {
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     LoadingScreenController::nextSceneName.clear();
     LoadingScreenController::isFirstTime = true;
-    GenericDialogController::isDialogVisible = false;
 }
 
 TEST(SavedBoardResume, ABoardLeftIsTakenUpAgainAfterARestartExactlyAsItWas) {

@@ -18,6 +18,7 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/board/board_choice.h"
+#include "game/util/util.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -188,6 +189,54 @@ TEST_F(LevelSelectScene, ACardLeadsThroughTheTileChoiceToItsBoard) {
       [&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
   EXPECT_EQ(static_cast<int>(board->mAllTileControllersArray.size()), readLayout(layout).tileCount());
   EXPECT_EQ(text(tw, "Timer/DifficultyText"), difficultyStars(shippedLevelRating(5)));
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard focus on the cards is always seen and always where Return
+// acts: after a won board it waits on the next board, so one Return starts
+// it; after the pointer took over, the first Return only shows it again.
+TEST_F(LevelSelectScene, TheNextBoardsCardHasTheVisibleFocusAndReturnNeverActsOnAnUnseenOne) {
+  ensureLoadingScene();
+  LevelManager::SetLastPlayedLevelNumber(3);
+  LevelManager::SetBeaten(3);
+  open();
+  engine::SceneObject* four = tw.find("4");
+  ASSERT_NE(four, nullptr);
+  auto ringOn = [](engine::SceneObject* card) {
+    for (engine::SceneObject* child : card->children())
+      if (child->name() == "Highlighter") return child->activeSelf();
+    return false;
+  };
+  EXPECT_TRUE(ringOn(four)) << "the next board's card shows the focus";
+
+  // A drag on a card hands the panel to the pointer: the ring goes.
+  const engine::Vec2 at = tw.run().toScreen(tw.find("2")->position());
+  tw.run().press(at);
+  tw.frames(1);
+  tw.run().drag({at.x + 100, at.y});
+  tw.frames(1);
+  tw.run().release({at.x + 100, at.y});
+  tw.advance(0.5f);
+  EXPECT_FALSE(ringOn(four));
+  EXPECT_EQ(tw.world().currentSceneName(), "LevelSelectScene");
+
+  tw.run().pressKey(engine::Key::Return);
+  tw.advance(0.5f);
+  EXPECT_EQ(tw.world().currentSceneName(), "LevelSelectScene") << "no board started on an unseen focus";
+  int shown = 0;
+  for (engine::SceneObject* ring : tw.world().findAllNamed("Highlighter", true))
+    if (ring->activeInHierarchy()) ++shown;
+  EXPECT_EQ(shown, 1) << "one card shows the focus again";
+
+  // Right moves it to the next card and Return starts that one.
+  tw.run().pressKey(engine::Key::Right);
+  tw.advance(0.3f);
+  tw.run().pressKey(engine::Key::Return);
+  EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() != "LevelSelectScene"; }, 100));
+  EXPECT_EQ(LevelManager::levelNo, 5);
 }
 
 }  // namespace

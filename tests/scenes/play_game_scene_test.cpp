@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/camera.h"
 #include "engine/prefs.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/text_label.h"

@@ -7,6 +7,7 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/ui/screens/loading_screen_controller.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ void TileSettingsBoardController::showBackgroundPreview() {
 
 void TileSettingsBoardController::update() {
   SectionController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1))
     world().loadScene("LevelSelectScene");

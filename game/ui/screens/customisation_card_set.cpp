@@ -10,6 +10,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/toggle_buttons.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -58,8 +59,6 @@ void CardSetButton::DoneZoomOut() {
 }
 
 void CardSetSelectScreenController::onFirstFrame() {
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog.reset();
   auto& store = engine::prefs();
   LevelManager::shouldDoRandomAlgorithm = !store.hasKey(RANDOM_DEAL_KEY) || store.getInt(RANDOM_DEAL_KEY, 1) == 1;
 
@@ -77,9 +76,10 @@ void CardSetSelectScreenController::onFirstFrame() {
       dialog->setActive(false);
     }
   }
-  // The advertising layer hides its banners and shows a full-screen
-  // advertisement on every third visit here, when it is built in.
-  ++numberOfTimesThisScreenHasBeenVisited;
+  // No banner over the card sets, and a full-screen advertisement on every
+  // third visit here.
+  HideBannerAd();
+  if (++numberOfTimesThisScreenHasBeenVisited % VISITS_PER_INTERSTITIAL == 0) ShowInterstitial();
 
   ActivateButtonController();
   if (ButtonController* navigator = buttonController.get()) {
@@ -92,6 +92,8 @@ void CardSetSelectScreenController::onFirstFrame() {
 
 void CardSetSelectScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1))
     world().loadScene("WorldSelectScene");

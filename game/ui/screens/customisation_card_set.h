@@ -33,6 +33,7 @@ class CardSetSelectScreenController : public ScreenController {
  public:
   engine::Weak<engine::SceneObject> cantPlayLevelDialog;
   static inline int numberOfTimesThisScreenHasBeenVisited = 0;
+  static constexpr int VISITS_PER_INTERSTITIAL = 3;
 
   // The integer preference of the random-deal switch (1 = on; absent = on).
   static constexpr const char* RANDOM_DEAL_KEY = "shouldDoRandomAlgorithm";

@@ -9,6 +9,7 @@
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/modal_stack.h"
 
 const engine::OperationTable& HelpBoardController::operations() const {
   static const engine::OperationTable table =
@@ -42,17 +43,16 @@ bool backKeyDown() {
 
 void HelpBoardController::update() {
   SectionController::update();
-  if (!backKeyDown()) return;
+  if (!backKeyDown() || !IsVisible() || ModalStack::IsBlocked(object())) return;
   playClickSound();
   if (TitleScreenController* title = screenController.get()) title->GotoMainMenu();
 }
 
 void HelpBoardController::lateUpdate() {
-  if (!screenController && backKeyDown()) close();
+  if (!screenController && backKeyDown() && !ModalStack::IsBlocked(object())) close();
 }
 
 void HelpBoardController::HandleButtonClick(GenericButton& button) {
-  if (UIEvents::visibleDialogCount > 0 || panel_links::isConsentDialogVisible()) return;
   const std::string& name = button.name();
   if (name == "HomeButton" || name == "CloseHelpDialogButton") {
     close();
@@ -79,6 +79,8 @@ void HelpBoardController::HideAcknowledgementButton() {
 }
 
 void HelpBoardController::ShowWithoutTween() {
+  isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   object().setPosition({0, 0, object().position().z});
 }

@@ -23,6 +23,7 @@ class HelpBoardController : public SectionController {
   // seen them (so they open nothing behind it on their way).
   void lateUpdate() override;
   void HandleButtonClick(GenericButton& button) override;
+  bool BlocksWhatLiesBehind() const override { return true; }
 
   void HideAcknowledgementButton();
   void ShowWithoutTween();

@@ -14,6 +14,7 @@
 
 #if __has_include("game/ui/swipe_plane.h")
 #include "game/ui/swipe_plane.h"
+#include "game/ui/modal_stack.h"
 #define MAHJONG_HAS_SWIPING_PLANE 1
 #endif
 
@@ -74,6 +75,8 @@ void HelpScreenController::onFirstFrame() {
 
 void HelpScreenController::update() {
   ScreenController::update();
+  // A panel of the modal stack over this one has the keys.
+  if (ModalStack::IsBlocked(object())) return;
   engine::Input& in = engine::input();
   using engine::Key;
   // The gamepad's B ("BButton") arrives as joystick button 1.

@@ -20,6 +20,7 @@ void InfoBoardController::onCreate() {
 void InfoBoardController::Show() {
   isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(fx->menuSlidingSound);
   engine::tween::moveTo(object(), {0, 0, object().position().z},
                         engine::TweenOptions{}.over(SHOW_SECONDS).easing(engine::Ease::InOutBack).unscaled());
@@ -30,6 +31,7 @@ void InfoBoardController::Show() {
 // Switched off first, so the drop never shows: the board vanishes at once.
 void InfoBoardController::Hide() {
   isVisible = false;
+  LeaveModalStack();
   object().setActive(false);
   engine::Vec3 p = object().position();
   engine::tween::moveTo(object(), {0, p.y - HIDE_DROP, p.z},
@@ -39,6 +41,7 @@ void InfoBoardController::Hide() {
 void InfoBoardController::ShowWithoutTween() {
   isVisible = true;
   object().setActive(true);
+  EnterModalStack();
   object().setPosition({0, 0, object().position().z});
 }
 

@@ -24,6 +24,7 @@ class InfoBoardController : public ScreenController {
   void Hide() override;
   void ShowWithoutTween();
   void HandleButtonClick(GenericButton& button) override;
+  bool BlocksWhatLiesBehind() const override { return true; }
 
   const engine::OperationTable& operations() const override;
 };

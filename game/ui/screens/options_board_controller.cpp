@@ -119,7 +119,6 @@ void OptionsBoardController::AdjustPosition() {
 }
 
 void OptionsBoardController::HandleButtonClick(GenericButton& button) {
-  if (panel_links::isConsentDialogVisible()) return;
   const std::string& name = button.name();
   if (name == "QuitButton") {
     MusicManager::StopMusic();

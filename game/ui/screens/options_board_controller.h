@@ -32,6 +32,7 @@ class OptionsBoardController : public SectionController {
   void onFirstFrame() override;
   // The board takes the keys' focus when it slides in.
   void Show() override;
+  bool BlocksWhatLiesBehind() const override { return true; }
   void update() override;
   // Stays active when its slide-out ends.
   void Deactivate() override {}

@@ -13,6 +13,7 @@
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 ToggleButton* toggleIn(engine::SceneObject& dialog, const char* name) {
@@ -53,8 +54,8 @@ void OptionsDialogController::Show(bool shouldShow) { Show(shouldShow, true); }
 // keeps the back key's second owner from opening the options behind it; the
 // key is that panel's to answer.
 bool OptionsDialogController::anotherPanelIsUp() const {
-  GenericDialogController* current = currentlyVisibleDialog.get();
-  if (current && current != this && current->IsVisible()) return true;
+  engine::SceneObject* top = ModalStack::Top();
+  if (top && top != &object()) return true;
   return BoardScreenController::isHelpDialogVisible;
 }
 
@@ -82,8 +83,12 @@ void OptionsDialogController::Show(bool shouldShow, bool shouldAdjustPosition) {
 
 void OptionsDialogController::HandleButtonPreClick(GenericButton&) { GameEventManager::TriggerGameUnpause(); }
 
+void OptionsDialogController::OnBackKey() {
+  GameEventManager::TriggerGameUnpause();
+  Show(false);
+}
+
 void OptionsDialogController::HandleButtonClick(GenericButton& button) {
-  if (UIEvents::visibleDialogCount > 0) return;
   const std::string& name = button.name();
   auto clickSound = [] {
     if (SoundFxManager* fx = SoundFxManager::GetInstance()) fx->Play(fx->buttonClickSound);

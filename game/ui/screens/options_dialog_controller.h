@@ -21,7 +21,10 @@ class OptionsDialogController : public GenericDialogController {
   void onFirstFrame() override;
   // The dialog base's Return handling does not apply here: Return confirms
   // the focused button through the navigator instead.
-  void update() override {}
+  // Only the back key: Return and Enter belong to the navigator.
+  void update() override { handleBackKey(); }
+  // Closing by key resumes the game, as the Resume button does.
+  void OnBackKey() override;
 
   // Shows or hides with the position adjusted.
   virtual void Show(bool shouldShow);

@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 
 void TitleBoardController::onCreate() {
@@ -99,7 +100,11 @@ void TitleBoardController::HandleButtonClick(GenericButton& button) {
   if (TitleScreenController::isMoreAppDialogOpen) return;
   const std::string& name = button.name();
   if (name == "QuitIcon") {
-    world().quit();
+    // Asks first, as the back key does.
+    if (auto* events = world().findFirst<UIEvents>(true))
+      events->ShowExitConfirmDialog();
+    else
+      world().quit();
   } else if (name == "HelpIcon") {
     ++numberOfTimesHelpIconClicked;
     if (screenController) screenController->ShowHelpBoard();

@@ -17,6 +17,7 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/slider_bar.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -103,12 +104,12 @@ void TitleScreenController::onFirstFrame() {
   }
 
   HideHelpBoard();
+  // Parked boards say so: a board waiting below the view is not visible.
+  if (infoBoardController) infoBoardController->Hide();
 
   yesNoDialogController = world().findFirst<YesNoDialogController>(true);
   SetUpAdvertisements();
   if (yesNoDialogController) yesNoDialogController->SlideToHideNow();
-  GenericDialogController::isDialogVisible = false;
-  GenericDialogController::currentlyVisibleDialog = nullptr;
 
   ShowBannerAd(true);
 
@@ -119,6 +120,8 @@ void TitleScreenController::onFirstFrame() {
 void TitleScreenController::update() {
   SectionController::update();
   if (!engine::input().getKeyDown(engine::Key::Escape)) return;
+  // The boards and confirmations over the menu answer the key themselves.
+  if (ModalStack::IsBlocked(object())) return;
 
   if (optionsDialogController && optionsDialogController->IsVisible()) {
     GotoMainMenu();
@@ -252,7 +255,6 @@ void TitleScreenController::openLink(const std::string& url) {
 }
 
 void TitleScreenController::HandleButtonClick(GenericButton& button) {
-  if (UIEvents::visibleDialogCount > 0 || (isConsentDialogVisible && isConsentDialogVisible())) return;
   // The signup window lies over the menu: a tap on its buttons is not a menu press.
   if (isSignupPopUpOpen) return;
   // The progress store keeps no quick-game flag in this game, so there is none to clear.
@@ -265,10 +267,8 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
     ++numberOfTimesOptionsIconClicked;
     ShowOptionsBoard();
   } else if (name == "CloseOptionsDialogButton") {
-    if (!isConsentDialogVisible || !isConsentDialogVisible()) {
-      ShowBannerAd(true);
-      ShowTitleBoard();
-    }
+    ShowBannerAd(true);
+    ShowTitleBoard();
   } else if (name == "CloseHelpDialogButton") {
     ShowTitleBoard();
   } else if (name == "TwitterIcon") {
@@ -278,7 +278,11 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
   } else if (name == "HelpButton" || name == "HelpIcon") {
     ShowHelpBoard();
   } else if (name == "QuitButton" || name == "QuitIcon") {
-    Quit();
+    // Asks first, as the back key does.
+    if (auto* events = uiEvents())
+      events->ShowExitConfirmDialog();
+    else
+      Quit();
   } else if (name == "SignupButton") {
     OpenSignupPopUp();
   }

@@ -8,6 +8,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/screens/options_dialog_controller.h"
 #include "game/util/util.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 // Shown with every page.
@@ -76,7 +77,7 @@ void TutorialDialogsController::onTriggerEnter(engine::Collider&) {
 }
 
 void TutorialDialogsController::lateUpdate() {
-  if (engine::input().getKeyDown(engine::Key::Escape)) Hide();
+  if (engine::input().getKeyDown(engine::Key::Escape) && IsVisible() && !ModalStack::IsBlocked(object())) Hide();
 }
 
 void TutorialDialogsController::HandleButtonPreClick(GenericButton&) { GameEventManager::TriggerGameUnpause(); }

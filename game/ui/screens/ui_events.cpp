@@ -9,8 +9,10 @@
 #include "engine/render/canvas.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/scenes_names.h"
+
+int UIEvents::VisibleDialogCount() { return ModalStack::Count(); }
 
 // ---------------------------------------------------------------- panel
 
@@ -18,6 +20,7 @@ void ConfirmationPanel::Show() {
   object().setActive(true);
   mIsShown = true;
   mShownFrame = engine::time().frameCount();
+  ModalStack::Enter(object());
   focusButton(defaultButtonIndex);
   if (auto* animator = getComponent<engine::AnimationController>()) {
     // A "Close" fired while the panel was off was never consumed; left set,
@@ -30,6 +33,7 @@ void ConfirmationPanel::Show() {
 
 void ConfirmationPanel::Hide() {
   mIsShown = false;
+  ModalStack::Leave(object());
   if (auto* animator = getComponent<engine::AnimationController>()) {
     animator->resetTrigger("Open");
     animator->setBool("IsOpen", false);
@@ -49,10 +53,13 @@ void ConfirmationPanel::focusButton(int index) {
 
 void ConfirmationPanel::update() {
   if (!mIsShown || buttons.empty() || engine::time().frameCount() == mShownFrame) return;
+  if (ModalStack::IsBlocked(object())) return;
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Left)) focusButton(mFocusedIndex - 1);
   if (in.getKeyDown(engine::Key::Right)) focusButton(mFocusedIndex + 1);
-  if (in.getKeyDown(engine::Key::Return))
+  const bool back = in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1);
+  if (back) focusButton(defaultButtonIndex);
+  if (back || in.getKeyDown(engine::Key::Return))
     if (auto* o = buttons[mFocusedIndex].get())
       if (auto* button = o->getComponent<ConfirmationPanelButton>()) button->Click();
 }
@@ -141,20 +148,10 @@ void UIEvents::onFirstFrame() {
   }
 }
 
-// The scene is going: whatever this behaviour still holds in the class-wide
-// count is given back now, or the next scene would ignore every press.
-void UIEvents::onDestroy() {
-  visibleDialogCount = std::max(0, visibleDialogCount - mPendingDecreases - mOpenPanels);
-  mPendingDecreases = 0;
-  mOpenPanels = 0;
-}
-
 bool UIEvents::openPanel(engine::SceneObject* panel) {
   if (!panel) return false;
   auto* p = panelOf(panel);
   if (p && p->IsShown() && panel->activeSelf()) return false;
-  ++visibleDialogCount;
-  ++mOpenPanels;
   if (p)
     p->Show();
   else
@@ -165,11 +162,6 @@ bool UIEvents::openPanel(engine::SceneObject* panel) {
 void UIEvents::closePanel(engine::SceneObject* panel) {
   if (!panel) return;
   auto* p = panelOf(panel);
-  bool wasOpen = p ? p->IsShown() : panel->activeSelf();
-  if (wasOpen && mOpenPanels > 0) {
-    --mOpenPanels;
-    DelayDecreasingVisibleDialogCount();
-  }
   if (p)
     p->Hide();
   else
@@ -181,12 +173,10 @@ void UIEvents::ShowExitConfirmDialog() {
 }
 
 void UIEvents::ShowResetGameConfirmDialog() {
-  if (openPanel(resetGameConfirmDialog.get())) GenericDialogController::isDialogVisible = true;
+  openPanel(resetGameConfirmDialog.get());
 }
 
-void UIEvents::ShowAcknowlegmentDialog() {
-  if (openPanel(acknowledgementDialog.get())) GenericDialogController::isDialogVisible = true;
-}
+void UIEvents::ShowAcknowlegmentDialog() { openPanel(acknowledgementDialog.get()); }
 
 void UIEvents::ExitConfirmDialogEvent(const engine::Value& value) {
   playButtonClickSound();
@@ -198,27 +188,13 @@ void UIEvents::ResetGameConfirmDialogEvent(const engine::Value& value) {
   if (!buttonObject(value)) return;
   playButtonClickSound();
   if (isNamed(value, "YesButton")) LevelManager::ResetStats();
-  GenericDialogController::isDialogVisible = false;
   closePanel(resetGameConfirmDialog.get());
 }
 
 void UIEvents::AcknowledgementDialogEvent(const engine::Value& value) {
   if (!buttonObject(value)) return;
   playButtonClickSound();
-  GenericDialogController::isDialogVisible = false;
   closePanel(acknowledgementDialog.get());
-}
-
-void UIEvents::DecreaseVisibleDialogCount() {
-  if (mPendingDecreases > 0) --mPendingDecreases;
-  visibleDialogCount = std::max(0, visibleDialogCount - 1);
-}
-
-// The count drops half a second after the panel closes, so the tap that
-// closed it cannot also press what lies behind.
-void UIEvents::DelayDecreasingVisibleDialogCount() {
-  ++mPendingDecreases;
-  callLater("DecreaseVisibleDialogCount", DIALOG_COUNT_DECREASE_DELAY);
 }
 
 // ---- widget handlers
@@ -313,8 +289,6 @@ const engine::OperationTable& UIEvents::operations() const {
           .op("ExitConfirmDialogEvent", &UIEvents::ExitConfirmDialogEvent)
           .op("ResetGameConfirmDialogEvent", &UIEvents::ResetGameConfirmDialogEvent)
           .op("AcknowledgementDialogEvent", &UIEvents::AcknowledgementDialogEvent)
-          .op("DecreaseVisibleDialogCount", &UIEvents::DecreaseVisibleDialogCount)
-          .op("DelayDecreasingVisibleDialogCount", &UIEvents::DelayDecreasingVisibleDialogCount)
           .op("ChangeMusicLevel", &UIEvents::ChangeMusicLevel)
           .op("ChangeEffectsLevel", &UIEvents::ChangeEffectsLevel)
           .op("ShowHelpDialog", &UIEvents::ShowHelpDialog)

@@ -1,13 +1,11 @@
 // UIEvents: the scene behaviour that runs the exit, reset-progress and
-// acknowledgement confirmations, and the class-wide count of open
-// confirmation panels that every button press consults (presses are ignored
-// while it is above 0). Also the handlers scene widgets may be wired to
+// acknowledgement confirmations. Also the handlers scene widgets may be wired to
 // (volume sliders, the canvas help and options panels, click counters) and
 // the template's scene loaders by the names in Scenes.
 //
-// The confirmation panels are ConfirmationPanel objects; their buttons are
-// ConfirmationPanelButton, not GenericButton, because a GenericButton refuses
-// presses while a confirmation is open. Owned by the scene flow.
+// The confirmation panels are ConfirmationPanel objects, which join the
+// modal stack while open; their buttons are ConfirmationPanelButton. Owned
+// by the scene flow.
 #pragma once
 
 #include <memory>
@@ -16,7 +14,6 @@
 
 #include "engine/behaviour.h"
 #include "engine/world.h"
-#include "game/ui/modal_state.h"
 
 namespace engine {
 class AnimationController;
@@ -27,7 +24,7 @@ class AnimationController;
 // clears "IsOpen" and fires "Close". The scene data's reactions animate it
 // and switch it off when closed. Without a controller Hide switches it off
 // at once. Left and Right move the focus between its buttons, Return
-// presses the focused one.
+// presses the focused one, Escape the default (safe) one.
 class ConfirmationPanel : public engine::Behaviour {
  public:
   // Set in the scene: the panel's buttons, left to right, and the one
@@ -77,9 +74,8 @@ class ConfirmationPanelButton : public engine::Behaviour {
 
 class UIEvents : public engine::Behaviour {
  public:
-  // Confirmation panels open now; button presses are ignored while above 0.
-  // The count itself is the framework's (ModalState), so widgets can read it.
-  static inline int& visibleDialogCount = ModalState::visibleDialogCount;
+  // Blocking panels open now: a view of the modal stack.
+  static int VisibleDialogCount();
 
   // ---- found on creation ----
   engine::Weak<engine::SceneObject> exitConfirmDialog, acknowledgementDialog, resetGameConfirmDialog, helpDialog,
@@ -92,11 +88,8 @@ class UIEvents : public engine::Behaviour {
   // The template's last chosen level (OnLevelClick).
   int templateLevel = 0;
 
-  static constexpr float DIALOG_COUNT_DECREASE_DELAY = 0.5f;
-
   void onCreate() override;
   void onFirstFrame() override;
-  void onDestroy() override;
 
   // ---- confirmations ----
   void ShowExitConfirmDialog();
@@ -105,8 +98,6 @@ class UIEvents : public engine::Behaviour {
   void ExitConfirmDialogEvent(const engine::Value& value);
   void ResetGameConfirmDialogEvent(const engine::Value& value);
   void AcknowledgementDialogEvent(const engine::Value& value);
-  void DecreaseVisibleDialogCount();
-  void DelayDecreasingVisibleDialogCount();
 
   // ---- widget handlers ----
   void ChangeMusicLevel(const engine::Value& slider);
@@ -132,19 +123,12 @@ class UIEvents : public engine::Behaviour {
   const engine::OperationTable& operations() const override;
 
  private:
-  // Opens a panel and counts it, unless it is open already (a second back
-  // key press must not leave the count one too high once it closes).
+  // Opens a panel unless it is open already; true when it opened now.
   bool openPanel(engine::SceneObject* panel);
-  // Closes a panel that is open and schedules its count decrease.
   void closePanel(engine::SceneObject* panel);
   void playButtonClickSound();
   void loadAfterClickSound(const std::string& sceneName, float clickLengths);
   static ConfirmationPanel* panelOf(engine::SceneObject* panel);
-  // Decreases scheduled and not yet run; applied at once if the scene goes
-  // first, so presses are not blocked for the rest of the run.
-  int mPendingDecreases = 0;
-  // Panels this behaviour opened and counted that are still open.
-  int mOpenPanels = 0;
   std::string mPendingSceneName;
   std::shared_ptr<engine::AsyncSceneLoad> mAsyncLoad;
 };

@@ -12,6 +12,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;
@@ -169,7 +170,7 @@ TEST_F(BoardScreenConstruction, ALayoutThatCannotBeBuiltLeavesTheBoardGenerating
         EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileArrangingTiles"));
         EXPECT_TRUE(message->IsVisible());  // the player is told why
         message->object().destroy();
-        GenericDialogController::isDialogVisible = false;
+        ModalStack::Clear();
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(BoardScreenConstruction, AnOptionsDialogTheSceneDidNotNameIsFoundAndTheBa
     tw.frames(2);
     EXPECT_TRUE(options->IsVisible());
     options->Show(false, false);
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/file_text.h"
+#include "game/ui/modal_stack.h"
 
 using board_fixture::layoutXml;
 using board_screen_fixture::BoardScreenScene;
@@ -127,14 +128,14 @@ TEST_F(BoardScreenDeal, AnOddBoardGivesUpAfter31FailuresIntoTheNoMoreMovesDialog
     EXPECT_FALSE(board->mIsGeneratingBoard);
     EXPECT_EQ(board->mDealer->mNumberOfFailedReshuffleAttempts, 31);
     EXPECT_TRUE(noMoreMoves->IsVisible());
-    EXPECT_TRUE(GenericDialogController::isDialogVisible);
+    EXPECT_TRUE(GenericDialogController::IsDialogVisible());
     EXPECT_FALSE(loader->activeSelf());
     EXPECT_NE(board->mBoardCreationStep, BoardScreenController::BOARD_CREATION_STEP_DONE);
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileArrangingTiles"));
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileCachingAfterArrangingTiles"));
     // The failed attempt's pair stays taken out; the last tile stays in play.
     EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 1u);
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
 }
 
 TEST_F(BoardScreenDeal, AReshuffleOnlyPermutesFacesAndKeepsTheClock) {

@@ -10,6 +10,7 @@
 #include "game/ui/generic_dialog_controller.h"
 #include "game/tiles/pinch_zoom.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -176,7 +177,42 @@ TEST_F(BoardScreenZoomButtons, ZoomInTwiceShowsTheHintTwiceAndZoomOutResets) {
         EXPECT_EQ(zoom->currentZoom().x, 1);
         EXPECT_TRUE(zoomIn->activeSelf());
     }
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse zooms as the buttons do: the wheel forward in, back out, and a
+// double click on the zoomed board out, as the zoom tip says.
+TEST_F(BoardScreenZoomButtons, TheWheelAndADoubleClickZoomLikeTheButtons) {
+    engine::SceneObject* zoomIn = nullptr;
+    engine::SceneObject* zoomOut = nullptr;
+    buildScene(board_fixture::layoutXml({{"1010", "0000"}}), {}, true, [&](engine::World& w) {
+        zoomIn = w.createObject("ZoomInButton");
+        zoomOut = w.createObject("ZoomOutButton");
+    });
+    ASSERT_TRUE(runUntilDealt());
+    PinchZoom* zoom = container->getComponent<PinchZoom>();
+    tw.run().scroll(1);
+    tw.advance(0.6f);
+    EXPECT_EQ(zoom->currentZoom().x, 2);
+    EXPECT_TRUE(zoomOut->activeSelf());
+    tw.run().scroll(-1);
+    tw.advance(0.6f);
+    EXPECT_EQ(zoom->currentZoom().x, 1);
+    EXPECT_TRUE(zoomIn->activeSelf());
+
+    board->onZoomInButtonClicked();
+    tw.advance(0.6f);
+    ASSERT_EQ(zoom->currentZoom().x, 2);
+    tw.run().doubleClick({20, 20});
+    tw.frames(4);
+    tw.advance(0.6f);
+    EXPECT_EQ(zoom->currentZoom().x, 1) << "the double click zooms back out";
+    EXPECT_TRUE(zoomIn->activeSelf());
+    ModalStack::Clear();
 }
 
 }  // namespace

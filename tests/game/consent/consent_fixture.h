@@ -21,6 +21,7 @@
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 struct ScriptedReply {
   int status = 200;
@@ -76,8 +77,7 @@ class ConsentTest : public ::testing::Test {
     GDPRDialogController::playerHasMadeChoice = false;
     GDPRDialogController::gdprChoice = "-1";
     GDPREvent::isVisible = false;
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
+    ModalStack::Clear();
     Util::SetTouchDetected(false);
     ConsentAdHooks::setConsent = [this](const std::string& c) { adCalls.push_back("consent:" + c); };
     ConsentAdHooks::disposeAllAds = [this] { adCalls.push_back("dispose-all"); };

@@ -221,6 +221,23 @@ TEST_F(GDPRDialogTest, LearnMoreReachesTheLinkObjectWhichOpensTheConsentPage) {
   EXPECT_TRUE(shown()) << "the question stays open";
 }
 
+struct RefusingOpener : engine::UrlOpener {
+  bool open(const std::string&) override { return false; }
+};
+
+TEST_F(GDPRDialogTest, LearnMoreWithoutABrowserSaysSoInTheDialog) {
+  RefusingOpener refusing;
+  engine::setUrlOpener(&refusing);
+  create();
+  tw.advance(0.6f);
+  click("LearnMoreButton");
+  auto* text = tw.world().findAllNamed("GDPRDialog1", true).front()->find("Text")->getComponent<engine::TextLabel>();
+  EXPECT_NE(text->text.find("No web browser could be opened"), std::string::npos) << text->text;
+  EXPECT_NE(text->text.find("https://maker.test/links/ads.html"), std::string::npos);
+  EXPECT_TRUE(shown()) << "the question stays open";
+  engine::setUrlOpener(&opener);
+}
+
 }  // namespace
 
 namespace {

@@ -12,6 +12,7 @@
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/game_ui.h"
+#include "game/ui/screens/options_dialog_controller.h"
 #include "progression_fixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ class GameScreenTest : public ProgressionTest {
   Scene buildGameScreen(bool withLateStarter = false) {
     Scene s;
     tw.build([&](engine::World& w) {
-      s.options = ui_builders::makeDialog<GenericDialogController>(w, {.name = "OptionsDialog"}, false);
+      s.options = ui_builders::makeDialog<OptionsDialogController>(w, {.name = "OptionsDialog"}, false);
       s.tutorial = ui_builders::makeDialog<MessageDialogController>(w, {.name = "TutorialDialog"}, false);
       s.endLevel = buildEndLevelDialog(w);
       s.unpause = w.createObject("UnpauseButton")->addComponent<GGUIButton>();

@@ -23,6 +23,7 @@
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 class ClickRecorder : public IButtonHandler {
  public:
@@ -35,9 +36,7 @@ class ProgressionTest : public ::testing::Test {
   ProgressionTest() {
     if (!engine::sceneExists("LoadingScene")) engine::SceneRegistration("LoadingScene", [](engine::World&) {});
     GameEventManager::ResetForTesting();
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     Util::SetTouchDetected(false);
     LoadingScreenController::nextSceneName.clear();
     LevelManager::levelNo = 5;

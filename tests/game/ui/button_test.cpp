@@ -10,6 +10,7 @@
 #include "game/audio/sound_setup.h"
 #include "game/ui/pass_through_plane.h"
 #include "ui_fixture.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -69,32 +70,30 @@ TEST_F(ButtonTest, RubberButtonZoomsOnRealTimeThenClicksEvenWhenPaused) {
   EXPECT_EQ(b->object().localScale(), (Vec3{2, 2, 1}));
 }
 
-TEST_F(ButtonTest, PressWhileAConfirmationIsOpenIsIgnoredButTheReleaseStillRuns) {
+TEST_F(ButtonTest, AButtonUnderAPanelOfTheModalStackTakesNoPressOrReleaseUntilThePanelCloses) {
   auto* plain = makeButton<GenericButton>("PlainButton", {-3, 0, 0}, handler);
   auto* rubber = makeButton<RubberButton>("RubberButton", {3, 0, 0}, handler);
+  engine::SceneObject* panel = nullptr;
+  tw.build([&](engine::World& w) { panel = w.createObject("Panel"); });
   tw.frames(1);
-  tw.advance(5);  // the rubber button's last press data is long stale
-  UIEvents::visibleDialogCount = 1;
+  ModalStack::Enter(*panel);
 
   pressOn(screenOf(*plain));
   EXPECT_FALSE(plain->isMouseDown);
   EXPECT_FALSE(plain->downStateLayer->activeSelf());
   releaseAt(screenOf(*plain));
   tw.frames(2);
-  EXPECT_EQ(handler->log, Log{"click:PlainButton"}) << "a plain button delivers whatever the validity";
-  EXPECT_FALSE(plain->mIsClicked);
+  EXPECT_TRUE(handler->log.empty()) << "nothing beneath the top panel reacts";
 
-  handler->log.clear();
   sounds::createSoundManagers(tw.world());
   tw.frames(1);
   auto* fx = SoundFxManager::GetInstance();
   tapOn(*rubber);
-  EXPECT_FALSE(fx->IsPlaying(fx->buttonClickSound)) << "no click sound for an invalid tap";
+  EXPECT_FALSE(fx->IsPlaying(fx->buttonClickSound));
   tw.advance(0.5f);
-  EXPECT_EQ(handler->log, Log{"pre:RubberButton"}) << "judged against the last accepted press: invalid";
-  EXPECT_FALSE(rubber->downStateLayer->activeSelf());
+  EXPECT_TRUE(handler->log.empty());
 
-  UIEvents::visibleDialogCount = 0;
+  panel->setActive(false);  // a panel switched off leaves the stack by itself
   tapOn(*rubber);
   EXPECT_TRUE(fx->IsPlaying(fx->buttonClickSound));
   tw.advance(0.5f);
@@ -225,7 +224,7 @@ TEST_F(ButtonTest, ButtonsInsideAPanelTellThePanelAndOnlyPlainOnesStaySilent) {
   EXPECT_EQ(handler->log, (Log{"pre:RubberButton", "click:RubberButton"}));
 }
 
-TEST_F(ButtonTest, SelectableButtonClicksOnThePressWhateverTheDialogCount) {
+TEST_F(ButtonTest, SelectableButtonClicksOnThePress) {
   SelectableButton* b = nullptr;
   tw.build([&](engine::World& w) {
     auto* o = ui_builders::makeButtonObject(w, {.name = "TileButton"});
@@ -238,7 +237,6 @@ TEST_F(ButtonTest, SelectableButtonClicksOnThePressWhateverTheDialogCount) {
   EXPECT_FALSE(b->selectedStateLayer->activeSelf());
   b->ShowSelectedState();
   EXPECT_TRUE(b->selectedStateLayer->activeSelf());
-  UIEvents::visibleDialogCount = 1;
   pressOn(screenOf(*b));
   EXPECT_EQ(handler->log, Log{"click:TileButton"});
 }

@@ -8,6 +8,7 @@
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "ui_fixture.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Vec3;
 using GDC = GenericDialogController;
@@ -55,22 +56,22 @@ class DialogTest : public UiTest {
 TEST_F(DialogTest, SlidingDialogSetsTheFlagsAtOnceAndSlidesOnRealTime) {
   auto* d = makeDialog("Sliding", true);
   tw.frames(1);
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(GDC::IsDialogVisible());
   tw.advance(0.3f);
   EXPECT_FALSE(d->object().activeSelf()) << "starts hidden";
 
   tw.clock().setTimeScale(0);
   d->Show(true, false);
-  EXPECT_TRUE(GDC::isDialogVisible);
-  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), d);
+  EXPECT_TRUE(GDC::IsDialogVisible());
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), d);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_NE(d->object().position(), (Vec3{0, 0, 0}));
   tw.advance(0.27f);
   EXPECT_EQ(d->object().position(), (Vec3{0, 0, 0}));
 
   d->Show(false, false);
-  EXPECT_FALSE(GDC::isDialogVisible);
-  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), nullptr);
+  EXPECT_FALSE(GDC::IsDialogVisible());
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), nullptr);
   EXPECT_TRUE(d->object().activeSelf());
   tw.advance(0.27f);
   EXPECT_EQ(d->object().position(), (Vec3{0, 12, 0}));
@@ -81,7 +82,7 @@ TEST_F(DialogTest, SlidingDialogSetsTheFlagsAtOnceAndSlidesOnRealTime) {
   d->SlideToHideNow();
   EXPECT_EQ(d->object().position(), (Vec3{0, 12, 0}));
   EXPECT_TRUE(d->object().activeSelf());
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(GDC::IsDialogVisible());
 }
 
 TEST_F(DialogTest, GrowingDialogGrowsAtTheScreenCentreAndStaysDrawnHalfASecondAfterHiding) {
@@ -91,7 +92,7 @@ TEST_F(DialogTest, GrowingDialogGrowsAtTheScreenCentreAndStaysDrawnHalfASecondAf
   EXPECT_FALSE(drawn(d));
 
   d->Show(true, true);
-  EXPECT_TRUE(GDC::isDialogVisible);
+  EXPECT_TRUE(GDC::IsDialogVisible());
   EXPECT_TRUE(drawn(d));
   EXPECT_EQ(d->object().localScale(), (Vec3{0, 0, 0}));
   // The screen centre at depth 1 in front of the camera at z = -10.
@@ -102,7 +103,7 @@ TEST_F(DialogTest, GrowingDialogGrowsAtTheScreenCentreAndStaysDrawnHalfASecondAf
   EXPECT_EQ(d->object().localEulerAngles(), (Vec3{0, 0, 0}));
 
   d->Show(false, false);
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(GDC::IsDialogVisible());
   EXPECT_FALSE(d->IsVisible());
   tw.advance(0.45f);
   EXPECT_TRUE(drawn(d));
@@ -119,26 +120,27 @@ TEST_F(DialogTest, ShowingAgainCancelsAPendingHide) {
   d->Show(true, false);
   tw.advance(0.5f);
   EXPECT_TRUE(drawn(d));
-  EXPECT_TRUE(GDC::isDialogVisible);
+  EXPECT_TRUE(GDC::IsDialogVisible());
 }
 
-TEST_F(DialogTest, TheFlagsFollowTheLastDialogThatChanged) {
+TEST_F(DialogTest, EveryShownDialogStaysOnTheStackAndTheLastShownIsOnTop) {
   auto* a = makeDialog("A", false);
   auto* b = makeDialog("B", true);
   tw.frames(1);
   b->Show(true, false);
   a->Show(true, false);
-  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), a);
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), a);
   a->Show(false, false);
-  EXPECT_FALSE(GDC::isDialogVisible);
-  EXPECT_EQ(GDC::currentlyVisibleDialog.get(), nullptr);
-  EXPECT_TRUE(b->object().activeSelf()) << "B is still on screen";
+  EXPECT_TRUE(GDC::IsDialogVisible()) << "B is still on screen";
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), b);
 
-  // A freshly created dialog clears them on its first frame.
-  b->Show(true, false);
+  // A freshly created dialog hides itself on its first frame and leaves B on top.
   makeDialog("C", false);
   tw.frames(1);
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), b);
+  b->Show(false, false);
+  EXPECT_FALSE(GDC::IsDialogVisible());
+  EXPECT_EQ(GDC::CurrentlyVisibleDialog(), nullptr);
 }
 
 TEST_F(DialogTest, ReturnDismissesTheVisibleDialogUnlessItHasANavigator) {
@@ -148,7 +150,7 @@ TEST_F(DialogTest, ReturnDismissesTheVisibleDialogUnlessItHasANavigator) {
   tw.run().pressKey(engine::Key::Return);
   tw.frames(1);
   EXPECT_FALSE(drawn(plain));
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(GDC::IsDialogVisible());
 
   GDC* navigated = nullptr;
   tw.build([&](engine::World& w) {
@@ -248,7 +250,7 @@ TEST_F(DialogTest, CloseButtonHidesItsDialogAndGoButtonSwitchesItselfOff) {
   tw.run().tap(screenOf(*close));
   tw.advance(0.3f);
   EXPECT_FALSE(d->object().activeSelf());
-  EXPECT_FALSE(GDC::isDialogVisible);
+  EXPECT_FALSE(GDC::IsDialogVisible());
   EXPECT_EQ(handler->log, (std::vector<std::string>{"pre:CloseButton", "click:CloseButton"}));
 
   tw.run().tap(screenOf(*go));

@@ -215,8 +215,11 @@ TEST(ScreenFitTest, ViewportStaysOnTheScreenForAnyShape) {
     EXPECT_GE(drawn.y, 0);
     EXPECT_LE(drawn.xMax(), s.width);
     EXPECT_LE(drawn.yMax(), s.height);
-    EXPECT_NEAR(screen->bottomPosition.y, -5, 1e-4f);
-    EXPECT_NEAR(screen->topPosition.y, 5, 1e-4f);
+    // Narrower than 14:10 the whole design width shows, with more height around it.
+    const float aspect = float(s.width) / float(s.height);
+    const float halfHeight = aspect < 1.4f ? 5 * 1.4f / aspect : 5;
+    EXPECT_NEAR(screen->bottomPosition.y, -halfHeight, 1e-3f);
+    EXPECT_NEAR(screen->topPosition.y, halfHeight, 1e-3f);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 // Records "pre:Name" and "click:Name" (with the button's validity, and a
 // toggle's state as the handler sees it).
@@ -49,14 +50,12 @@ class RecordingHandler : public IButtonHandler {
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
-    UIEvents::visibleDialogCount = 0;
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
+    ModalStack::Clear();
     Util::SetTouchDetected(false);
     tw.build([](engine::World& w) { ui_builders::makeMainCamera(w); });
   }
   ~UiTest() override {
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     Util::SetTouchDetected(false);
   }
 

@@ -5,6 +5,7 @@
 
 #include "engine/render/text_label.h"
 #include "ui_fixture.h"
+#include "game/ui/modal_stack.h"
 
 using engine::Key;
 
@@ -13,7 +14,7 @@ namespace {
 class UiTestSceneTest : public ::testing::Test {
  protected:
   UiTestSceneTest() {
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     Util::SetTouchDetected(false);
     EXPECT_TRUE(tw.load("UiTestScene"));
     tw.frames(2);
@@ -35,12 +36,12 @@ class UiTestSceneTest : public ::testing::Test {
 TEST_F(UiTestSceneTest, TapsOpenAndCloseTheSlidingDialog) {
   tap("SlideDialogButton");
   EXPECT_EQ(status(), "Clicked: SlideDialogButton");
-  EXPECT_TRUE(GenericDialogController::isDialogVisible);
+  EXPECT_TRUE(GenericDialogController::IsDialogVisible());
   ASSERT_NE(tw.find("MessageDialog"), nullptr);
   EXPECT_EQ(tw.find("MessageDialog")->position(), (engine::Vec3{0, 0, 0}));
 
   tap("MessageDialog/OkButton");
-  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  EXPECT_FALSE(GenericDialogController::IsDialogVisible());
   EXPECT_EQ(tw.find("MessageDialog"), nullptr) << "parked and switched off";
 }
 
@@ -50,14 +51,14 @@ TEST_F(UiTestSceneTest, KeysOpenTheGrowingDialogAndAnswerIt) {
   key(Key::Return);
   tw.advance(0.7f);
   EXPECT_EQ(status(), "Clicked: GrowDialogButton");
-  ASSERT_TRUE(GenericDialogController::isDialogVisible);
+  ASSERT_TRUE(GenericDialogController::IsDialogVisible());
 
   // Behind the dialog the menu does not move; the dialog's own navigator does.
   key(Key::Right);
   key(Key::Return);
   tw.advance(0.3f);
   EXPECT_EQ(status(), "Answer: no");
-  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  EXPECT_FALSE(GenericDialogController::IsDialogVisible());
   tw.advance(0.6f);
   EXPECT_EQ(tw.find("QuestionDialog"), nullptr);
   EXPECT_TRUE(tw.find("Menu/GrowDialogButton/Highlighter")) << "the menu kept its focus";

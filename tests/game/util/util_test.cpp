@@ -98,8 +98,8 @@ TEST(UtilViewport, FitAspectRatioReproducesItsRectangles) {
   const std::vector<Case> cases = {
       // Exactly the design aspect: scale 1.
       {1400, 1000, {-0.2f, 0, 1.4f, 1}, {-0.2f, (1 - 1 / 1.4f) / 2, 1.4f, keep}},
-      // Narrower than 14:10: scale below 1, the pixel-sized branch.
-      {1000, 1000, {0, -499.5f, 1000, 1000}, {0, 0, 1, keep}},
+      // Narrower than 14:10: the whole screen, the design width fitted.
+      {1000, 1000, {0, 0, 1, 1}, {0, 0, 1, keep}},
       // Wider: scale above 1.
       {2000, 1000, {-0.5f, 0, 2, 1}, {0, -499.5f, 2000, 1000}},
   };

@@ -16,6 +16,7 @@
 #include "game/ui/ui_builders.h"
 #include "game/ui/screens/ui_events.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ class FlowTest : public ::testing::Test {
     LoadingScreenController::isFirstTime = true;
     AdMobController::isInterstitialOpen = false;
     FirstScreenController::playerHasMadeConsentChoice = [] { return true; };
-    UIEvents::visibleDialogCount = 0;
-    GenericDialogController::isDialogVisible = false;
+    ModalStack::Clear();
   }
 
   LoadingScreenController* makeLoadingScreen(const std::string& firstScene = "FlowTestFirst") {
@@ -170,16 +170,14 @@ TEST_F(ConfirmationTest, PanelsStartClosedAndTheExitPanelCountsOnceHoweverOftenI
   events->ShowExitConfirmDialog();
   events->ShowExitConfirmDialog();  // the back key pressed again
   EXPECT_TRUE(exitPanel->activeSelf());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
   EXPECT_EQ(events->quitButtonClickCount, 1);
 
   // The panel's own buttons take the pointer although presses elsewhere are blocked.
   tap(button(exitPanel, "NoButton"));
   EXPECT_FALSE(exitPanel->activeSelf());
   EXPECT_FALSE(tw.world().quitRequested());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1) << "a tap behind a closing panel is still ignored";
-  tw.advance(0.5f);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 0);
 }
 
 TEST_F(ConfirmationTest, ExitYesQuitsTheApplication) {
@@ -194,15 +192,15 @@ TEST_F(ConfirmationTest, ResetConfirmationResetsProgressOnlyOnYes) {
     events->ShowResetGameConfirmDialog();
     tw.frames(1);
     EXPECT_TRUE(resetPanel->activeSelf()) << "opened after being closed on the first frame";
-    EXPECT_TRUE(GenericDialogController::isDialogVisible);
-    EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+    EXPECT_TRUE(GenericDialogController::IsDialogVisible());
+    EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
     events->ResetGameConfirmDialogEvent(engine::Value(button(resetPanel, answer)));
     tw.frames(1);
-    EXPECT_FALSE(GenericDialogController::isDialogVisible);
+    EXPECT_FALSE(GenericDialogController::IsDialogVisible());
     EXPECT_FALSE(resetPanel->activeSelf());
     EXPECT_EQ(tw.prefs().hasKey("level1isBeaten"), std::string(answer) == "NoButton") << answer;
     tw.advance(0.5f);
-    EXPECT_EQ(UIEvents::visibleDialogCount, 0) << answer;
+    EXPECT_EQ(UIEvents::VisibleDialogCount(), 0) << answer;
   }
 }
 
@@ -211,15 +209,15 @@ TEST_F(ConfirmationTest, EventsWithoutAButtonAndForClosedPanelsLeaveTheCountAlon
   events->AcknowledgementDialogEvent({});
   events->ResetGameConfirmDialogEvent({});
   EXPECT_TRUE(ackPanel->activeSelf());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
 
   events->AcknowledgementDialogEvent(engine::Value(button(ackPanel, "NoButton")));
   events->AcknowledgementDialogEvent(engine::Value(button(ackPanel, "NoButton")));
   events->ExitConfirmDialogEvent(engine::Value(button(exitPanel, "NoButton")));  // never opened
   tw.advance(1);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 0);
   events->ShowExitConfirmDialog();
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1) << "an extra close must not cancel a later panel's hold";
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1) << "an extra close must not cancel a later panel's hold";
 }
 
 TEST_F(ConfirmationTest, KeysMoveBetweenThePanelsButtonsAndPressTheFocusedOne) {
@@ -240,10 +238,10 @@ TEST_F(ConfirmationTest, LeavingTheSceneGivesBackWhatItStillHolds) {
   events->ShowExitConfirmDialog();
   events->ShowResetGameConfirmDialog();
   events->ResetGameConfirmDialogEvent(engine::Value(button(resetPanel, "NoButton")));
-  EXPECT_EQ(UIEvents::visibleDialogCount, 2);
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 1);
   tw.world().loadScene("FlowTestTarget");
   tw.frames(2);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0) << "the next scene's buttons would never take a press";
+  EXPECT_EQ(UIEvents::VisibleDialogCount(), 0) << "the next scene's buttons would never take a press";
 }
 
 TEST_F(ConfirmationTest, VolumeSlidersWiredToUIEventsReachTheScreens) {

@@ -21,6 +21,7 @@
 #include "game/util/util.h"
 #include "game/board/board_choice.h"
 #include "support/test_world.h"
+#include "game/ui/modal_stack.h"
 
 // Eight tiles on one layer, four pairs side by side: a game that does not end
 // after one move.
@@ -31,16 +32,14 @@ class PanelsTest : public ::testing::Test {
  protected:
   PanelsTest() {
     GameEventManager::ResetForTesting();
-    GenericDialogController::isDialogVisible = false;
-    GenericDialogController::currentlyVisibleDialog = nullptr;
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     BoardScreenController::isHelpDialogVisible = false;
     Util::SetTouchDetected(false);
     LoadingScreenController::nextSceneName.clear();
   }
   ~PanelsTest() override {
     GameEventManager::ResetForTesting();
-    UIEvents::visibleDialogCount = 0;
+    ModalStack::Clear();
     BoardScreenController::isHelpDialogVisible = false;
     Util::SetTouchDetected(false);
     LevelManager::levelNo = savedLevelNo_;

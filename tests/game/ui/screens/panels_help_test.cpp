@@ -15,6 +15,10 @@
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
+#include "game/ui/modal_stack.h"
+#include "game/consent/gdpr_dialog_controller.h"
+#include "engine/prefs.h"
+#include "game/tiles/tile_controller.h"
 
 namespace {
 
@@ -66,9 +70,11 @@ TEST_F(PanelsHelpTest, HelpIgnoresItsButtonsWhileAConfirmationIsUp) {
   screen->HandleButtonClick(*sideBarButton("HelpButton"));
   tw.frames(2);
   auto* help = tw.find("HelpBoard")->getComponent<HelpBoardController>();
-  UIEvents::visibleDialogCount = 1;
-  help->HandleButtonClick(*help->object().find("CloseHelpDialogButton")->getComponent<GenericButton>());
-  tw.frames(2);
+  engine::SceneObject* confirmation = nullptr;
+  tw.build([&](engine::World& w) { confirmation = w.createObject("Confirmation"); });
+  ModalStack::Enter(*confirmation);
+  tw.run().tapWorld(help->object().find("CloseHelpDialogButton")->position());
+  tw.advance(0.5f);
   EXPECT_NE(tw.find("HelpBoard"), nullptr);
   EXPECT_TRUE(BoardScreenController::isHelpDialogVisible);
 }
@@ -171,6 +177,67 @@ TEST_F(PanelsHelpTest, HelpScreenLaysItsPartsAgainstTheScreenEdgesAndItsBackKeyL
   tw.run().pressKey(engine::Key::JoystickButton1);
   tw.frames(2);
   EXPECT_EQ(tw.world().currentSceneName(), "TitleScene");
+}
+
+}  // namespace
+
+namespace {
+
+// In-game Help -> Ad choices: the consent is drawn over the help board and
+// the tiles and alone takes taps; Escape closes it and nothing else, and then
+// "Back to game" works by mouse and by keys.
+TEST_F(PanelsHelpTest, AdChoicesFromTheInGameHelpIsOnTopAndClosingItGivesHelpItsButtonsBack) {
+  GDPRDialogController::playerHasMadeChoice = true;
+  engine::prefs().setString(GDPRDialogController::PREF_KEY, "pa");
+  loadGame();
+  tapOn(sideBarButton("HelpButton")->object());
+  tw.advance(0.3f);
+  engine::SceneObject* help = tw.find("HelpBoard");
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(ModalStack::Top(), help);
+
+  tapOn(*help->findDeep("GDPRButton"));
+  tw.advance(2.0f);
+  auto* consent = tw.world().findFirst<GDPRDialogController>();
+  ASSERT_NE(consent, nullptr);
+  ASSERT_EQ(ModalStack::Top(), &consent->object());
+  auto raised = tw.world().raisedObjects();
+  ASSERT_FALSE(raised.empty());
+  EXPECT_EQ(raised.back(), &consent->object()) << "drawn last, over the help board and the tiles";
+
+  // A tile beneath it stays as it was.
+  TileController* tile = tw.world().findFirst<TileController>();
+  ASSERT_NE(tile, nullptr);
+  tw.run().tapWorld(tile->object().position(), engine::Camera::main());
+  tw.advance(0.3f);
+  EXPECT_FALSE(tile->isTileSelected());
+
+  // "Back to game" lies beneath the consent: a tap there does nothing.
+  tapOn(*help->findDeep("CloseHelpDialogButton"));
+  tw.advance(0.5f);
+  EXPECT_NE(tw.find("HelpBoard"), nullptr);
+  EXPECT_EQ(ModalStack::Top(), &consent->object());
+
+  // Escape closes the consent only; the choice stays.
+  tw.run().pressKey(engine::Key::Escape);
+  tw.advance(1.5f);
+  EXPECT_EQ(ModalStack::Top(), tw.find("HelpBoard"));
+  EXPECT_EQ(engine::prefs().getString(GDPRDialogController::PREF_KEY, ""), "pa");
+
+  // And now "Back to game" answers the mouse.
+  tapOn(*tw.find("HelpBoard")->findDeep("CloseHelpDialogButton"));
+  tw.advance(0.5f);
+  EXPECT_EQ(tw.find("HelpBoard"), nullptr);
+  EXPECT_EQ(ModalStack::Top(), nullptr);
+
+  // By keys: Help again, Escape closes it and opens no options behind it.
+  tapOn(sideBarButton("HelpButton")->object());
+  tw.advance(0.3f);
+  ASSERT_NE(tw.find("HelpBoard"), nullptr);
+  tw.run().pressKey(engine::Key::Escape);
+  tw.advance(0.5f);
+  EXPECT_EQ(tw.find("HelpBoard"), nullptr);
+  EXPECT_FALSE(options->IsVisible());
 }
 
 }  // namespace

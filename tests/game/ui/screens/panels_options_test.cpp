@@ -15,6 +15,7 @@
 #include "game/ui/slider_bar.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -27,14 +28,16 @@ TEST_F(PanelsTest, BackKeyDuringAGameOpensAndClosesTheOptionsDialogOncePerPress)
 
   pressKey(engine::Key::Escape);
   EXPECT_TRUE(options->IsVisible());
-  EXPECT_TRUE(GenericDialogController::isDialogVisible);
-  EXPECT_EQ(GenericDialogController::currentlyVisibleDialog.get(), options);
+  EXPECT_TRUE(GenericDialogController::IsDialogVisible());
+  EXPECT_EQ(GenericDialogController::CurrentlyVisibleDialog(), options);
   tw.advance(0.5f);
   EXPECT_NEAR(options->object().position().y, 0, 1e-3);  // slid into the middle
 
+  // Escape presses the dialog's Resume button, which zooms before it acts.
   pressKey(engine::Key::Escape);
+  tw.advance(0.3f);
   EXPECT_FALSE(options->IsVisible());
-  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  EXPECT_FALSE(GenericDialogController::IsDialogVisible());
   tw.advance(0.5f);
   EXPECT_FALSE(options->object().activeSelf());
 }
@@ -105,18 +108,11 @@ TEST_F(PanelsTest, TheOpenDialogKeepsTapsFromTheSideBarAndKeysReachItsSwitches) 
   EXPECT_FLOAT_EQ(musicBar->getComponent<SliderBar>()->value, 0);
 }
 
-TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingSceneAndWaitForConfirmations) {
+TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingScene) {
   loadGame();
   options->Show(true, false);
   auto* restart = tw.find("OptionsDialog/RestartButton")->getComponent<GenericButton>();
   auto* quit = tw.find("OptionsDialog/QuitButton")->getComponent<GenericButton>();
-
-  UIEvents::visibleDialogCount = 1;  // a confirmation is up
-  options->HandleButtonClick(*quit);
-  tw.frames(1);
-  EXPECT_EQ(tw.world().currentSceneName(), "GameScene");
-  EXPECT_TRUE(options->IsVisible());
-  UIEvents::visibleDialogCount = 0;
 
   // Restart reloads the scene that is loaded now, not through the loading scene.
   LoadingScreenController::nextSceneName = "Untouched";

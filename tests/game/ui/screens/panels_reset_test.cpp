@@ -8,6 +8,7 @@
 #include "game/ui/screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -52,18 +53,18 @@ class PanelsResetTest : public PanelsTest {
 TEST_F(PanelsResetTest, ResetAsksFirstAndNoKeepsTheProgress) {
   tapResetButton();
   EXPECT_TRUE(asking());
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(ModalStack::Top(), tw.find("ResetGameConfirmDialog"));
   EXPECT_EQ(LevelManager::GetNumberOfWins(3), 1);
 
   // While it asks, a second tap on the board's button does not ask twice.
   tapResetButton();
-  EXPECT_EQ(UIEvents::visibleDialogCount, 1);
+  EXPECT_EQ(ModalStack::Top(), tw.find("ResetGameConfirmDialog"));
 
   answer("NoButton");
   EXPECT_EQ(LevelManager::GetNumberOfWins(3), 1);
   EXPECT_EQ(LevelManager::GetBestTimeMiliseconds(3), 65000);
   tw.advance(0.6f);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_NE(ModalStack::Top(), tw.find("ResetGameConfirmDialog"));
 }
 
 TEST_F(PanelsResetTest, YesClearsTheProgressStore) {
@@ -73,7 +74,7 @@ TEST_F(PanelsResetTest, YesClearsTheProgressStore) {
   EXPECT_EQ(LevelManager::GetBestTimeMiliseconds(3), 0);
   EXPECT_FALSE(LevelManager::IsBeaten(3));
   tw.advance(0.6f);
-  EXPECT_EQ(UIEvents::visibleDialogCount, 0);
+  EXPECT_FALSE(asking());
 }
 
 }  // namespace

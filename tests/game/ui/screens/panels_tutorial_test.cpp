@@ -3,6 +3,7 @@
 // (or on the second tap), and leading to the options dialog.
 #include "engine/prefs.h"
 #include "panels_fixture.h"
+#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(PanelsTutorialTest, AOneTimeTutorialShowsItsPageOnceAndRemembersIt) {
   screen->ShowOneTimeOnlyTutorial(panels::TUTORIAL_PAGE_MATCHING);
   tw.frames(1);
   EXPECT_TRUE(tutorial->IsVisible());
-  EXPECT_TRUE(GenericDialogController::isDialogVisible);
+  EXPECT_TRUE(GenericDialogController::IsDialogVisible());
   EXPECT_TRUE(pageShown(panels::TUTORIAL_PAGE_MATCHING));
   EXPECT_FALSE(pageShown(panels::TUTORIAL_PAGE_AIDS));
   for (const char* shared : {"DialogBackground", "CloseButton", "OptionsButton"}) EXPECT_TRUE(pageShown(shared));
@@ -53,7 +54,7 @@ TEST_F(PanelsTutorialTest, ATapInTheFirstSecondStaysTheSecondClosesAndLaterTapsC
   EXPECT_TRUE(tutorial->IsVisible());
   tapBeside();
   EXPECT_FALSE(tutorial->IsVisible());
-  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  EXPECT_FALSE(GenericDialogController::IsDialogVisible());
 
   screen->ShowTutorial(panels::TUTORIAL_PAGE_AIDS);
   tw.frames(1);
@@ -74,7 +75,7 @@ TEST_F(PanelsTutorialTest, BackKeyClosesTheTutorialAndOpensNothingBehindIt) {
   pressKey(engine::Key::Escape);
   EXPECT_FALSE(tutorial->IsVisible());
   EXPECT_FALSE(options->IsVisible());
-  EXPECT_FALSE(GenericDialogController::isDialogVisible);
+  EXPECT_FALSE(GenericDialogController::IsDialogVisible());
   pressKey(engine::Key::Escape);  // and the next press opens the options as usual
   EXPECT_TRUE(options->IsVisible());
 }
@@ -86,7 +87,7 @@ TEST_F(PanelsTutorialTest, ItsOptionsButtonSwapsTheTutorialForTheOptionsDialog) 
   tw.advance(0.4f);
   EXPECT_FALSE(tutorial->IsVisible());
   EXPECT_TRUE(options->IsVisible());
-  EXPECT_EQ(GenericDialogController::currentlyVisibleDialog.get(), options);
+  EXPECT_EQ(GenericDialogController::CurrentlyVisibleDialog(), options);
 }
 
 }  // namespace
