@@ -76,7 +76,7 @@ async function firstStartToBoard(browser, base, device) {
   await page.keyboard.press("Enter");  // the focused choice
   const titled = await sceneIs(page, "TitleScene");
   check(titled, `${device.name}: the title after the privacy answer`);
-  await page.waitForTimeout(1500);
+  await page.waitForTimeout(4000);  // the title's boards slide to their places
   await page.screenshot({ path: path.join(shots, `${device.name}-title.png`) });
   // A second load reaches the title straight away: the answer was kept in IndexedDB.
   const reload = Date.now();
