@@ -5,7 +5,7 @@
 
 #include "app/options.h"
 #include "engine/behaviour.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
 #include "game/board/level_list.h"

@@ -13,8 +13,8 @@
 #include "app/solve_command.h"
 #include "engine/assets.h"
 #include "engine/audio/mixer.h"
-#include "engine/headless.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/sdl.h"
 #include "engine/render/draw_world.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
     runner.frames(opt.frames >= 0 ? opt.frames : kDefaultHeadlessFrames);
     if (!opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
   } else {
-    engine::Mixer::shared().openDevice();  // runs silent when there is no sound device
     engine::WindowOptions window;
+    // Sound starts a frame after the picture; without a device the game runs silent.
+    window.afterFirstPresent = [] { engine::Mixer::shared().openDevice(); };
     window.maxFrames = opt.frames;
     window.width = opt.width;
     window.height = opt.height;

@@ -1,6 +1,7 @@
 // Mixer throughput: the cost of one device block (1024 frames at 48 kHz,
 // about 21 ms of sound) with a full effects pool playing, resampled from
-// 44.1 kHz at assorted pitches, and the cost of decoding a music loop.
+// 44.1 kHz at assorted pitches, the cost of decoding a music loop whole, and
+// a block of music streamed (decoded as it plays).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,6 +55,22 @@ void BM_DecodeMusicLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeMusicLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One device block of streamed music: the decoding is spread over the blocks.
+void BM_MixStreamedMusicBlock(benchmark::State& state) {
+  engine::Mixer mixer;
+  engine::VoiceId v = mixer.createVoice();
+  mixer.setClip(v, engine::openClipFile(std::string(MAHJONG_ASSETS_DIR) + "/sounds/music_garden.ogg"));
+  mixer.setLoop(v, true);
+  mixer.play(v);
+  std::vector<float> block(1024 * 2);
+  for (auto _ : state) {
+    mixer.mix(block.data(), 1024);
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.counters["block_ms_budget"] = 1024.0 / 48.0;
+}
+BENCHMARK(BM_MixStreamedMusicBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

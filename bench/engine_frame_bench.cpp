@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/behaviour.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"

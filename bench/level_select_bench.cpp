@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/camera.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
 #include "game/tiles/layout_document.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/world.h"

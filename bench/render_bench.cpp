@@ -1,6 +1,9 @@
 // Frame cost of drawing a busy board: 1,000 tile-sized sprites with tint and
 // alpha, 10 text labels and 2 running particle effects at 1400 x 1000.
 //   BM_EngineDrawCpu      building and sorting the draw lists (no device work)
+//   BM_StillFrameCheck    a window frame on which nothing moved: the picture is
+//                         built and found unchanged, nothing is drawn (the cost
+//                         of every idle tick)
 //   BM_HeadlessSoftware   the whole frame onto the headless software surface
 //   BM_WindowDefault      the whole frame in a window, default renderer (GL on
 //                         llvmpipe under Xvfb), vsync off
@@ -145,6 +148,18 @@ void BM_EngineDrawCpu(benchmark::State& state) {
   state.counters["quads"] = quads;
 }
 BENCHMARK(BM_EngineDrawCpu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StillFrameCheck(benchmark::State& state) {
+  auto world = buildBoard();
+  // Nothing moves: the particle effects stay out of this one.
+  for (ParticleEffect* fx : world->findAll<ParticleEffect>()) fx->object().setActive(false);
+  NullDevice device;
+  FramePresenter presenter;
+  int drawn = 0;
+  runFrames(state, *world, [&] { drawn += presenter.present(*world, device) ? 1 : 0; });
+  state.counters["drawn"] = drawn;
+}
+BENCHMARK(BM_StillFrameCheck)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessSoftware(benchmark::State& state) {
   auto world = buildBoard();

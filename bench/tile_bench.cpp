@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/camera.h"
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
 #include "game/tiles/tile_sprites_set.h"

@@ -11,8 +11,8 @@ namespace engine {
 Camera* Camera::main() {
   World& w = engine::world();
   Camera* first = nullptr;
-  for (Camera* c : w.findAll<Camera>()) {
-    if (!c->enabled()) continue;
+  for (Camera* c : w.cameras()) {
+    if (!c->isActiveAndEnabled()) continue;
     if (c->object().compareTag("MainCamera")) return c;
     if (!first) first = c;
   }

@@ -76,6 +76,7 @@ World* World::current() { return gCurrent; }
 // ---------------------------------------------------------------- objects
 
 SceneObject* World::createObject(std::string name, SceneObject* parent) {
+  ++composition_;
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
   SceneObject* o = owned.get();
   objects_.push_back(std::move(owned));
@@ -95,6 +96,7 @@ SceneObject* World::instantiate(const Template& tpl, SceneObject* parent) {
 }
 
 void World::registerComponent(Component& c) {
+  ++composition_;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   behaviours_.push_back(b);
@@ -174,12 +176,14 @@ void World::destroy(SceneObject* object) {
     stack.insert(stack.end(), cur->children_.begin(), cur->children_.end());
   }
   destructionPending_ = true;
+  ++composition_;
 }
 
 void World::destroy(Component* component) {
   if (!component || component->destroyRequested_) return;
   component->destroyRequested_ = true;
   destructionPending_ = true;
+  ++composition_;
 }
 
 void World::keepAcrossLoads(SceneObject* object) {
@@ -231,8 +235,17 @@ void World::tearDownComponent(Component& c) {
   cancelAllCalls(*b);
 }
 
+const std::vector<Camera*>& World::cameras() const {
+  if (camerasComposition_ != composition_) {
+    cameras_ = findAll<Camera>(true);
+    camerasComposition_ = composition_;
+  }
+  return cameras_;
+}
+
 void World::finishDestruction() {
   if (!destructionPending_) return;
+  ++composition_;
   // Hooks first, while every object still exists; a hook may destroy more.
   std::unordered_set<const Component*> tornDown;
   while (destructionPending_) {
@@ -401,7 +414,9 @@ void World::performSceneLoad(const std::string& name) {
 // ---------------------------------------------------------------- pointer
 
 SceneObject* World::pickUnderPointer() const {
-  auto cameras = findAll<Camera>();
+  std::vector<Camera*> cameras;
+  for (Camera* c : this->cameras())
+    if (c->object().activeInHierarchy()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth > b->depth; });
   Vec3 mouse = input_.mousePosition();
   for (Camera* cam : cameras) {

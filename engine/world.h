@@ -111,6 +111,10 @@ class World {
     return nullptr;
   }
   size_t objectCount() const { return objects_.size(); }
+  // Every camera, active or not, in the order findAll gives; kept until an
+  // object or component is created or destroyed (drawing and picking ask for
+  // them several times a frame).
+  const std::vector<Camera*>& cameras() const;
 
   // ---- messages ----
   // Runs the named operation on every behaviour of every active object.
@@ -224,6 +228,9 @@ class World {
   Weak<SceneObject> pressed_, hovered_;
   std::function<bool(const SceneObject&)> pointerFilter_;
   std::function<std::vector<SceneObject*>()> raised_;
+  unsigned long long composition_ = 0;  // bumped whenever objects or components come or go
+  mutable unsigned long long camerasComposition_ = ~0ull;
+  mutable std::vector<Camera*> cameras_;
 };
 
 // Shorthands for the current world's parts.

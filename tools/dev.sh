@@ -4,6 +4,7 @@
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
 #   tools/dev.sh package   (a .deb in build/default, from `cpack -G DEB`)
+#   tools/dev.sh measure [measure.py options]   (start-up, idle CPU, memory, frame work)
 #   tools/dev.sh web       (the browser build in build/web/: index.html, .js, .wasm, .data)
 #   tools/dev.sh web-test  (that build in Debian's headless chromium)
 set -euo pipefail
@@ -14,7 +15,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpugixml-dev
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          desktop-file-utils appstream)
+          desktop-file-utils appstream python3 xvfb)
 
 install_missing() {  # install_missing [PACKAGE...]: the given packages, or PACKAGES
   local wanted=("$@") missing=()
@@ -79,6 +80,11 @@ case "$cmd" in
     build default
     (cd build/default && cpack -G DEB)
     ;;
+  measure)
+    install_missing
+    build default
+    exec /usr/bin/python3 tools/measure.py "$@"
+    ;;
   web)
     build_web
     ;;
@@ -87,7 +93,7 @@ case "$cmd" in
     web_test "$@"
     ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | package | web | web-test" >&2
+    echo "usage: tools/dev.sh play [game options] | test | package | measure | web | web-test" >&2
     exit 2
     ;;
 esac

@@ -168,24 +168,60 @@ ClipPtr makeSilentClip(const std::string& name, int64_t frames, int sampleRate) 
   return clip;
 }
 
-ClipPtr loadClipFile(const std::filesystem::path& path) {
-  const std::string name = path.stem().string();
-  auto failed = [&](const std::string& why) {
-    log::warning("sound " + path.string() + ": " + why + "; playing silence instead");
-    auto silent = std::make_shared<AudioClip>(*makeSilentClip(name));
-    silent->path = path.string();
-    silent->loadFailed = true;
-    return ClipPtr(std::move(silent));
-  };
+namespace {
+
+ClipPtr failedClip(const std::filesystem::path& path, const std::string& why) {
+  log::warning("sound " + path.string() + ": " + why + "; playing silence instead");
+  auto silent = std::make_shared<AudioClip>(*makeSilentClip(path.stem().string()));
+  silent->path = path.string();
+  silent->loadFailed = true;
+  return silent;
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string& error) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return failed("cannot be opened (missing?)");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return failed("read error");
+  if (!in) {
+    error = "cannot be opened (missing?)";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "read error";
+    return false;
+  }
+  return true;
+}
+
+ClipPtr decodeFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::string error;
-  ClipPtr decoded = decodeClip(bytes, name, error);
-  if (!decoded) return failed(error);
+  ClipPtr decoded = decodeClip(bytes, path.stem().string(), error);
+  if (!decoded) return failedClip(path, error);
   auto clip = std::const_pointer_cast<AudioClip>(decoded);
   clip->path = path.string();
+  return clip;
+}
+
+}  // namespace
+
+ClipPtr loadClipFile(const std::filesystem::path& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readFile(path, bytes, error)) return failedClip(path, error);
+  return decodeFileBytes(path, bytes);
+}
+
+ClipPtr openClipFile(const std::filesystem::path& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!readFile(path, bytes, error)) return failedClip(path, error);
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return decodeFileBytes(path, bytes);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = path.stem().string();
+  clip->path = path.string();
+  int64_t frames = 0;
+  if (!probeOggVorbis(bytes, clip->sampleRate, clip->channels, frames, error)) return failedClip(path, error);
+  const bool stream = static_cast<double>(frames) / clip->sampleRate > kStreamClipsLongerThanSeconds;
+  clip->encoded = std::make_shared<EncodedAudio>(std::move(bytes), frames, clip->channels, stream);
   return clip;
 }
 
@@ -195,8 +231,8 @@ ClipPtr ClipCache::get(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   }
-  // Decode outside the lock; if two threads race, the first stored clip wins.
-  ClipPtr clip = loadClipFile(path);
+  // Open outside the lock; if two threads race, the first stored clip wins.
+  ClipPtr clip = openClipFile(path);
   std::lock_guard lock(mutex_);
   return clips_.emplace(key, std::move(clip)).first->second;
 }

@@ -52,12 +52,14 @@ VoiceId Mixer::createVoice() {
 
 void Mixer::destroyVoice(VoiceId id) {
   ClipPtr released;  // dropped after the lock, so a clip is never freed while holding it
+  std::unique_ptr<ClipStream> releasedStream;
   {
     std::lock_guard lock(mutex_);
     Voice* v = find(id);
     if (!v) return;
     stopMixing(id.index);
     released = std::move(v->clip);
+    releasedStream = std::move(v->stream);
     v->alive = false;
     freeSlots_.push_back(id.index);
   }
@@ -83,6 +85,7 @@ void Mixer::stopMixing(uint32_t index) {
 
 void Mixer::setClip(VoiceId id, ClipPtr clip) {
   ClipPtr released;
+  std::unique_ptr<ClipStream> releasedStream;
   {
     std::lock_guard lock(mutex_);
     Voice* v = find(id);
@@ -91,6 +94,7 @@ void Mixer::setClip(VoiceId id, ClipPtr clip) {
     v->state = State::Stopped;
     v->position = 0.0;
     released = std::exchange(v->clip, std::move(clip));
+    releasedStream = std::move(v->stream);
   }
 }
 
@@ -206,56 +210,70 @@ int Mixer::playingVoiceCount() const {
 
 bool Mixer::mixVoice(Voice& v, float* out, int frames) {
   const AudioClip* clip = v.clip.get();
-  const int64_t n = clip ? clip->frameCount() : 0;
-  if (n == 0) return v.loop;  // nothing to hear: a looping empty clip plays on, a one-shot ends
-  const double step = static_cast<double>(clip->sampleRate) / kOutputRate * v.pitch;
-  const float target = v.volume * masterVolume_;
-  const int rampFrames = target != v.appliedGain ? std::min(frames, kGainRampFrames) : 0;
-  const float gainStep = rampFrames > 0 ? (target - v.appliedGain) / static_cast<float>(rampFrames) : 0.0f;
-  float gain = v.appliedGain;
-  const float* s = clip->samples.data();
-  const bool stereo = clip->channels == 2;
-  double pos = v.position;
-  bool alive = true;
-  // A position set to the very end (setTime with the clip's length) is past the last frame.
-  if (pos >= static_cast<double>(n)) {
-    if (!v.loop) {
-      v.position = 0.0;
-      return false;
+  // Frame k's left and right sample (mono is heard on both).
+  auto mixWith = [&](int64_t n, auto&& fetch) {
+    if (n == 0) return v.loop;  // nothing to hear: a looping empty clip plays on, a one-shot ends
+    const double step = static_cast<double>(clip->sampleRate) / kOutputRate * v.pitch;
+    const float target = v.volume * masterVolume_;
+    const int rampFrames = target != v.appliedGain ? std::min(frames, kGainRampFrames) : 0;
+    const float gainStep = rampFrames > 0 ? (target - v.appliedGain) / static_cast<float>(rampFrames) : 0.0f;
+    float gain = v.appliedGain;
+    double pos = v.position;
+    bool alive = true;
+    // A position set to the very end (setTime with the clip's length) is past the last frame.
+    if (pos >= static_cast<double>(n)) {
+      if (!v.loop) {
+        v.position = 0.0;
+        return false;
+      }
+      pos = std::fmod(pos, static_cast<double>(n));
     }
-    pos = std::fmod(pos, static_cast<double>(n));
-  }
-  for (int f = 0; f < frames; ++f) {
-    gain = f < rampFrames ? gain + gainStep : target;
-    const int64_t i = static_cast<int64_t>(pos);
-    const float frac = static_cast<float>(pos - static_cast<double>(i));
-    // Past the last frame a one-shot fades into silence, a loop into its start.
-    const int64_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : -1);
-    if (stereo) {
-      const float l0 = s[2 * i], r0 = s[2 * i + 1];
-      const float l1 = j >= 0 ? s[2 * j] : 0.0f, r1 = j >= 0 ? s[2 * j + 1] : 0.0f;
+    for (int f = 0; f < frames; ++f) {
+      gain = f < rampFrames ? gain + gainStep : target;
+      const int64_t i = static_cast<int64_t>(pos);
+      const float frac = static_cast<float>(pos - static_cast<double>(i));
+      // Past the last frame a one-shot fades into silence, a loop into its start.
+      const int64_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : -1);
+      float l0, r0, l1 = 0.0f, r1 = 0.0f;
+      fetch(i, l0, r0);
+      if (j >= 0) fetch(j, l1, r1);
       out[2 * f] += (l0 + (l1 - l0) * frac) * gain;
       out[2 * f + 1] += (r0 + (r1 - r0) * frac) * gain;
-    } else {
-      const float a = s[i];
-      const float b = j >= 0 ? s[j] : 0.0f;
-      const float x = (a + (b - a) * frac) * gain;
-      out[2 * f] += x;
-      out[2 * f + 1] += x;
-    }
-    pos += step;
-    if (pos >= static_cast<double>(n)) {
-      if (v.loop) {
-        pos = std::fmod(pos, static_cast<double>(n));
-      } else {
-        alive = false;
-        break;
+      pos += step;
+      if (pos >= static_cast<double>(n)) {
+        if (v.loop) {
+          pos = std::fmod(pos, static_cast<double>(n));
+        } else {
+          alive = false;
+          break;
+        }
       }
     }
+    v.position = alive ? pos : 0.0;
+    v.appliedGain = gain;
+    return alive;
+  };
+  if (clip && clip->streamed()) {
+    if (!v.stream) v.stream = std::make_unique<ClipStream>(clip->encoded, clip->channels);
+    ClipStream& stream = *v.stream;
+    const bool stereo = clip->channels == 2;
+    return mixWith(clip->frameCount(), [&stream, stereo](int64_t k, float& l, float& r) {
+      const float* p = stream.frame(k);
+      l = p[0];
+      r = stereo ? p[1] : p[0];
+    });
   }
-  v.position = alive ? pos : 0.0;
-  v.appliedGain = gain;
-  return alive;
+  // A clip opened from a file decodes here, on its first play.
+  static const std::vector<float> kNone;
+  const std::vector<float>& pcm = clip ? clip->pcm() : kNone;
+  const int channels = clip && clip->channels > 0 ? clip->channels : 1;
+  const float* s = pcm.data();
+  if (channels == 2)
+    return mixWith(static_cast<int64_t>(pcm.size()) / 2, [s](int64_t k, float& l, float& r) {
+      l = s[2 * k];
+      r = s[2 * k + 1];
+    });
+  return mixWith(static_cast<int64_t>(pcm.size()) / channels, [s](int64_t k, float& l, float& r) { l = r = s[k]; });
 }
 
 void Mixer::mix(float* out, int frames) {

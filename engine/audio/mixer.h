@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -96,6 +97,7 @@ class Mixer {
     bool loop = false;
     State state = State::Stopped;
     double position = 0.0;     // in frames of the clip
+    std::unique_ptr<ClipStream> stream;  // this voice's reader of a streamed clip, made on first mix
     float appliedGain = 0.0f;  // the gain the last mixed sample used, for click-free changes
   };
 

@@ -75,7 +75,7 @@ void CanvasSlider::update() {
   if (!dragging_ && !in.getMouseButtonDown(0)) return;
   // The camera that draws this slider's layer, front-most first.
   const Camera* cam = nullptr;
-  for (Camera* c : world().findAll<Camera>())
+  for (Camera* c : world().cameras())
     if (c->isActiveAndEnabled() && (c->cullingMask & layerBit(object().layer())) && (!cam || c->depth >= cam->depth))
       cam = c;
   if (!cam) return;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -86,7 +90,7 @@ CameraRenderListener::~CameraRenderListener() { std::erase(listeners().items, th
 
 static std::vector<Camera*> camerasInOrder(World& world) {
   std::vector<Camera*> cams;
-  for (Camera* c : world.findAll<Camera>())
+  for (Camera* c : world.cameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return cams;
@@ -123,52 +127,215 @@ static void clearFor(Camera& cam, RenderDevice& device, const Color* background)
   device.clear(background ? *background : cam.backgroundColor, &r);
 }
 
-DrawWorldStats drawWorld(World& world, RenderDevice& device) {
+namespace {
+
+// A quick 64-bit mix over the values that reach the screen.
+struct Fingerprint {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  void add(std::uint64_t v) {
+    h = (h ^ v) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  void add(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    add(static_cast<std::uint64_t>(bits));
+  }
+  void add(Vec2 v) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    add(static_cast<std::uint64_t>(x) << 32 | y);
+  }
+  void add(Color c) { add(Vec2{c.r, c.g}), add(Vec2{c.b, c.a}); }
+  void add(const Rect& r) { add(Vec2{r.x, r.y}), add(Vec2{r.width, r.height}); }
+  // In drawing order; the sort keys only decide that order, so they are left out.
+  void add(const DrawList& list) {
+    add(static_cast<std::uint64_t>(list.size()));
+    for (const DrawQuad& q : list.quads()) {
+      add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(q.texture)));
+      if (q.texture) add(q.texture->id()), add(q.texture->version());
+      for (Vec2 c : q.corners) add(c);
+      for (Vec2 uv : q.uvs) add(uv);
+      add(q.color);
+      add(static_cast<std::uint64_t>(q.blend == BlendMode::Additive) | (q.hasMask ? 2u : 0u));
+      if (q.hasMask) add(q.mask);
+    }
+  }
+};
+
+}  // namespace
+
+void buildPicture(World& world, int width, int height, FramePicture& out) {
   using Clock = std::chrono::steady_clock;
-  DrawWorldStats stats;
+  out.width = width;
+  out.height = height;
+  out.stats = {};
   Scratch& s = scratch();
-  const Rect screenRect{0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())};
   std::vector<Camera*> cams = camerasInOrder(world);
-  // Nothing to draw with: the screen is black, not whatever was there before.
-  if (cams.empty()) device.clear(Color::black());
   auto t0 = Clock::now();
   collectDrawables(world, s.visible);
   splitRaised(world, s.visible, s.raised);
-  stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  auto drawThrough = [&](Camera& cam, const std::vector<Drawable*>& drawables) {
-    auto t1 = Clock::now();
-    buildList(world, cam, s.list, s.masks, drawables);
-    stats.buildSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
-    Rect vp = cam.pixelRect();
-    float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
-    float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
-    if (x1 > x0 && y1 > y0) device.draw(s.list, {x0, y0, x1 - x0, y1 - y0});
-    stats.quads += static_cast<int>(s.list.size());
+  size_t views = cams.size();
+  for (const auto& tree : s.raised)
+    if (!tree.empty()) views += cams.size();
+  // Views keep their lists between frames, so steady frames allocate nothing.
+  if (out.views.size() < views) out.views.resize(views);
+  out.viewCount = 0;
+  Fingerprint f;
+  f.add(static_cast<std::uint64_t>(width)), f.add(static_cast<std::uint64_t>(height));
+  f.add(static_cast<std::uint64_t>(views));
+  auto addView = [&](Camera& cam, const std::vector<Drawable*>& drawables, bool ordinary) {
+    FramePicture::View& v = out.views[out.viewCount++];
+    v.camera = &cam;
+    v.ordinary = ordinary;
+    v.clears = ordinary && cam.clearFlags == Camera::ClearFlags::SolidColor;
+    v.background = cam.backgroundColor;
+    v.pixelRect = cam.pixelRect();
+    buildList(world, cam, v.list, s.masks, drawables);
+    v.versions.clear();
+    for (const DrawQuad& q : v.list.quads()) v.versions.push_back(q.texture ? q.texture->version() : 0);
+    f.add(static_cast<std::uint64_t>(v.clears) | (ordinary ? 2u : 0u));
+    if (v.clears) f.add(v.background);
+    f.add(v.pixelRect);
+    f.add(v.list);
+    out.stats.quads += static_cast<int>(v.list.size());
   };
   for (Camera* cam : cams) {
-    clearFor(*cam, device, nullptr);
-    drawThrough(*cam, s.visible);
-    ++stats.cameras;
-    // Copy: a listener may create or destroy listeners.
-    auto ls = listeners().items;
-    for (CameraRenderListener* l : ls)
-      if (std::find(listeners().items.begin(), listeners().items.end(), l) != listeners().items.end())
-        l->onCameraRendered(*cam);
+    addView(*cam, s.visible, true);
+    ++out.stats.cameras;
   }
   // The raised trees come after every camera's view, through the cameras that
   // see them, so nothing of the ordinary scene can cover them.
   for (const auto& tree : s.raised)
     if (!tree.empty())
-      for (Camera* cam : cams) drawThrough(*cam, tree);
+      for (Camera* cam : cams) addView(*cam, tree, false);
   // The GUI pass: controls read this frame's input and draw above every camera.
-  Gui& g = runGuiPass(world, device.width(), device.height());
-  if (!g.drawList().empty()) {
-    DrawList guiList = g.drawList();
-    guiList.sort();
-    device.draw(guiList, screenRect);
-    stats.quads += static_cast<int>(guiList.size());
+  Gui& g = runGuiPass(world, width, height);
+  out.gui = g.drawList();
+  out.gui.sort();
+  out.guiVersions.clear();
+  for (const DrawQuad& q : out.gui.quads()) out.guiVersions.push_back(q.texture ? q.texture->version() : 0);
+  f.add(out.gui);
+  out.stats.quads += static_cast<int>(out.gui.size());
+  out.fingerprint = f.h;
+  out.stats.buildSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void drawPicture(const FramePicture& picture, RenderDevice& device) {
+  const Rect screenRect{0, 0, static_cast<float>(device.width()), static_cast<float>(device.height())};
+  // Nothing to draw with: the screen is black, not whatever was there before.
+  if (picture.viewCount == 0) device.clear(Color::black());
+  for (size_t i = 0; i < picture.viewCount; ++i) {
+    const FramePicture::View& v = picture.views[i];
+    if (v.clears) device.clear(v.background, &v.pixelRect);
+    const Rect& vp = v.pixelRect;
+    float x0 = std::max(vp.x, 0.0f), y0 = std::max(vp.y, 0.0f);
+    float x1 = std::min(vp.xMax(), screenRect.width), y1 = std::min(vp.yMax(), screenRect.height);
+    if (x1 > x0 && y1 > y0) device.draw(v.list, {x0, y0, x1 - x0, y1 - y0});
+    if (!v.ordinary) continue;
+    // Copy: a listener may create or destroy listeners.
+    auto ls = listeners().items;
+    for (CameraRenderListener* l : ls)
+      if (std::find(listeners().items.begin(), listeners().items.end(), l) != listeners().items.end())
+        l->onCameraRendered(*v.camera);
   }
-  return stats;
+  if (!picture.gui.empty()) device.draw(picture.gui, screenRect);
+}
+
+DrawWorldStats drawWorld(World& world, RenderDevice& device) {
+  // Its own picture: a camera listener may call this while another is drawn.
+  FramePicture picture;
+  buildPicture(world, device.width(), device.height(), picture);
+  drawPicture(picture, device);
+  return picture.stats;
+}
+
+namespace {
+
+bool sameQuad(const DrawQuad& a, std::uint64_t va, const DrawQuad& b, std::uint64_t vb) {
+  return a.texture == b.texture && va == vb && a.corners == b.corners && a.uvs == b.uvs && a.color == b.color &&
+         a.blend == b.blend && a.hasMask == b.hasMask && (!a.hasMask || a.mask == b.mask);
+}
+
+void addCorners(const DrawQuad& q, float& x0, float& y0, float& x1, float& y1) {
+  for (Vec2 c : q.corners) {
+    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  }
+}
+
+// Grows the box by the quads that differ. Lists of different lengths (things
+// shown or hidden) are compared from both ends: the box takes in everything
+// between the first and the last difference.
+void addChanges(const DrawList& a, const std::vector<std::uint64_t>& va, const DrawList& b,
+                const std::vector<std::uint64_t>& vb, float& x0, float& y0, float& x1, float& y1) {
+  if (a.size() != b.size()) {
+    size_t head = 0, tail = 0;
+    const size_t shorter = std::min(a.size(), b.size());
+    while (head < shorter && sameQuad(a.quads()[head], va[head], b.quads()[head], vb[head])) ++head;
+    while (tail < shorter - head && sameQuad(a.quads()[a.size() - 1 - tail], va[a.size() - 1 - tail],
+                                             b.quads()[b.size() - 1 - tail], vb[b.size() - 1 - tail]))
+      ++tail;
+    for (size_t i = head; i < a.size() - tail; ++i) addCorners(a.quads()[i], x0, y0, x1, y1);
+    for (size_t i = head; i < b.size() - tail; ++i) addCorners(b.quads()[i], x0, y0, x1, y1);
+    return;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    const DrawQuad &qa = a.quads()[i], &qb = b.quads()[i];
+    if (sameQuad(qa, va[i], qb, vb[i])) continue;
+    addCorners(qa, x0, y0, x1, y1);
+    addCorners(qb, x0, y0, x1, y1);
+  }
+}
+
+}  // namespace
+
+std::optional<Rect> changedArea(const FramePicture& a, const FramePicture& b) {
+  if (a.width != b.width || a.height != b.height || a.viewCount != b.viewCount) return std::nullopt;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (size_t i = 0; i < a.viewCount; ++i) {
+    const FramePicture::View &u = a.views[i], &v = b.views[i];
+    if (u.clears != v.clears || (u.clears && u.background != v.background) || !(u.pixelRect == v.pixelRect))
+      return std::nullopt;
+    addChanges(u.list, u.versions, v.list, v.versions, x0, y0, x1, y1);
+  }
+  addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, x0, y0, x1, y1);
+  if (x1 < x0 || y1 < y0) return Rect{0, 0, 0, 0};
+  // Whole pixels, and one more all round for filtering at the edges.
+  x0 = std::max(0.0f, std::floor(x0) - 1), y0 = std::max(0.0f, std::floor(y0) - 1);
+  x1 = std::min(static_cast<float>(b.width), std::ceil(x1) + 1);
+  y1 = std::min(static_cast<float>(b.height), std::ceil(y1) + 1);
+  if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool FramePresenter::present(World& world, RenderDevice& device) {
+  buildPicture(world, device.width(), device.height(), picture_);
+  if (valid_ && picture_.fingerprint == shown_.fingerprint) {
+    stoodStill_ = true;
+    return false;
+  }
+  drawnArea_.reset();
+  bool small = false;
+  if (valid_) {
+    // A part redrawn costs its area; past half the screen a whole frame is as cheap.
+    std::optional<Rect> area = changedArea(shown_, picture_);
+    const float screen = static_cast<float>(picture_.width) * static_cast<float>(picture_.height);
+    small = area && area->width * area->height < 0.5f * screen;
+    if (small && device.limitDrawingTo(&*area)) drawnArea_ = area;
+  }
+  // Keeping a frame costs a copy: worth it for a small change after the
+  // picture stood still (a clock ticking on a still board), not while
+  // everything moves nor for the first frame of a move.
+  if (!drawnArea_) device.keepFrame(stoodStill_ && small);
+  drawPicture(picture_, device);
+  if (drawnArea_) device.limitDrawingTo(nullptr);
+  device.present();
+  std::swap(picture_, shown_);
+  valid_ = true;
+  stoodStill_ = false;
+  return true;
 }
 
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background) {

@@ -4,10 +4,14 @@
 // screenshot recorder (one camera over black and over white, made transparent).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/render/gui.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/image.h"
 #include "engine/render/render_device.h"
 
@@ -22,9 +26,64 @@ struct DrawWorldStats {
   double buildSeconds = 0;  // building and sorting the draw lists (engine CPU)
 };
 
-// Draws one frame of `world` onto `device` (does not present). The world's
-// raised trees are drawn last, above every camera's ordinary view.
+// One frame's picture as draw lists, built without a device: every enabled
+// camera's view in depth order, then the raised trees through every camera,
+// the GUI on top, and a fingerprint of all that
+// reaches the screen (sizes, clear colours, viewports, every quad's texture
+// and version, corners, uvs, colour, blend and mask), so that two frames with
+// equal fingerprints show the same pixels.
+struct FramePicture {
+  struct View {
+    Camera* camera = nullptr;
+    bool ordinary = true;  // the camera's own view (false: a raised tree through it)
+    bool clears = false;
+    Color background;
+    Rect pixelRect;
+    DrawList list;
+    std::vector<std::uint64_t> versions;  // each quad's texture version, as drawn
+  };
+  int width = 0, height = 0;
+  std::vector<View> views;  // the first viewCount are this frame's
+  size_t viewCount = 0;
+  DrawList gui;
+  std::vector<std::uint64_t> guiVersions;
+  std::uint64_t fingerprint = 0;
+  DrawWorldStats stats;
+};
+
+// Builds the frame of `world` for a screen of that size (runs the GUI pass).
+void buildPicture(World& world, int width, int height, FramePicture& out);
+// Draws a built picture onto `device` (does not present).
+void drawPicture(const FramePicture& picture, RenderDevice& device);
+// The screen area in which two pictures differ, or nothing when they differ
+// in their make-up (size, cameras, viewports, clear colours) and only a whole
+// redraw is sure to be right.
+std::optional<Rect> changedArea(const FramePicture& before, const FramePicture& after);
+// Builds and draws one frame of `world` onto `device` (does not present). The
+// world's raised trees are drawn last, above every camera's ordinary view.
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
+
+// The window's way of drawing: every frame is built (the GUI pass and its
+// clicks run every frame), but it is drawn and presented only when its
+// fingerprint differs from the last presented one, or after invalidate().
+// When only a small part changed (the clock's text) and the device can keep
+// the rest, only that part is drawn again.
+class FramePresenter {
+ public:
+  // Returns true when the frame was drawn and presented.
+  bool present(World& world, RenderDevice& device);
+  // The window's contents were lost or resized: the next frame is drawn.
+  void invalidate() { valid_ = false; }
+  const FramePicture& lastPicture() const { return shown_; }
+  // The area drawn by the last present, or nothing when it was drawn whole.
+  const std::optional<Rect>& lastDrawnArea() const { return drawnArea_; }
+
+ private:
+  FramePicture picture_, shown_;
+  std::optional<Rect> drawnArea_;
+  bool valid_ = false;
+  bool stoodStill_ = true;  // the last frame showed nothing new
+};
 // Draws one camera's view only; `background` overrides its clear colour.
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background = nullptr);
 

@@ -39,6 +39,14 @@ class RenderDevice {
   virtual Image readPixels() = 0;
   virtual void present() = 0;
   virtual std::string describe() const = 0;
+  // Limits clearing and drawing to `area` (screen pixels), or lifts the limit
+  // (null). Answers false when the device cannot keep the pixels outside it
+  // until the next present; callers then draw whole frames.
+  virtual bool limitDrawingTo(const Rect* area) { return area == nullptr; }
+  // Whether the whole frame about to be drawn is to be kept, so that later
+  // frames may redraw part of it (a window then draws into a picture of its
+  // own and copies it on present, which costs a full-screen copy).
+  virtual void keepFrame(bool) {}
   RenderStats& stats() { return stats_; }
 
  protected:
@@ -65,6 +73,11 @@ class SdlRenderDevice : public RenderDevice {
   Image readPixels() override;
   void present() override;
   std::string describe() const override;
+  // Window devices draw kept frames into a picture of their own (the canvas)
+  // that present() shows, so that a later frame may redraw only part of it;
+  // headless surfaces keep their pixels anyway.
+  bool limitDrawingTo(const Rect* area) override;
+  void keepFrame(bool keep) override;
 
   // Headless only: a new surface of that size (contents cleared).
   bool resize(int width, int height);
@@ -79,6 +92,9 @@ class SdlRenderDevice : public RenderDevice {
   std::unique_ptr<Impl> impl_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Window* window_ = nullptr;    // window devices
+  SDL_Texture* canvas_ = nullptr;   // window devices: the kept picture, made on first use
+  bool ensureCanvas();
   Kind kind_ = Kind::Software;
 };
 

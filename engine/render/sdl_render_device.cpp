@@ -39,10 +39,21 @@ bool isAxisAligned(const ClipVertex* p, int n) {
          t0.x == t3.x && t1.x == t2.x && t0.y == t1.y && t2.y == t3.y;
 }
 
+SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
+  // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
+  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
+  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 }  // namespace
 
 struct SdlRenderDevice::Impl {
   std::unordered_map<std::uint64_t, Upload> uploads;
+  bool limited = false;
+  SDL_Rect limit{};  // SDL pixels, while `limited`
+  bool drawingToCanvas = false;
+  bool canvasHoldsFrame = false;  // the canvas holds the picture last presented
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::uint64_t frame = 1;
@@ -106,6 +117,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, 
     if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
     return nullptr;
   }
+  dev->window_ = window;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(dev->renderer_, &info);
   dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
@@ -148,44 +160,93 @@ bool SdlRenderDevice::resize(int w, int h) {
 
 SdlRenderDevice::~SdlRenderDevice() {
   impl_.reset();  // textures before their renderer
+  if (canvas_) SDL_DestroyTexture(canvas_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+// The window's size, not the canvas's: after a resize the next frame is drawn at the new size.
 int SdlRenderDevice::width() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  else SDL_GetRendererOutputSize(renderer_, &w, &h);
   return w;
 }
 
 int SdlRenderDevice::height() const {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  else SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
 }
 
-static SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
-  // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
-  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
-  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+bool SdlRenderDevice::ensureCanvas() {
+  if (!window_) return false;
+  const int w = width(), h = height();
+  if (canvas_) {
+    int cw = 0, ch = 0;
+    SDL_QueryTexture(canvas_, nullptr, nullptr, &cw, &ch);
+    if (cw == w && ch == h) return true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    impl_->drawingToCanvas = impl_->canvasHoldsFrame = false;
+  }
+  if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!canvas_) {
+    log::warning(std::string("no picture of its own for the window (") + SDL_GetError() + "): whole frames are drawn");
+    window_ = nullptr;  // not asked again
+    return false;
+  }
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void SdlRenderDevice::keepFrame(bool keep) {
+  if (!window_ && !canvas_) return;  // headless surfaces keep their pixels anyway
+  const bool toCanvas = keep && ensureCanvas();
+  if (toCanvas != impl_->drawingToCanvas) {
+    SDL_SetRenderTarget(renderer_, toCanvas ? canvas_ : nullptr);
+    impl_->drawingToCanvas = toCanvas;
+  }
+  // Drawn straight to the window, this frame leaves the canvas behind.
+  if (!toCanvas) impl_->canvasHoldsFrame = false;
+}
+
+bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
+  if (!area) {
+    impl_->limited = false;
+    return true;
+  }
+  // The headless surface keeps its pixels; a window needs its canvas for
+  // that, holding the last frame.
+  if (!surface_) {
+    if (!impl_->canvasHoldsFrame || !ensureCanvas() || !impl_->canvasHoldsFrame) return false;
+    keepFrame(true);
+  }
+  impl_->limited = true;
+  impl_->limit = toSdlRect(*area, height());
+  return true;
 }
 
 void SdlRenderDevice::clear(Color c, const Rect* area) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
-  if (!area) {
+  if (!area && !impl_->limited) {
     SDL_RenderClear(renderer_);
     return;
   }
-  SDL_Rect r = toSdlRect(*area, height());
+  SDL_Rect r = area ? toSdlRect(*area, height()) : impl_->limit;
+  if (impl_->limited && !SDL_IntersectRect(&r, &impl_->limit, &r)) return;
   SDL_RenderFillRect(renderer_, &r);
 }
 
 void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
   const int outH = height();
   SDL_Rect clip = toSdlRect(viewport, outH);
+  if (impl_->limited && !SDL_IntersectRect(&clip, &impl_->limit, &clip)) return;
   if (clip.w <= 0 || clip.h <= 0) return;
   SDL_RenderSetClipRect(renderer_, &clip);
 
@@ -288,7 +349,16 @@ Image SdlRenderDevice::readPixels() {
 }
 
 void SdlRenderDevice::present() {
-  SDL_RenderPresent(renderer_);
+  if (impl_->drawingToCanvas) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, canvas_);
+    impl_->canvasHoldsFrame = true;
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
   ++impl_->frame;
   if (impl_->frame % 600 == 0) impl_->releaseUnused();
 }

@@ -269,6 +269,9 @@ engine::Task BoardScreenController::onEnterFrameWhileCreatingBoard() {
             creationAlmostDone();
             co_return;
         }
+        // The game screen sets its own rate on the first frame, after this task
+        // has started; the raised rate must hold for every step, or each 0.1 s
+        // wait stretches to whole frames at 30 per second.
         co_await engine::wait(BOARD_CREATION_STEP_SECONDS);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/world.h"
+#include "engine/camera.h"
 #include "support/test_world.h"
 
 using engine::Task;
@@ -320,4 +321,20 @@ TEST(WorldTemplates, InstantiateRunsTheBuilderBeforeHooksAndFindsByPath) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"r:create(42)", "r:enable"}));
   EXPECT_EQ(tw.world().find("Tile/Face"), o->find("Face"));
   EXPECT_EQ(o->find("Nope"), nullptr);
+}
+
+TEST(WorldCameras, FollowCamerasComingAndGoing) {
+  engine::World w;
+  engine::Camera* a = w.createObject("A")->addComponent<engine::Camera>();
+  EXPECT_EQ(w.cameras(), (std::vector<engine::Camera*>{a}));
+  engine::SceneObject* holder = w.createObject("B");
+  engine::Camera* b = holder->addComponent<engine::Camera>();
+  EXPECT_EQ(w.cameras(), (std::vector<engine::Camera*>{a, b}));
+  holder->setActive(false);  // inactive cameras stay listed; callers skip them
+  EXPECT_EQ(w.cameras().size(), 2u);
+  w.destroy(&a->object());
+  EXPECT_EQ(w.cameras(), (std::vector<engine::Camera*>{b}));
+  w.step(0.01f);
+  w.destroy(b);
+  EXPECT_TRUE(w.cameras().empty());
 }

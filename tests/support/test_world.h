@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless.h"
+#include "engine/platform/headless.h"
 #include "engine/http.h"
 #include "engine/url_opener.h"
 #include "engine/prefs.h"

@@ -317,3 +317,56 @@ TEST(Mixer, OpensTheDeviceOrRunsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same file played opened (streamed, or decoded on first play) and fully
+// decoded up front: every stretch of output must match.
+void expectOpenedPlaysLikeDecoded(const std::string& file, bool streamed) {
+  const std::string path = std::string(MAHJONG_ASSETS_DIR) + "/sounds/" + file;
+  ClipPtr opened = engine::openClipFile(path);
+  ClipPtr decoded = engine::loadClipFile(path);
+  ASSERT_FALSE(opened->loadFailed);
+  ASSERT_EQ(opened->streamed(), streamed);
+  EXPECT_TRUE(opened->samples.empty()) << "opening must not decode";
+  EXPECT_NEAR(opened->length(), decoded->length(), 0.01);
+  Mixer a, b;
+  VoiceId va = voiceWith(a, opened), vb = voiceWith(b, decoded);
+  a.setLoop(va, true);
+  b.setLoop(vb, true);
+  a.play(va);
+  b.play(vb);
+  const double length = decoded->length();
+  // From the start across several decoder blocks, after a seek forward, after
+  // a seek back, and across the loop's seam; pitch below 1 crosses block edges slowly.
+  const std::vector<std::pair<double, float>> stretches = {{-1, 1.0f}, {length * 0.6, 1.0f}, {0.3, 0.7f},
+                                                           {length - 0.05, 1.0f}};
+  for (const auto& [at, pitch] : stretches) {
+    SCOPED_TRACE(testing::Message() << file << " from " << at << " s, pitch " << pitch);
+    if (at >= 0) a.setTime(va, at), b.setTime(vb, at);
+    a.setPitch(va, pitch);
+    b.setPitch(vb, pitch);
+    for (int block = 0; block < 12; ++block) {
+      std::vector<float> x = pull(a, 1024), y = pull(b, 1024);
+      for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(x[i], y[i], 1e-4f) << "block " << block << " sample " << i;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(OpenedClips, StreamedMusicAndLazyEffectsSoundAsIfDecodedWhole) {
+  expectOpenedPlaysLikeDecoded("end_game_music.ogg", true);
+  expectOpenedPlaysLikeDecoded("match_1.ogg", false);
+}
+
+TEST(OpenedClips, AdvancingWithoutADeviceDecodesNothing) {
+  ClipPtr music = engine::openClipFile(std::string(MAHJONG_ASSETS_DIR) + "/sounds/match_2.ogg");
+  Mixer mixer;
+  VoiceId v = voiceWith(mixer, music);
+  mixer.play(v);
+  mixer.advance(0.25);
+  EXPECT_NEAR(mixer.time(v), 0.25, 1e-3);
+  EXPECT_TRUE(music->samples.empty());
+  EXPECT_TRUE(mixer.isPlaying(v));
+}

@@ -443,3 +443,74 @@ TEST(SceneRender, LabelWrapWidthKeepsLongTextWithinIt) {
     for (int y = 0; y < img.height; ++y) ink += pixel(img, x, y).r > 0.5f;
   EXPECT_GT(ink, 20);
 }
+
+namespace {
+
+// Forwards to a headless device and counts what reaches the screen.
+class CountingDevice : public RenderDevice {
+ public:
+  explicit CountingDevice(RenderDevice& inner) : inner_(inner) {}
+  int width() const override { return inner_.width(); }
+  int height() const override { return inner_.height(); }
+  void clear(Color c, const Rect* area) override { inner_.clear(c, area); }
+  void draw(const DrawList& list, const Rect& viewport) override { ++draws, inner_.draw(list, viewport); }
+  Image readPixels() override { return inner_.readPixels(); }
+  void present() override { ++presents; }
+  std::string describe() const override { return "counting"; }
+  bool limitDrawingTo(const Rect* area) override { return inner_.limitDrawingTo(area); }
+  int draws = 0, presents = 0;
+
+ private:
+  RenderDevice& inner_;
+};
+
+}  // namespace
+
+TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
+  Scene s;
+  SpriteRenderer* square = s.square("A", {0, 0, 0}, 1, kRed);
+  TextLabel* label = nullptr;
+  s.tw.build([&](World& w) {
+    label = w.createObject("Clock")->addComponent<TextLabel>();
+    label->text = "00:01";
+    label->fontSize = 12;
+    label->characterSize = 0.5f;
+  });
+  CountingDevice device(*s.device);
+  FramePresenter presenter;
+  auto frame = [&] {
+    s.tw.frames(1);
+    return presenter.present(s.tw.world(), device);
+  };
+  EXPECT_TRUE(frame());  // the first frame is always drawn
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(frame()) << "nothing moved, frame " << i;
+  EXPECT_EQ(device.presents, 1);
+
+  // Each kind of change that shows: colour, place, text, hiding, the camera, the window.
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"colour", [&] { square->color = kGreen; }},
+      {"place", [&] { square->object().setLocalPosition({0.5f, 0, 0}); }},
+      {"text", [&] { label->text = "00:02"; }},
+      {"hidden", [&] { square->object().setActive(false); }},
+      {"camera", [&] { s.camera->backgroundColor = kBlue; }},
+      {"exposed", [&] { presenter.invalidate(); }},
+  };
+  // Whatever part was redrawn, the screen shows what a whole redraw shows.
+  auto expectAsIfDrawnWhole = [&](const char* what) {
+    auto whole = SdlRenderDevice::headless(64, 48);
+    drawWorld(s.tw.world(), *whole);
+    EXPECT_EQ(device.readPixels().rgba, whole->readPixels().rgba) << what;
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(frame()) << what;
+    expectAsIfDrawnWhole(what);
+    EXPECT_FALSE(frame()) << what << " once drawn, stands still";
+  }
+  // A text that changes alone redraws its own box, not the screen.
+  label->text = "00:03";
+  EXPECT_TRUE(frame());
+  ASSERT_TRUE(presenter.lastDrawnArea().has_value());
+  EXPECT_LT(presenter.lastDrawnArea()->width * presenter.lastDrawnArea()->height, 0.5f * 64 * 48);
+  expectAsIfDrawnWhole("text alone");
+}

@@ -1,20 +1,19 @@
-// SDL window, event mapping and the windowed frame loop.
-#include "engine/platform/sdl_window.h"
+// The SDL backend: window, event mapping and the windowed frame loop.
+#include "engine/platform/sdl.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/platform/frame.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
 #include "engine/world.h"
@@ -65,6 +64,38 @@ Key controllerButtonKey(int button) {
     default: return Key::None;
   }
 }
+
+// Per-frame timings for tools/measure.py, kept only when MAHJONG_FRAME_LOG names
+// a file: the moment the frame began (steady clock), the seconds of work from
+// the wake-up to after presenting, and whether the frame was drawn.
+class FrameLog {
+ public:
+  FrameLog() {
+    if (const char* p = std::getenv("MAHJONG_FRAME_LOG"); p && *p) path_ = p;
+  }
+  ~FrameLog() {
+    if (path_.empty()) return;
+    if (std::FILE* f = std::fopen(path_.c_str(), "w")) {
+      for (const Entry& e : entries_) std::fprintf(f, "%.6f %.6f %d\n", e.start, e.work, e.drew ? 1 : 0);
+      std::fclose(f);
+    }
+  }
+  bool enabled() const { return !path_.empty(); }
+  static double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void add(double start, double end, bool drew) {
+    if (enabled()) entries_.push_back({start, end - start, drew});
+  }
+
+ private:
+  struct Entry {
+    double start, work;
+    bool drew;
+  };
+  std::string path_;
+  std::vector<Entry> entries_;
+};
 
 int mouseButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -175,12 +206,22 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       else in.keyReleased(k);
       break;
     }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      contentsLost_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: world_.notifyFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: world_.notifyFocus(false); break;
         case SDL_WINDOWEVENT_MINIMIZED: world_.notifyPause(true); break;
-        case SDL_WINDOWEVENT_RESTORED: world_.notifyPause(false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+          world_.notifyPause(false);
+          contentsLost_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: contentsLost_ = true; break;
         default: break;
       }
       break;
@@ -214,85 +255,7 @@ void SdlEventPump::closeControllers() {
   controllers().clear();
 }
 
-namespace {
-
-// Everything one windowed run holds, kept off the stack: in the browser the loop outlives
-// the call that set it up (the browser calls frame() once per animation frame).
-struct WindowSession {
-  WindowSession(World& w, const WindowOptions& o, SDL_Window* win, std::unique_ptr<SdlRenderDevice> d)
-      : world(w), options(o), window(win), device(std::move(d)), pump(w) {}
-  ~WindowSession() {
-    pump.closeControllers();
-    SDL_StopTextInput();
-    device.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-  }
-
-  void refreshScreen() {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    int dw = device->width(), dh = device->height();
-    world.screen().setSize(dw, dh);
-    pump.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
-  }
-
-  // One frame: events -> input and screen facts, the world's step, drawing. False once
-  // the run is over.
-  bool frame() {
-    if (world.quitRequested() || (options.maxFrames >= 0 && frames >= options.maxFrames)) return false;
-    ++frames;
-    world.input().beginFrame();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (pump.handle(e)) {
-        bool isFull = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-    }
-    refreshScreen();  // resizes and fullscreen changes reach the game before its frame
-    pump.updateAxes();
-    if (world.quitRequested()) return false;
-    world.step(dt);
-    drawWorld(world, *device);
-    device->present();
-#ifdef __EMSCRIPTEN__
-    // The page shows which scene runs (<body data-scene="...">), for its own tests and styles.
-    if (world.currentSceneName() != publishedScene) {
-      publishedScene = world.currentSceneName();
-      EM_ASM({ document.body.dataset.scene = UTF8ToString($0); }, publishedScene.c_str());
-    }
-#else
-    // Honour the target frame rate when vsync alone does not hold us to it (the browser
-    // paces its animation frames itself).
-    int target = world.clock().targetFrameRate();
-    if (target > 0) {
-      double budget = 1.0 / target;
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-      if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
-#endif
-    Uint64 now = SDL_GetPerformanceCounter();
-    dt = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    return true;
-  }
-
-  World& world;
-  const WindowOptions options;
-  SDL_Window* window;
-  std::unique_ptr<SdlRenderDevice> device;
-  SdlEventPump pump;
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = world.clock().fixedFrameDelta();
-  long frames = 0;
-  std::string publishedScene;
-};
-
-}  // namespace
-
-int runWindowed(World& world, const WindowOptions& options) {
+int runWindowed(World& world, WindowOptions options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error(std::string("cannot start the video system: ") + SDL_GetError());
     return 1;
@@ -329,28 +292,68 @@ int runWindowed(World& world, const WindowOptions& options) {
   log::debug("drawing with " + device->describe());
   SDL_StartTextInput();
 
-  auto session = std::make_unique<WindowSession>(world, options, window, std::move(device));
+  SdlEventPump pump(world);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     world.screen().setDpi(ddpi);
-  session->refreshScreen();
 
-#ifdef __EMSCRIPTEN__
-  // The browser owns the loop; the call does not return (simulate_infinite_loop) and the
-  // session lives on the heap until the game quits.
-  emscripten_set_main_loop_arg(
-      [](void* s) {
-        auto* running = static_cast<WindowSession*>(s);
-        if (running->frame()) return;
-        emscripten_cancel_main_loop();
-        delete running;
-      },
-      session.release(), 0, 1);
-#else
-  while (session->frame()) {
+  auto refreshScreen = [&] {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    int dw = device->width(), dh = device->height();
+    world.screen().setSize(dw, dh);
+    pump.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
+  };
+  refreshScreen();
+
+  // Logic runs at the clock's target rate; drawing happens only on frames whose
+  // picture changed. Between frames the loop sleeps until the next one is due
+  // or an event arrives, whichever comes first.
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  auto seconds = [freq](Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(freq); };
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = world.clock().fixedFrameDelta();
+  FramePresenter presenter;
+  FrameLog frameLog;
+  for (long frame = 0; !world.quitRequested() && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    const double logStart = frameLog.enabled() ? FrameLog::now() : 0;
+    const bool stepped = stepFrame(world, dt, [&](Input&) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (pump.handle(e)) {
+          bool isFull = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+      }
+      refreshScreen();  // resizes and fullscreen changes reach the game before its frame
+      pump.updateAxes();
+    });
+    if (!stepped) break;
+    if (pump.takeContentsLost()) presenter.invalidate();
+    const bool drew = presenter.present(world, *device);
+    if (drew && options.afterFirstPresent) std::exchange(options.afterFirstPresent, nullptr)();
+    frameLog.add(logStart, frameLog.enabled() ? FrameLog::now() : 0, drew);
+
+    int target = world.clock().targetFrameRate();
+    const double budget = target > 0 ? 1.0 / target : 0.0;
+    for (;;) {
+      const double left = budget - seconds(SDL_GetPerformanceCounter() - frameStart);
+      if (left <= 0.0005) break;
+      // An event (a key, the pointer, the window) starts the next frame at once.
+      if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)))) break;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = static_cast<float>(seconds(now - last));
+    last = now;
   }
-#endif
+
+  pump.closeControllers();
+  SDL_StopTextInput();
+  device.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   return 0;
 }
 

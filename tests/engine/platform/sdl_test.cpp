@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/sdl_window.h"
+#include "engine/platform/sdl.h"
 #include "support/test_world.h"
 
 using namespace engine;

@@ -1,8 +1,10 @@
-#include "engine/headless.h"
+// The headless backend: fixed steps, scripted input, no window and no sound.
+#include "engine/platform/headless.h"
 
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/platform/frame.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
 
@@ -14,14 +16,15 @@ void HeadlessRunner::at(size_t frameOffset, Event e) {
 }
 
 void HeadlessRunner::frame() {
-  Input& in = world_.input();
-  in.beginFrame();
+  std::vector<Event> events;
   if (!script_.empty()) {
-    auto events = std::move(script_.front());
+    events = std::move(script_.front());
     script_.pop_front();
-    for (auto& e : events) e(in);
   }
-  world_.step(world_.clock().fixedFrameDelta());
+  if (!stepFrame(world_, world_.clock().fixedFrameDelta(), [&](Input& in) {
+        for (auto& e : events) e(in);
+      }))
+    return;
   // Nothing is drawn headless, but immediate-mode buttons still see this frame's input.
   runGuiPass(world_, world_.screen().width(), world_.screen().height());
 }

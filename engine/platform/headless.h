@@ -1,6 +1,7 @@
 // The headless backend: no window, no audio device, fixed time steps of one
 // frame at the target frame rate, and scripted input. Tests, CI, screenshots
-// and the command line's --headless run on it.
+// and the command line's --headless run on it. Its frame is the SDL backend's
+// (frame.h) without the picture: nothing is drawn, so every run is the same.
 #pragma once
 
 #include <deque>

@@ -1,10 +1,14 @@
-// The SDL2 window backend: a resizable (HiDPI-aware) window with the
-// accelerated renderer or, failing that, the software one; the event pump that
-// turns mouse, touch, keyboard, game controller, text and window events into
-// engine input, screen facts, focus notices and quitting; and the frame loop.
+// The SDL2 backend: a resizable (HiDPI-aware) window with the accelerated
+// renderer or, failing that, the software one; the event pump that turns
+// mouse, touch, keyboard, game controller, text and window events into engine
+// input, screen facts, focus notices and quitting; and the frame loop. Its
+// frame is the headless runner's (frame.h) plus a picture that is drawn and
+// presented only when it changed.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/math.h"
@@ -25,13 +29,17 @@ struct WindowOptions {
   bool forceSoftwareRenderer = false;
   // Stop after this many frames (smoke runs); negative runs until quit.
   long maxFrames = -1;
+  // Runs once the first picture is on the screen: start-up work that need not
+  // keep the window blank (opening the sound device takes a tenth of a second).
+  std::function<void()> afterFirstPresent;
 };
 
 // Runs frames until the world asks to quit or the window is closed: events ->
-// input and screen facts, world.step(real frame time), draw, present, with the
-// clock's target frame rate honoured. Returns the process exit status: 0, or 1
+// input and screen facts, world.step(real frame time), then draw and present
+// when the picture differs from the one on screen. Frames come at the clock's
+// target rate, or at once when an event arrives; in between the loop sleeps. Returns the process exit status: 0, or 1
 // when no window or renderer could be made (reported on the error log).
-int runWindowed(World& world, const WindowOptions& options = {});
+int runWindowed(World& world, WindowOptions options = {});
 
 // The key an SDL key code stands for (Key::None if the game has no use for it).
 Key keyFromSdl(int sdlKeycode);
@@ -49,12 +57,16 @@ class SdlEventPump {
   // Feeds the "Horizontal" and "Vertical" axes from the open controllers.
   void updateAxes();
   void closeControllers();
+  // True once after the window lost or changed its contents (exposed, shown,
+  // resized, restored): the next frame must be drawn even if nothing moved.
+  bool takeContentsLost() { return std::exchange(contentsLost_, false); }
 
  private:
   Vec2 toPixels(float x, float y) const;
   World& world_;
   Vec2 scale_{1, 1};
   int drawingHeight_ = 0;
+  bool contentsLost_ = true;
 };
 
 }  // namespace engine
