@@ -47,7 +47,9 @@ class AutoplayReporter : public engine::Behaviour {
 void startAutoplay(engine::World& world, const AppOptions& options) {
   engine::World::BuildScope scope(world);
   engine::SceneObject* object = world.createObject("Autoplay");
-  object->addComponent<BoardAutoplay>()->layoutName = layoutName(options);
+  auto* autoplay = object->addComponent<BoardAutoplay>();
+  autoplay->layoutName = layoutName(options);
+  autoplay->recordWins = options.record;
   if (!options.headless) object->addComponent<AutoplayReporter>();
 }
 

@@ -31,9 +31,6 @@ constexpr int kDefaultHeadlessFrames = 300;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  // The layout checker takes the rest of the line as its own (its --seed is not the game's).
-  for (size_t i = 0; i < args.size(); ++i)
-    if (args[i] == "--check-layout") return runLayoutCheck({args.begin() + i + 1, args.end()}, std::cout);
   for (size_t i = 0; i < args.size(); ++i)
     if (args[i] == "--rate-layout") return runLayoutRating({args.begin() + i + 1, args.end()}, std::cout);
   // --solve takes the whole line: its --level, --layout and --seed are its own.
@@ -62,6 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mahjong: %s\n", error.c_str());
     return 1;
   }
+  if (opt.checkLayout) return runLayoutCheck(layoutCheckArguments(opt), std::cout);
 
   // The player's data folder, or the one given (tests and tools never share the player's).
   // The store and the world live on the heap: in the browser the frame loop outlives this

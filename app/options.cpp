@@ -29,6 +29,8 @@ std::string usageText() {
          "  --layout FILE        play the layout document FILE (starts in GameScene)\n"
          "  --autoplay           the board plays itself; with --headless a fast run that\n"
          "                       prints one JSON line with the outcome\n"
+         "  --record             with --autoplay: count the won board as the player's\n"
+         "                       (wins, best time); without it autoplay records nothing\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
          "                       deal each layout N times headless and report\n";
 }
@@ -51,6 +53,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--record") o.record = true;
+    else if (a == "--check-layout") {
+      // The files run up to the next option, which is read as an option.
+      o.checkLayout = true;
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLayoutFiles.push_back(args[++i]);
+    } else if (a == "--deals") {
+      if (!value(o.deals)) return r;
+    }
 
     else if (a == "--frames") {
       long long n;
@@ -62,6 +72,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) return r.error = "--seed needs a whole number >= 0, not '" + v + "'", r;
       o.seed = static_cast<unsigned>(n);
+      o.seedText = v;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
     } else if (a == "--scene") {
@@ -94,7 +105,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (!o.deals.empty() && !o.checkLayout) r.error = "--deals belongs to --check-layout";
   return r;
+}
+
+std::vector<std::string> layoutCheckArguments(const AppOptions& options) {
+  std::vector<std::string> args = options.checkLayoutFiles;
+  if (!options.deals.empty()) args.insert(args.end(), {"--deals", options.deals});
+  if (options.seed) args.insert(args.end(), {"--seed", options.seedText});
+  return args;
 }
 
 bool applyBoardChoice(engine::World& world, AppOptions& options, std::string& error) {

@@ -13,6 +13,7 @@ struct AppOptions {
   int frames = -1;  // headless: frames to run (-1: until the game quits)
   std::string dataDir;
   std::optional<unsigned> seed;
+  std::string seedText;  // --seed as given
   std::string scene;
   std::string screenshot;
   int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
@@ -20,6 +21,15 @@ struct AppOptions {
   std::string layout;  // --layout FILE: play this layout document
   std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board
   bool autoplay = false;  // --autoplay: the board plays itself
+  // --record: an autoplayed win counts as the player's (wins, best time,
+  // beaten mark), for the checks that need real saves. Without it autoplay
+  // leaves the player's records alone.
+  bool record = false;
+  // --check-layout FILE... [--deals N]: deal the files instead of playing
+  // (--seed gives the first deal's seed); other options may follow the files.
+  bool checkLayout = false;
+  std::vector<std::string> checkLayoutFiles;
+  std::string deals;  // as given; the checker judges it
 };
 
 struct ParseResult {
@@ -28,6 +38,8 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
+// What the layout checker's own command line takes from these options.
+std::vector<std::string> layoutCheckArguments(const AppOptions& options);
 std::string usageText();
 
 namespace engine {

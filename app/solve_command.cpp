@@ -83,7 +83,7 @@ int runSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         name = shippedLevelFile(static_cast<int>(level));
     } else {
-        const std::optional<std::string> file = readWholeFile(layoutFile);
+        const std::optional<std::string> file = readFileUpTo(layoutFile, MAX_LAYOUT_BYTES);
         if (!file) {
             err << "mahjong: " << layoutFile << ": cannot open the file\n";
             return kExitBadInput;
@@ -91,9 +91,9 @@ int runSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
         text = *file;
         name = layoutFile;
     }
-    const LayoutDocument layout = readLayout(text);
-    if (const std::string reason = layoutUnplayableReason(layout); !reason.empty()) {
-        err << "mahjong: " << name << ": " << reason << "\n";
+    const LayoutDocument layout = readPlayableLayout(text);
+    if (!layout.ok()) {
+        err << "mahjong: " << name << ": " << layout.error << "\n";
         return kExitBadInput;
     }
 

@@ -59,7 +59,7 @@ void perform(const std::string& url, const HttpOptions& options, BasicHttpReques
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(url));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -101,6 +101,10 @@ void perform(const std::string& url, const HttpOptions& options, BasicHttpReques
 
 }  // namespace
 #endif
+
+const char* redirectProtocolsFor(std::string_view url) {
+  return startsWithNoCase(url, "https://") ? "https" : "http,https";
+}
 
 bool isHttpUrl(std::string_view url) {
   for (unsigned char c : url)

@@ -61,6 +61,10 @@ class HttpClient {
 // True for an absolute http:// or https:// URL with a host and no spaces or
 // control characters.
 bool isHttpUrl(std::string_view url);
+// The schemes a request for `url` may be redirected to: an https request
+// stays on https (a downgrade to plain http is refused); an http one may go
+// to either.
+const char* redirectProtocolsFor(std::string_view url);
 
 // The request state shared between the worker and the main thread; also the
 // handle that fake clients in tests hand out.

@@ -2,6 +2,7 @@
 // damaged files set aside. See prefs.h for the rules.
 #include "engine/prefs.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <sstream>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +98,39 @@ fs::path Preferences::defaultFolder() {
 
 Preferences::Preferences(fs::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) return;
+  removeStaleTemporaries();
   load();
+}
+
+namespace {
+
+// "prefs.json.tmp-" and the six characters mkstemp put in place of XXXXXX.
+bool isOurTemporaryName(const std::string& name) {
+  const std::string prefix = std::string(Preferences::kFileName) + ".tmp-";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+void Preferences::removeStaleTemporaries() {
+  std::error_code ec;
+  fs::directory_iterator it(folder_, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path path = it->path();
+    if (!isOurTemporaryName(path.filename().string())) continue;
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    // A save in progress (another game on the same folder) holds its
+    // temporary locked; a killed one has released it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::unlink(path.c_str()) == 0) log::debug("preferences: removed " + path.string() + ", left by a save that did not finish");
+    }
+    ::close(fd);
+  }
 }
 
 fs::path Preferences::filePath() const { return folder_.empty() ? fs::path() : folder_ / kFileName; }
@@ -211,8 +245,14 @@ void Preferences::load() {
   }
 
   // Every entry is checked before any is taken, so a half-valid file is
-  // treated as damaged as a whole rather than partly trusted.
+  // treated as damaged as a whole rather than partly trusted. A number of
+  // the right kind but out of its type's range is the one exception: that
+  // value alone is dropped (its key reads as the default) and the rest of
+  // the player's data stays.
   std::map<std::string, Entry, std::less<>> loaded;
+  auto refuseAlone = [](const std::string& key, const char* what) {
+    log::warning("preferences: '" + key + "' holds " + what + "; it reads as its default");
+  };
   for (auto it = entries->begin(); it != entries->end(); ++it) {
     const json& e = it.value();
     if (!e.is_object() || !e.contains("type") || !e.contains("value") || !e["type"].is_string()) {
@@ -221,11 +261,21 @@ void Preferences::load() {
     }
     const std::string type = e["type"];
     const json& v = e["value"];
-    if (type == "int" && v.is_number_integer() && v >= std::numeric_limits<int>::min() &&
-        v <= std::numeric_limits<int>::max()) {
-      loaded.emplace(it.key(), v.get<int>());
-    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>())) {
-      loaded.emplace(it.key(), static_cast<float>(v.get<double>()));
+    if (type == "int" && v.is_number_integer()) {
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        loaded.emplace(it.key(), v.get<int>());
+      } else {
+        refuseAlone(it.key(), "an int outside the int range");
+      }
+    } else if (type == "float" && v.is_number()) {
+      // A finite double beyond float range would load as infinity, which the
+      // next save cannot write: the file would be lost one start later.
+      const double d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+        loaded.emplace(it.key(), static_cast<float>(d));
+      } else {
+        refuseAlone(it.key(), "a float outside the float range");
+      }
     } else if (type == "string" && v.is_string()) {
       loaded.emplace(it.key(), v.get<std::string>());
     } else {
@@ -282,6 +332,9 @@ std::string writeFileAtomically(const fs::path& file, const std::string& data, P
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return "cannot write in " + folder.string() + " (" + errnoText(errno) + ")";
   const fs::path tmp = tmpl;
+  // Marks the temporary as in use, so that another start on this folder does
+  // not take it for one a killed save left behind.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   auto fail = [&](const std::string& what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());

@@ -32,7 +32,8 @@ class Preferences {
   // folder by accident.
   Preferences() = default;
   // A store on `folder`, loaded from its file at once (the folder is created
-  // on the first save if missing).
+  // on the first save if missing). Temporaries that a killed save left in
+  // the folder are removed first.
   explicit Preferences(std::filesystem::path folder);
 
   Preferences(const Preferences&) = delete;
@@ -78,6 +79,7 @@ class Preferences {
   using Entry = std::variant<int, float, std::string>;
 
   void load();
+  void removeStaleTemporaries();
   void setAside(const std::string& reason);
   std::string serialise() const;
 

@@ -23,6 +23,42 @@ namespace {
 
 UrlOpener* gOpener = nullptr;
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A mail link may fill in the subject and the body, nothing else: other
+// header fields (attach, cc, bcc, to, in-reply-to ...) could make the mail
+// program attach a file or write to someone the player did not choose. Field
+// names are compared after percent-decoding, so "%61ttach" is "attach".
+bool mailtoFieldsAllowed(std::string_view rest) {
+  const size_t query = rest.find('?');
+  if (query == 0) return false;  // no address
+  if (query == std::string_view::npos) return true;
+  std::string_view fields = rest.substr(query + 1);
+  while (true) {
+    const size_t amp = fields.find('&');
+    const std::string_view field = fields.substr(0, amp);
+    const std::string_view rawName = field.substr(0, field.find('='));
+    std::string name;
+    for (size_t i = 0; i < rawName.size(); ++i) {
+      if (rawName[i] == '%' && i + 2 < rawName.size() && hexValue(rawName[i + 1]) >= 0 && hexValue(rawName[i + 2]) >= 0) {
+        name += static_cast<char>(hexValue(rawName[i + 1]) * 16 + hexValue(rawName[i + 2]));
+        i += 2;
+      } else {
+        name += rawName[i];
+      }
+    }
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!field.empty() && name != "subject" && name != "body") return false;
+    if (amp == std::string_view::npos) return true;
+    fields.remove_prefix(amp + 1);
+  }
+}
+
 }  // namespace
 
 bool isOpenableUrl(std::string_view url) {
@@ -30,7 +66,8 @@ bool isOpenableUrl(std::string_view url) {
     if (c <= 0x20 || c == 0x7f) return false;
   for (std::string_view scheme : {"http://", "https://"})
     if (startsWithNoCase(url, scheme)) return url.size() > scheme.size() && url[scheme.size()] != '/';
-  return startsWithNoCase(url, "mailto:") && url.size() > 7;
+  if (!startsWithNoCase(url, "mailto:") || url.size() <= 7) return false;
+  return mailtoFieldsAllowed(url.substr(7));
 }
 
 bool SystemUrlOpener::open(const std::string& url) {

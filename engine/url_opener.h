@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// True for an http://, https:// or mailto: URL with no spaces or control characters.
+// True for an http://, https:// or mailto: URL with no spaces or control
+// characters; a mailto: link may carry only the subject and body fields.
 bool isOpenableUrl(std::string_view url);
 
 class UrlOpener {

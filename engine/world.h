@@ -130,6 +130,10 @@ class World {
   // Asks to quit: onApplicationQuit runs on every behaviour, then quitRequested().
   void quit();
   bool quitRequested() const { return quitRequested_; }
+  // Set while a headless runner steps this world: every frame is a fixed step, and work
+  // that would race the clock (a worker thread's answer) is done within the frame.
+  void setFixedSteps(bool on) { fixedSteps_ = on; }
+  bool fixedSteps() const { return fixedSteps_; }
 
   // ---- scenes ----
   // Replaces the current scene at the end of this frame. Unknown names are
@@ -225,6 +229,7 @@ class World {
   std::string pendingScene_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
   bool quitRequested_ = false;
+  bool fixedSteps_ = false;
   Weak<SceneObject> pressed_, hovered_;
   std::function<bool(const SceneObject&)> pointerFilter_;
   std::function<std::vector<SceneObject*>()> raised_;

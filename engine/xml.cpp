@@ -73,6 +73,19 @@ std::optional<std::string> XmlElement::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+XmlElement XmlElement::parent() const {
+    if (!valid()) return {};
+    pugi::xml_node up = nodeOf(mNode).parent();
+    return up && up.type() == pugi::node_element ? XmlElement(mDocument, up.internal_object()) : XmlElement();
+}
+
+long long XmlElement::sourceOffset() const {
+    if (!valid()) return -1;
+    // pugixml gives the offset of the name; the tag's "<" is one before it.
+    const std::ptrdiff_t offset = nodeOf(mNode).offset_debug();
+    return offset > 0 ? static_cast<long long>(offset) - 1 : -1;
+}
+
 XmlElement XmlDocument::root() const {
     if (empty()) return {};
     pugi::xml_node element = mDocument->document_element();

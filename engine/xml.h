@@ -35,6 +35,11 @@ public:
     // (character data and CDATA sections), whitespace kept as written.
     std::string text() const;
     std::optional<std::string> attribute(std::string_view name) const;
+    // The element this one lies in; an empty handle for the root element.
+    XmlElement parent() const;
+    // Where the element's tag starts in the parsed text (a byte offset), or
+    // -1 when it is not known.
+    long long sourceOffset() const;
 
 private:
     friend class XmlDocument;

@@ -3,10 +3,13 @@
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
 #   tools/dev.sh test
-#   tools/dev.sh package   (a .deb in build/default, from `cpack -G DEB`)
-#   tools/dev.sh measure [measure.py options]   (start-up, idle CPU, memory, frame work)
-#   tools/dev.sh web       (the browser build in build/web/: index.html, .js, .wasm, .data)
-#   tools/dev.sh web-test  (that build in Debian's headless chromium)
+#   tools/dev.sh package          a .deb in build/default, from `cpack -G DEB`
+#   tools/dev.sh measure [...]    start-up, idle CPU, memory, frame work (tools/measure.py)
+#   tools/dev.sh deps             only install what is missing
+#   tools/dev.sh fuzz [seconds]   each libFuzzer target of tests/fuzz for that
+#                                 long (default 60), when clang is installed
+#   tools/dev.sh web              the browser build in build/web/ (index.html, .js, .wasm, .data)
+#   tools/dev.sh web-test         that build in Debian's headless chromium
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -17,10 +20,14 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           desktop-file-utils appstream python3 xvfb)
 
-install_missing() {  # install_missing [PACKAGE...]: the given packages, or PACKAGES
-  local wanted=("$@") missing=()
-  [ $# -gt 0 ] || wanted=("${PACKAGES[@]}")
-  for p in "${wanted[@]}"; do
+# Only the fuzz targets need these.
+FUZZ_PACKAGES=(clang)
+
+FUZZ_TARGETS=(layout_fuzz xml_fuzz consent_text_fuzz prefs_roundtrip_fuzz promo_header_fuzz)
+
+install_missing() {  # install_missing [EXTRA...]: PACKAGES and the extra ones
+  local missing=()
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,7 +41,8 @@ install_missing() {  # install_missing [PACKAGE...]: the given packages, or PACK
   fi
 }
 
-WEB_PACKAGES=(emscripten node-acorn chromium npm)  # npm: for playwright-core (tools/web)
+# Only the browser build needs these (npm: for playwright-core in tools/web).
+WEB_PACKAGES=(emscripten node-acorn chromium npm)
 
 # The browser build: the libraries from Debian's sources (cached), then the game.
 build_web() {
@@ -58,8 +66,35 @@ web_test() {
 
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" "$@"
+}
+
+# Runs every fuzz target for $1 seconds over its corpus: build/fuzz/corpus/<target>
+# (kept between runs, grows) and the seeds in tests/fuzz/seeds/<target>. A
+# crash leaves its input in build/fuzz/artifacts/ and fails the run.
+fuzz() {
+  local seconds=${1:-60}
+  if ! command -v clang++ >/dev/null; then
+    echo "fuzz: clang is not installed; skipping the fuzz targets" >&2
+    return 0
+  fi
+  build fuzz --target "${FUZZ_TARGETS[@]}"
+  local status=0
+  mkdir -p build/fuzz/artifacts
+  for t in "${FUZZ_TARGETS[@]}"; do
+    mkdir -p "build/fuzz/corpus/$t"
+    echo "== $t (${seconds} s)"
+    if ! "build/fuzz/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus/$t" "tests/fuzz/seeds/$t" \
+        2> "build/fuzz/$t.log"; then
+      status=1
+      tail -40 "build/fuzz/$t.log" >&2
+    fi
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^Done" "build/fuzz/$t.log" || true
+  done
+  return $status
 }
 
 cmd=${1:-}
@@ -85,6 +120,13 @@ case "$cmd" in
     build default
     exec /usr/bin/python3 tools/measure.py "$@"
     ;;
+  deps)
+    install_missing
+    ;;
+  fuzz)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    fuzz "$@"
+    ;;
   web)
     build_web
     ;;
@@ -93,7 +135,7 @@ case "$cmd" in
     web_test "$@"
     ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | package | measure | web | web-test" >&2
+    echo "usage: tools/dev.sh play [game options] | test | package | measure | deps | fuzz [seconds] | web | web-test" >&2
     exit 2
     ;;
 esac

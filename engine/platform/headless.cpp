@@ -10,6 +10,8 @@
 
 namespace engine {
 
+HeadlessRunner::HeadlessRunner(World& world) : world_(world) { world_.setFixedSteps(true); }
+
 void HeadlessRunner::at(size_t frameOffset, Event e) {
   while (script_.size() <= frameOffset) script_.emplace_back();
   script_[frameOffset].push_back(std::move(e));

@@ -19,7 +19,7 @@ class World;
 
 class HeadlessRunner {
  public:
-  explicit HeadlessRunner(World& world) : world_(world) {}
+  explicit HeadlessRunner(World& world);
 
   // One frame: fresh input edges, this frame's scripted events, then the step.
   void frame();

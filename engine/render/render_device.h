@@ -78,6 +78,8 @@ class SdlRenderDevice : public RenderDevice {
   // headless surfaces keep their pixels anyway.
   bool limitDrawingTo(const Rect* area) override;
   void keepFrame(bool keep) override;
+  // Textures uploaded and still held by the device.
+  size_t uploadCount() const;
 
   // Headless only: a new surface of that size (contents cleared).
   bool resize(int width, int height);

@@ -21,6 +21,10 @@ struct Upload {
   SDL_Texture* texture = nullptr;
   std::uint64_t version = 0;
   std::uint64_t lastUsedFrame = 0;
+  // The texture uploaded; once it is gone its id never comes again, so the
+  // upload is dropped at the next look instead of waiting out the frames.
+  std::weak_ptr<const Texture> owner;
+  bool owned = false;  // `owner` was known (textures not shared are kept by the frame rule)
 };
 
 // Textures not drawn for this many frames are released; a later draw uploads
@@ -67,6 +71,10 @@ struct SdlRenderDevice::Impl {
   SDL_Texture* textureFor(SDL_Renderer* r, const Texture& t) {
     Upload& u = uploads[t.id()];
     u.lastUsedFrame = frame;
+    if (!u.owned) {
+      u.owner = t.weak_from_this();
+      u.owned = !u.owner.expired();
+    }
     // A failed upload is not retried until the pixels change (no error every frame).
     if (u.version == t.version()) return u.texture;
     if (u.texture) {
@@ -89,7 +97,8 @@ struct SdlRenderDevice::Impl {
 
   void releaseUnused() {
     for (auto it = uploads.begin(); it != uploads.end();) {
-      if (frame - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
+      const bool gone = it->second.owned && it->second.owner.expired();
+      if (gone || frame - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = uploads.erase(it);
       } else {
@@ -360,9 +369,13 @@ void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
   }
   ++impl_->frame;
-  if (impl_->frame % 600 == 0) impl_->releaseUnused();
+  // Often enough that the uploads of textures just dropped (the texts of a
+  // ticking clock, a finished board's pictures) do not pile up.
+  if (impl_->frame % 60 == 0) impl_->releaseUnused();
 }
 
 std::string SdlRenderDevice::describe() const { return impl_->description; }
+
+size_t SdlRenderDevice::uploadCount() const { return impl_->uploads.size(); }
 
 }  // namespace engine

@@ -22,6 +22,10 @@ namespace {
 constexpr int kMinPixelSize = 2;
 constexpr int kMaxPixelSize = 512;
 constexpr size_t kMaxCachedRuns = 1024;
+// The pixels the cache may hold. A count alone let a long session keep a
+// thousand rasters of changing texts (clocks, counting scores, result lines)
+// at tens of kilobytes each: the heap grew board after board.
+constexpr size_t kMaxCachedRunBytes = MAX_TEXT_CACHE_BYTES;
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -82,6 +86,7 @@ struct RunKeyHash {
 struct CachedRun {
   TextRaster raster;
   std::uint64_t lastUse = 0;
+  size_t bytes() const { return static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4; }
 };
 
 struct TextState {
@@ -89,6 +94,7 @@ struct TextState {
   std::unordered_map<std::string, std::string> resolved;
   std::unordered_set<std::string> reported;
   std::unordered_map<RunKey, CachedRun, RunKeyHash> runs;
+  size_t runBytes = 0;  // pixels held by `runs`
   std::uint64_t useCounter = 0;
 };
 TextState& state() {
@@ -107,16 +113,26 @@ FontFace* openFont(const std::string& path, int size) {
   return (s.fonts[key] = std::move(face)).get();
 }
 
-// Keeps the cache bounded: drops the least recently used half.
-void trimRuns() {
-  auto& runs = state().runs;
-  if (runs.size() <= kMaxCachedRuns) return;
-  std::vector<std::uint64_t> uses;
-  uses.reserve(runs.size());
-  for (auto& [k, r] : runs) uses.push_back(r.lastUse);
-  std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
-  std::uint64_t cut = uses[uses.size() / 2];
-  for (auto it = runs.begin(); it != runs.end();) it = it->second.lastUse < cut ? runs.erase(it) : std::next(it);
+// Keeps the cache bounded in count and in bytes, room made for a run of
+// `incoming` bytes: drops the least recently used half until both hold.
+void trimRuns(size_t incoming) {
+  auto& s = state();
+  auto& runs = s.runs;
+  while (!runs.empty() && (runs.size() >= kMaxCachedRuns || s.runBytes + incoming > kMaxCachedRunBytes)) {
+    std::vector<std::uint64_t> uses;
+    uses.reserve(runs.size());
+    for (auto& [k, r] : runs) uses.push_back(r.lastUse);
+    std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+    const std::uint64_t cut = uses[uses.size() / 2];
+    for (auto it = runs.begin(); it != runs.end();) {
+      if (it->second.lastUse <= cut) {
+        s.runBytes -= it->second.bytes();
+        it = runs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -179,8 +195,10 @@ TextRaster rasterizeText(const std::string& text, const std::string& font, int p
       log::error("cannot draw text with " + path + ": " + error);
     }
   }
-  trimRuns();
-  s.runs[key] = {raster, ++s.useCounter};
+  CachedRun run{raster, ++s.useCounter};
+  trimRuns(run.bytes());
+  s.runBytes += run.bytes();
+  s.runs[key] = std::move(run);
   return raster;
 }
 
@@ -190,7 +208,11 @@ int lineHeight(const std::string& font, int pixelSize) {
   return f ? f->lineSkip() : pixelSize;
 }
 
-void clearTextCache() { state().runs.clear(); }
+void clearTextCache() {
+  state().runs.clear();
+  state().runBytes = 0;
+}
 size_t textCacheSize() { return state().runs.size(); }
+size_t textCacheBytes() { return state().runBytes; }
 
 }  // namespace engine

@@ -35,5 +35,8 @@ int lineHeight(const std::string& font, int pixelSize);
 
 void clearTextCache();
 size_t textCacheSize();
+// The pixels the cache holds; never above MAX_TEXT_CACHE_BYTES.
+size_t textCacheBytes();
+inline constexpr size_t MAX_TEXT_CACHE_BYTES = 8u << 20;
 
 }  // namespace engine

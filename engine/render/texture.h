@@ -13,7 +13,9 @@ namespace engine {
 
 enum class TextureFilter { Linear, Nearest };
 
-class Texture {
+// Shared (TextureRef); a device holding an upload of one learns through a
+// weak reference when it is gone.
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   Texture(Image pixels, std::string name);
 

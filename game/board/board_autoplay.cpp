@@ -9,6 +9,7 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/hint_button.h"
 #include "game/board/shuffle_button.h"
+#include "game/progression/level_manager.h"
 #include "game/ui/generic_dialog_controller.h"
 
 std::string AutoplayReport::toJson() const {
@@ -23,6 +24,10 @@ std::string AutoplayReport::toJson() const {
   j["frames"] = frames;
   return j.dump();
 }
+
+void BoardAutoplay::onCreate() { LevelManager::recordsProgress = recordWins; }
+
+void BoardAutoplay::onDestroy() { LevelManager::recordsProgress = true; }
 
 BoardScreenController* BoardAutoplay::board() const { return world().findFirst<BoardScreenController>(); }
 

@@ -39,7 +39,12 @@ class BoardAutoplay : public engine::Behaviour {
 
   // Named in the report: the level's file or the layout given.
   std::string layoutName;
+  // True (--record) when the won board counts as the player's; otherwise
+  // the progress store records nothing while this behaviour lives.
+  bool recordWins = false;
 
+  void onCreate() override;
+  void onDestroy() override;
   void update() override;
 
   bool finished() const { return !report_.outcome.empty(); }

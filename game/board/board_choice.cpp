@@ -78,22 +78,21 @@ bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
 }
 
 bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = readWholeFile(path);
+    const std::optional<std::string> text = readFileUpTo(path, MAX_LAYOUT_BYTES);
     if (!text) {
         error = path + ": cannot open the file";
         return false;
     }
-    const LayoutDocument layout = readLayout(*text);
+    // The same reading and rules as the level select and --check-layout; the
+    // board takes this reading and does not read the text again.
+    const LayoutDocument layout = readPlayableLayout(*text);
     if (!layout.ok()) {
         error = path + ": " + layout.error;
         return false;
     }
-    if (layout.tileCount() % 2 != 0) {
-        error = path + ": the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
-        return false;
-    }
-    // Level 0 is no level of the list: a layout tried out keeps its records
-    // apart from the player's progress on the shipped levels.
-    chooseGameSceneBoard(w, *text, 0);
+    // Each layout tried out keeps records of its own, apart from the player's
+    // progress on the shipped levels and from every other layout.
+    chooseGameSceneBoard(w, *text, LevelManager::GetLayoutLevelNumber(*text));
+    if (BoardData* board = CurrentGameSettings::GetInstance()->boardData.get()) board->adoptLayout(layout);
     return true;
 }

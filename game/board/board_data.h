@@ -4,11 +4,13 @@
 // another name that nothing reads. Values are set by the scene builders.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/render/sprite.h"
+#include "game/tiles/layout_document.h"
 
 class BoardData : public engine::Behaviour {
 public:
@@ -16,6 +18,27 @@ public:
     std::string xmlTextData;
     // Measured difficulty 1 to 5 (assets/layouts/ratings.txt); 0 when the board has none.
     int difficultyRating = 0;
+
+    // xmlTextData read and validated (readPlayableLayout), once for as long
+    // as the text stays the same: the level button's tile count, its
+    // thumbnail and the board built from it all share this one reading.
+    std::shared_ptr<const LayoutDocument> layout() const {
+        if (!mLayout || mLayoutText != xmlTextData) {
+            mLayout = std::make_shared<const LayoutDocument>(readPlayableLayout(xmlTextData));
+            mLayoutText = xmlTextData;
+        }
+        return mLayout;
+    }
+
+    // Keeps a reading of xmlTextData made elsewhere (it must be of this text).
+    void adoptLayout(LayoutDocument layout) {
+        mLayout = std::make_shared<const LayoutDocument>(std::move(layout));
+        mLayoutText = xmlTextData;
+    }
+
+private:
+    mutable std::shared_ptr<const LayoutDocument> mLayout;
+    mutable std::string mLayoutText;
 };
 
 class BoardsData : public engine::Behaviour {

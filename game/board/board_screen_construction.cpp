@@ -148,8 +148,10 @@ void BoardScreenController::onFirstFrame() {
     }
     deanimateMovableTiles();
     std::string document;
+    std::shared_ptr<const LayoutDocument> layout;
     if (BoardData* board = settings->boardData.get()) {
         document = board->xmlTextData;
+        layout = board->layout();
         if (engine::TextLabel* label = mDifficultyText.get()) label->text = difficultyStars(board->difficultyRating);
     }
     tileSpritesSet = settings->tileSpritesSet;
@@ -168,13 +170,15 @@ void BoardScreenController::onFirstFrame() {
     for (auto& effect : lastTileParticleSystems) {
         if (engine::ParticleEffect* e = effect.get()) e->object().setActive(false);
     }
-    startLevel(document, LevelManager::levelNo, false);
+    startLevel(document, LevelManager::levelNo, false, std::move(layout));
 }
 
 // ---------------------------------------------------------------- starting a board
 
-void BoardScreenController::startLevel(const std::string& xmlData, int level, bool isLeaderboardMode) {
+void BoardScreenController::startLevel(const std::string& xmlData, int level, bool isLeaderboardMode,
+                                       std::shared_ptr<const LayoutDocument> layout) {
     xmlStringData = xmlData;
+    mLayout = std::move(layout);
     mCurrentBoardLevel = level;
     mIsLeaderboardMode = isLeaderboardMode;
     chooseDealNumber(level);
@@ -251,10 +255,16 @@ engine::Task BoardScreenController::onEnterFrameWhileCreatingBoard() {
     creationRight_ = -9999999;
     creationTop_ = -9999999;
     creationBottom_ = 1e8f;
-    LayoutDocument layout = readLayout(xmlStringData);
+    if (!mLayout) mLayout = std::make_shared<const LayoutDocument>(readPlayableLayout(xmlStringData));
+    // Held for the whole build, whatever a later startLevel does to mLayout.
+    const std::shared_ptr<const LayoutDocument> held = mLayout;
+    const LayoutDocument& layout = *held;
     if (!layout.ok()) {
-        // The board stays in its generating state; the back key leads out.
-        reportBoardProblem("This board cannot be read: " + layout.error);
+        // Refused before anything is built or dealt; the board stays in its
+        // generating state and the back key leads out. The message waits a
+        // frame, for the dialogs of a scene that has just loaded to be ready.
+        co_await engine::nextFrame();
+        reportBoardProblem("This board cannot be played: " + layout.error);
         co_return;
     }
     world().clock().setTargetFrameRate(LevelManager::QUICKJOB_FRAME_RATE);

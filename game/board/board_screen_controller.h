@@ -116,6 +116,9 @@ public:
 
     // ---- the board and its rules ----
     std::string xmlStringData;
+    // xmlStringData read and validated: given by the caller that read it
+    // already, or read once by the first build; restarts build from it again.
+    std::shared_ptr<const LayoutDocument> mLayout;
     int mCurrentBoardLevel = 0;
     bool mIsLeaderboardMode = false;
     // mSlots, mNumberOfColumns/Rows/Layers and mUnmatchedTileControllersArray.
@@ -205,7 +208,8 @@ public:
     void update() override;
 
     // ---- starting a board ----
-    void startLevel(const std::string& xmlStringData, int level, bool isLeaderboardMode);
+    void startLevel(const std::string& xmlStringData, int level, bool isLeaderboardMode,
+                    std::shared_ptr<const LayoutDocument> layout = nullptr);
     void restart();
     void cleanupAllTiles();
     bool isStillGenerating() override { return mIsGeneratingBoard; }

@@ -4,6 +4,7 @@
 // board_screen_controller.h. Owned by the play loop.
 #include "game/board/board_screen_controller.h"
 #include "game/board/board_solver_bridge.h"
+#include "engine/world.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
 
@@ -23,6 +24,9 @@ void BoardScreenController::askSolver(const BoardTileList& tiles) {
         mSolver->cancel();
         return;
     }
+    // Fixed steps (headless runs, tests) take the answer within the frame, so that they
+    // replay the same; a real window never waits for it.
+    mSolver->setInline(world().fixedSteps());
     mSolver->submit(mSolverTicket, solverBoardOf(mSolverTiles));
 }
 

@@ -18,23 +18,16 @@ BoardRandomRange seededBoardRandom(std::uint32_t seed) {
 
 std::vector<std::string> checkerTileNames() { return TileNames::classicNames(); }
 
-std::string layoutUnplayableReason(const LayoutDocument& layout) {
-    if (!layout.ok()) return layout.error;
-    if (layout.tileCount() % 2 != 0)
-        return "the tile count " + std::to_string(layout.tileCount()) + " is odd, so no deal can pair every tile";
-    if (auto overlap = findAnyOverlap(layout)) return overlap->message;
-    return {};
-}
-
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutCheckReport report;
-    report.error = layoutUnplayableReason(layout);
-    if (!layout.ok()) return report;
+    // The same rules as every other path that loads a layout, so the checker
+    // never passes a board the game would refuse, nor the other way round.
+    report.error = brokenLayoutRule(layout);
+    if (!report.error.empty()) return report;
     report.width = layout.width;
     report.height = layout.height;
     report.tileCount = layout.tileCount();
     report.layers = layout.layerCount();
-    if (!report.error.empty()) return report;
     const std::vector<std::string> names = checkerTileNames();
     for (int k = 0; k < deals; ++k) {
         PlainBoard board = buildPlainBoard(layout);
@@ -123,14 +116,14 @@ int runLayoutCheck(const std::vector<std::string>& args, std::ostream& out) {
     }
     int status = 0;
     for (const std::string& file : files) {
-        const std::optional<std::string> text = readWholeFile(file);
+        const std::optional<std::string> text = readFileUpTo(file, MAX_LAYOUT_BYTES);
         if (!text) {
             out << file << ": ERROR cannot open the file\n";
             status = 1;
             continue;
         }
         LayoutCheckReport report =
-            checkLayout(readLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
+            checkLayout(readPlayableLayout(*text), static_cast<int>(deals), static_cast<std::uint32_t>(seed));
         writeLayoutCheckLine(out, file, report);
         if (!report.error.empty()) {
             status = 1;

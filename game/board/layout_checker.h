@@ -38,10 +38,6 @@ struct LayoutCheckReport {
     bool ok() const { return error.empty() && giveUps == 0 && replayFailures == 0; }
 };
 
-// Why no deal of the layout can be played: unreadable, an odd tile count or
-// overlapping tiles. Empty for a playable layout.
-std::string layoutUnplayableReason(const LayoutDocument& layout);
-
 // Deals a read layout `deals` times, deal k with the generator seeded seed + k.
 LayoutCheckReport checkLayout(const LayoutDocument& layout, int deals, std::uint32_t seed);
 

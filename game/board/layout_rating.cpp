@@ -43,7 +43,7 @@ int layoutRatingForScore(double score) {
 
 LayoutRatingReport rateLayout(const LayoutDocument& layout, int deals, std::uint32_t seed) {
     LayoutRatingReport report;
-    report.error = layoutUnplayableReason(layout);
+    report.error = brokenLayoutRule(layout);
     if (!report.error.empty()) return report;
     report.tileCount = layout.tileCount();
     SolverBudget budget;

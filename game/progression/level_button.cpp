@@ -202,7 +202,7 @@ void MahjongLevelButton::onFirstFrame() {
 
 int MahjongLevelButton::GetNumberOfTiles() {
   BoardData* board = boardData.get();
-  mTileCount = board ? readLayout(board->xmlTextData).tileCount() : 0;
+  mTileCount = board ? board->layout()->tileCount() : 0;
   return mTileCount;
 }
 
@@ -236,7 +236,8 @@ void MahjongLevelButton::GenerateThumbnail() {
     engine::log::warning("level " + std::to_string(levelNo) + ": no thumbnail without a layout and a \"TileThumb\" tile");
     return;
   }
-  const LayoutDocument layout = readLayout(board->xmlTextData);
+  const std::shared_ptr<const LayoutDocument> read = board->layout();
+  const LayoutDocument& layout = *read;
   engine::Vec2 area{1, 1};
   if (auto* box = thumb->getComponent<engine::BoxCollider2D>()) area = box->size;
   const board_thumbnail::TileMeasure measure{templateTile->getWidth(), templateTile->getHeight(),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -75,9 +76,13 @@ bool LevelManager::IsUnlocked(int levelNumber) {
   return engine::prefs().getInt(unlockedKey(levelNumber), 0) > 0;
 }
 
-void LevelManager::SetUnlocked(int levelNumber) { store(unlockedKey(levelNumber), 1); }
+void LevelManager::SetUnlocked(int levelNumber) {
+  if (recordsProgress) store(unlockedKey(levelNumber), 1);
+}
 
-void LevelManager::SetNewlyUnlocked(int levelNumber) { store(unlockedKey(levelNumber), 2); }
+void LevelManager::SetNewlyUnlocked(int levelNumber) {
+  if (recordsProgress) store(unlockedKey(levelNumber), 2);
+}
 
 int LevelManager::GetLastUnlockedLevelNumber() {
   for (int n = 500; n >= 0; --n)
@@ -103,19 +108,26 @@ bool LevelManager::IsPreviousLevelBeaten(int levelNumber) {
   return engine::prefs().getInt(beatenKey(levelNumber - 1), 0) == 1;
 }
 
-void LevelManager::SetBeaten(int levelNumber) { store(beatenKey(levelNumber), 1); }
+void LevelManager::SetBeaten(int levelNumber) {
+  if (recordsProgress) store(beatenKey(levelNumber), 1);
+}
 
 // ---- times, wins and losses ----
 
 int LevelManager::GetBestTimeMiliseconds(int levelNumber) { return readRecord(bestTimeKey(levelNumber)); }
 
 void LevelManager::SaveIfBestTimeMiliseconds(int levelNumber, int newTimeMiliseconds) {
+  if (!recordsProgress) return;
   int best = GetBestTimeMiliseconds(levelNumber);
   if (best == 0 || newTimeMiliseconds < best) store(bestTimeKey(levelNumber), newTimeMiliseconds);
 }
 
-void LevelManager::AddWinningGame(int levelNumber) { countUp(winsKey(levelNumber)); }
-void LevelManager::AddLosingGame(int levelNumber) { countUp(losesKey(levelNumber)); }
+void LevelManager::AddWinningGame(int levelNumber) {
+  if (recordsProgress) countUp(winsKey(levelNumber));
+}
+void LevelManager::AddLosingGame(int levelNumber) {
+  if (recordsProgress) countUp(losesKey(levelNumber));
+}
 int LevelManager::GetNumberOfWins(int levelNumber) { return readRecord(winsKey(levelNumber)); }
 int LevelManager::GetNumberOfLoses(int levelNumber) { return readRecord(losesKey(levelNumber)); }
 int LevelManager::GetNumberOfGamesPlayed(int levelNumber) {
@@ -277,4 +289,15 @@ int LevelManager::GetLevelNumberFromLevelName(const std::string& levelName) {
     return -1;
   }
   return value;
+}
+
+int LevelManager::GetLayoutLevelNumber(const std::string& layoutDocument) {
+  // FNV-1a: stable across runs and builds, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char ch : layoutDocument) {
+    hash ^= ch;
+    hash *= 1099511628211ull;
+  }
+  // Below INT_MAX - 1 with room for the "next level" a win unlocks.
+  return LAYOUT_LEVEL_BASE + static_cast<int>(hash % 1000000000ull);
 }

@@ -45,6 +45,13 @@ class LevelManager : public engine::Behaviour {
   static inline engine::Color STATE_TILE_GLOW_GOLOR{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
   static inline bool shouldDoRandomAlgorithm = false;
   static inline const std::string COINS_KEY = "coins";
+  // False while a self-playing board runs without --record: its wins,
+  // losses, best times, beaten and unlocked marks are not the player's, so
+  // the record writes below store nothing.
+  static inline bool recordsProgress = true;
+  // Layouts played from a file (--layout) count as levels from here up, one
+  // per file content, far above any level the scans and the list reach.
+  static constexpr int LAYOUT_LEVEL_BASE = 1000000000;
 
   // ---- unlocking and beaten state ----
   static bool IsUnlocked(int levelNumber);
@@ -116,6 +123,10 @@ class LevelManager : public engine::Behaviour {
   static int GetLevelNumber(const std::string& levelName);
   // -1 when the tail after the prefix is not a whole number.
   static int GetLevelNumberFromLevelName(const std::string& levelName);
+  // The level number under which a layout played from a file keeps its
+  // records: LAYOUT_LEVEL_BASE plus a hash of the document's bytes, so each
+  // layout has a slot of its own and the same file finds its slot again.
+  static int GetLayoutLevelNumber(const std::string& layoutDocument);
 
   // ---- cloud save notifications: progress stays on this device ----
   static void onWhisperSyncAlreadySynchronized() {}

@@ -6,9 +6,7 @@
 SolverWorker::SolverWorker(SolverBudget budget, SolveFunction solve)
     : mBudget(budget), mSolve(solve ? std::move(solve) : SolveFunction(solveBoard)) {
     mBudget.cancel = &mCancelRunning;
-#if MAHJONG_NO_THREADS
-    if (mBudget.maxMilliseconds <= 0 || mBudget.maxMilliseconds > kFrameSliceMs) mBudget.maxMilliseconds = kFrameSliceMs;
-#else
+#if !MAHJONG_NO_THREADS
     mThread = std::thread([this] { run(); });
 #endif
 }
@@ -39,6 +37,15 @@ void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
     mWake.notify_all();
 }
 
+void SolverWorker::setInline(bool on) {
+#if MAHJONG_NO_THREADS
+    (void)on;  // there is no thread to hand the search to
+#else
+    std::lock_guard lock(mMutex);
+    mInline = on;
+#endif
+}
+
 void SolverWorker::cancel() {
     std::lock_guard lock(mMutex);
     mPendingTicket.reset();
@@ -48,31 +55,41 @@ void SolverWorker::cancel() {
 }
 
 std::optional<SolverAnswer> SolverWorker::takeAnswer() {
-#if MAHJONG_NO_THREADS
-    if (mPendingTicket) {
+    std::unique_lock lock(mMutex);
+    if (mInline && mPendingTicket) {
         const std::uint64_t ticket = *mPendingTicket;
+        SolverBoard board = std::move(mPendingBoard);
         mPendingTicket.reset();
-        mCancelRunning = false;
-        mAnswer = SolverAnswer{ticket, mSolve(mPendingBoard, mBudget)};
-    }
+        lock.unlock();
+        // Nodes alone bound it: a wall-clock limit would make the answer depend on the machine.
+        SolverBudget budget = mBudget;
+#if MAHJONG_NO_THREADS
+        budget.maxMilliseconds = kFrameSliceMs;
+#else
+        budget.maxMilliseconds = 0;
 #endif
-    std::lock_guard lock(mMutex);
+        budget.cancel = nullptr;
+        SolverResult result = mSolve(board, budget);
+        lock.lock();
+        if (mHasLatest && ticket == mLatestTicket && !mPendingTicket) mAnswer = SolverAnswer{ticket, std::move(result)};
+    }
     std::optional<SolverAnswer> answer = std::move(mAnswer);
     mAnswer.reset();
     return answer;
 }
 
 std::optional<SolverAnswer> SolverWorker::waitForAnswer(std::chrono::milliseconds timeout) {
-#if MAHJONG_NO_THREADS
-    (void)timeout;
-    return takeAnswer();
-#else
+    bool answersInline = false;
+    {
+        std::lock_guard lock(mMutex);
+        answersInline = mInline;
+    }
+    if (answersInline) return takeAnswer();
     std::unique_lock lock(mMutex);
     mAnswered.wait_for(lock, timeout, [this] { return mAnswer.has_value() || !mHasLatest; });
     std::optional<SolverAnswer> answer = std::move(mAnswer);
     mAnswer.reset();
     return answer;
-#endif
 }
 
 #if !MAHJONG_NO_THREADS
@@ -82,7 +99,7 @@ void SolverWorker::run() {
         SolverBoard board;
         {
             std::unique_lock lock(mMutex);
-            mWake.wait(lock, [this] { return mStopping || mPendingTicket.has_value(); });
+            mWake.wait(lock, [this] { return mStopping || (mPendingTicket.has_value() && !mInline); });
             if (mStopping) return;
             ticket = *mPendingTicket;
             board = std::move(mPendingBoard);

@@ -5,9 +5,13 @@
 // The owner polls takeAnswer() from its frame loop. Destroying the worker
 // cancels its search and joins the thread.
 //
-// A build without threads (MAHJONG_NO_THREADS, the browser's) has no thread: the
-// poll after a submission searches within that frame, bounded by kFrameSliceMs, and a
-// position that needs longer is answered unknown (no notice, the old hint).
+// Inline (setInline): the thread stays idle and the poll after a submission
+// searches within that call, bounded by nodes alone, so a run of fixed steps
+// (headless, tests) gets the same answers on the same frames every time.
+//
+// A build without threads (MAHJONG_NO_THREADS, the browser's) is always inline, and
+// there a search also stops after kFrameSliceMs: a position that needs longer is
+// answered unknown (no notice, the old hint) rather than stalling the page.
 #pragma once
 
 #include <atomic>
@@ -40,15 +44,17 @@ public:
     void submit(std::uint64_t ticket, SolverBoard board);
     // Drops the pending request and cancels the running one; no answer follows.
     void cancel();
+    // Answers within takeAnswer() from now on (true) or on the thread (false).
+    void setInline(bool on);
+
+#if MAHJONG_NO_THREADS
+    static constexpr double kFrameSliceMs = 30;
+#endif
     // The answer to the latest submission once it is there (then forgotten).
     std::optional<SolverAnswer> takeAnswer();
     // Blocks until the latest submission is answered or the time runs out
     // (tools and tests; the game never waits).
     std::optional<SolverAnswer> waitForAnswer(std::chrono::milliseconds timeout);
-
-#if MAHJONG_NO_THREADS
-    static constexpr double kFrameSliceMs = 30;
-#endif
 
 private:
 #if !MAHJONG_NO_THREADS
@@ -67,7 +73,10 @@ private:
     std::optional<SolverAnswer> mAnswer;
     std::atomic<bool> mCancelRunning{false};
     bool mStopping = false;
-#if !MAHJONG_NO_THREADS
+#if MAHJONG_NO_THREADS
+    bool mInline = true;
+#else
+    bool mInline = false;
     std::thread mThread;
 #endif
 };

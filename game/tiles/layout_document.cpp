@@ -1,6 +1,7 @@
 // Layout document reader and overlap checks; see layout_document.h.
 #include "game/tiles/layout_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -85,7 +86,39 @@ std::string removeLayoutWhitespace(std::string_view text) {
     return out;
 }
 
+namespace {
+
+int lineAt(std::string_view text, long long offset) {
+    if (offset < 0) return 0;
+    const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(offset), text.size());
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+std::string lineText(int line) { return line > 0 ? "line " + std::to_string(line) : "an unknown line"; }
+
+// A layer inside a layer would make the outer one's text carry every inner
+// one: the board multiplies and reading costs quadratic time. Only the first
+// layers are looked at: more than the bound is refused anyway, and so the
+// walk up stays short whatever the document holds.
+std::optional<std::string> nestedLayerProblem(std::string_view xml, const std::vector<engine::XmlElement>& layers) {
+    const std::size_t looked = std::min<std::size_t>(layers.size(), MAX_LAYOUT_LAYERS + 1);
+    for (std::size_t i = 0; i < looked; ++i) {
+        for (engine::XmlElement up = layers[i].parent(); up; up = up.parent()) {
+            if (up.name() != "layer") continue;
+            return "the layer element at " + lineText(lineAt(xml, layers[i].sourceOffset())) +
+                   " lies inside the layer element at " + lineText(lineAt(xml, up.sourceOffset())) +
+                   "; layers must follow one another";
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 LayoutDocument readLayout(std::string_view xml) {
+    if (xml.size() > MAX_LAYOUT_BYTES) {
+        return rejected("the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes");
+    }
     engine::XmlParseResult parsed = engine::parseXml(xml);
     if (!parsed.ok()) return rejected("the layout is not well-formed XML: " + parsed.error);
     engine::XmlElement board = parsed.document.firstElementByTagName("board");
@@ -96,6 +129,11 @@ LayoutDocument readLayout(std::string_view xml) {
     if (auto problem = readSize(board, "height", layout.height)) return rejected(*problem);
 
     std::vector<engine::XmlElement> layerElements = parsed.document.elementsByTagName("layer");
+    if (auto problem = nestedLayerProblem(xml, layerElements)) return rejected(*problem);
+    if (layerElements.size() > static_cast<std::size_t>(MAX_LAYOUT_LAYERS)) {
+        return rejected("the layout has " + std::to_string(layerElements.size()) + " layers; at most " +
+                        std::to_string(MAX_LAYOUT_LAYERS) + " are played");
+    }
     layout.layers.reserve(layerElements.size());
     for (std::size_t index = 0; index < layerElements.size(); ++index) {
         LayoutLayer layer;
@@ -117,6 +155,38 @@ LayoutDocument readLayout(std::string_view xml) {
         }
         layout.layers.push_back(std::move(layer));
     }
+    return layout;
+}
+
+std::string brokenLayoutRule(const LayoutDocument& layout) {
+    if (!layout.ok()) return layout.error;
+    if (layout.width < 0 || layout.height < 0 || layout.width > MAX_LAYOUT_SIZE || layout.height > MAX_LAYOUT_SIZE) {
+        return "the board size " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+               " is outside 0 to " + std::to_string(MAX_LAYOUT_SIZE) + " half tiles";
+    }
+    if (layout.layerCount() > MAX_LAYOUT_LAYERS) {
+        return "the layout has " + std::to_string(layout.layerCount()) + " layers; at most " +
+               std::to_string(MAX_LAYOUT_LAYERS) + " are played";
+    }
+    const int tiles = layout.tileCount();
+    if (tiles == 0) return "the layout has no tiles, so there is no board to play";
+    if (tiles > MAX_LAYOUT_TILES) {
+        return "the layout has " + std::to_string(tiles) + " tiles; at most " + std::to_string(MAX_LAYOUT_TILES) +
+               " are played";
+    }
+    if (tiles % 2 != 0) return "the tile count " + std::to_string(tiles) + " is odd, so no deal can pair every tile";
+    if (auto overlap = findAnyOverlap(layout)) return overlap->message;
+    return {};
+}
+
+bool validateLayout(LayoutDocument& layout) {
+    if (layout.ok()) layout.error = brokenLayoutRule(layout);
+    return layout.ok();
+}
+
+LayoutDocument readPlayableLayout(std::string_view xml) {
+    LayoutDocument layout = readLayout(xml);
+    validateLayout(layout);
     return layout;
 }
 

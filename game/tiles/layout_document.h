@@ -3,18 +3,29 @@
 // a layout sees the same anchors. Pure code, no scene.
 //
 // <board><width>W</width><height>H</height></board> gives the grid size in
-// half tiles; every <layer> element (anywhere, in document order, first one at
-// the bottom) holds H row strings separated by "+", whitespace ignored, where
-// "1" at column c of row r anchors a tile covering cells (r..r+1, c..c+1).
+// half tiles; every <layer> element (anywhere but inside another layer, in
+// document order, first one at the bottom) holds H row strings separated by
+// "+", whitespace ignored, where "1" at column c of row r anchors a tile
+// covering cells (r..r+1, c..c+1).
+//
+// Reading is not enough to play: validateLayout() holds the rules that every
+// layout must pass before a board is built or dealt from it, whatever format
+// it was read from. readPlayableLayout() is the two together for this format,
+// and the one call that every path loading a layout goes through.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The largest width or height a layout may give (in half tiles).
-constexpr int MAX_LAYOUT_SIZE = 1 << 20;
+// Bounds far beyond any real board, low enough that a hostile document can
+// neither stall the reader nor make a board that eats the machine.
+constexpr int MAX_LAYOUT_SIZE = 128;            // width or height, in half tiles
+constexpr int MAX_LAYOUT_LAYERS = 15;           // the board screen's layer objects
+constexpr int MAX_LAYOUT_TILES = 1000;
+constexpr std::size_t MAX_LAYOUT_BYTES = 1 << 20;  // the document's text
 
 struct LayoutAnchor {
     int row = 0;
@@ -46,7 +57,24 @@ struct LayoutDocument {
 
 // Reads a layout document. Never throws and never reads past a row: a
 // document that cannot be read comes back with `error` set and no layers.
+// Refuses texts over MAX_LAYOUT_BYTES, sizes over MAX_LAYOUT_SIZE and a
+// layer inside another layer (naming both lines).
 LayoutDocument readLayout(std::string_view xml);
+
+// The rules a read layout must pass to be played or dealt: a size within
+// bounds, at least one tile and no more than MAX_LAYOUT_TILES, an even tile
+// count, no more than MAX_LAYOUT_LAYERS layers, no two tiles of one layer on
+// a common cell. Sets `layout.error` to the first broken rule (a document
+// that already carries an error keeps it) and returns layout.ok(). Every
+// reader of any layout format ends in this call.
+bool validateLayout(LayoutDocument& layout);
+// The same rules asked of a layout that is not to be changed: the first
+// broken rule (or the reader's error), empty for a playable layout.
+std::string brokenLayoutRule(const LayoutDocument& layout);
+
+// readLayout() then validateLayout(): the layout as the level select, the
+// board, --layout and --check-layout take it.
+LayoutDocument readPlayableLayout(std::string_view xml);
 
 // Step 1 of reading a layer: every whitespace character removed.
 std::string removeLayoutWhitespace(std::string_view text);

@@ -93,6 +93,14 @@ TEST_F(HttpTest, TextAndBinaryReplies) {
   EXPECT_EQ(redirected->text(), "hello, player");
 }
 
+// An https request's redirects stay on https: a Location of plain http would
+// hand the reply (consent text, promotion) to anyone on the path.
+TEST(HttpRedirects, AnHttpsRequestIsNeverRedirectedToPlainHttp) {
+  EXPECT_STREQ(engine::redirectProtocolsFor("https://example.com/consent.xml"), "https");
+  EXPECT_STREQ(engine::redirectProtocolsFor("HTTPS://EXAMPLE.COM/"), "https");
+  EXPECT_STREQ(engine::redirectProtocolsFor("http://example.com/"), "http,https");
+}
+
 TEST_F(HttpTest, AnErrorStatusIsAReplyNotAFailure) {
   auto r = client.get(server.url("/missing"));
   waitDone(*r);

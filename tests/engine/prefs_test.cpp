@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +110,6 @@ TEST(Preferences, DamagedFilesAreSetAsideAndKept) {
       {"array", "[1, 2]"},
       {"unknown format", R"({"format": 99, "entries": {}})"},
       {"wrong type", R"({"format": 1, "entries": {"a": {"type": "int", "value": "x"}}})"},
-      {"int too large", R"({"format": 1, "entries": {"a": {"type": "int", "value": 99999999999}}})"},
       {"unknown type", R"({"format": 1, "entries": {"a": {"type": "bool", "value": true}}})"},
   };
   for (const auto& [label, content] : damaged) {
@@ -125,6 +128,31 @@ TEST(Preferences, DamagedFilesAreSetAsideAndKept) {
     ASSERT_TRUE(p.save());
     EXPECT_EQ(Preferences(dir).getInt("fresh"), 1);
     EXPECT_EQ(readFile(*p.setAsideFile()), content) << "the damaged copy must remain";
+  }
+}
+
+// A number of the right kind beyond its type's range drops that value alone:
+// 1e39 once loaded as infinity, saved as null, and the start after that set
+// the whole file (wins, best times) aside.
+TEST(Preferences, ANumberOutOfItsRangeIsDroppedAloneAndTheNextStartsStayWhole) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"float above float range", R"({"type": "float", "value": 1e39})"},
+      {"float below float range", R"({"type": "float", "value": -3.5e38})"},
+      {"int too large", R"({"type": "int", "value": 99999999999})"},
+  };
+  for (const auto& [label, entry] : cases) {
+    SCOPED_TRACE(label);
+    auto dir = testing_support::freshTempDir("prefs-range");
+    writeFile(dir / "prefs.json", std::string(R"({"format": 1, "entries": {"numOfWinsOnLevel3": {"type": "int", "value": 7}, "a": )") +
+                                      entry + "}}");
+    for (int start = 0; start < 3; ++start) {
+      Preferences p(dir);
+      EXPECT_FALSE(p.setAsideFile().has_value()) << "start " << start;
+      EXPECT_EQ(p.getInt("numOfWinsOnLevel3"), 7) << "start " << start;
+      EXPECT_FALSE(p.hasKey("a"));
+      p.setFloat("volume", 0.5f);
+      ASSERT_TRUE(p.save());
+    }
   }
 }
 
@@ -163,6 +191,32 @@ TEST(Preferences, AFailedSaveLeavesThePreviousFileWhole) {
     EXPECT_FALSE(p.hasUnsavedChanges());
     EXPECT_EQ(Preferences(dir).getInt("Wins"), 4);
   }
+}
+
+// A kill between the temporary's creation and its rename leaves it behind;
+// the next start removes ours, and leaves a save in progress and other
+// files alone.
+TEST(Preferences, TemporariesThatAKilledSaveLeftAreRemovedOnTheNextStart) {
+  auto dir = testing_support::freshTempDir("prefs-stale");
+  {
+    Preferences p(dir);
+    p.setInt("Wins", 2);
+    ASSERT_TRUE(p.save());
+  }
+  writeFile(dir / "prefs.json.tmp-Ab12Cd", "half a save");
+  writeFile(dir / "prefs.json.tmp-zzzzzz", "another");
+  writeFile(dir / "prefs.json.tmp-notours", "not of our naming");
+  writeFile(dir / "notes.txt", "the player's");
+  // A save under way elsewhere holds its temporary locked.
+  writeFile(dir / "prefs.json.tmp-Busy01", "being written");
+  const int busy = ::open((dir / "prefs.json.tmp-Busy01").c_str(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  Preferences p(dir);
+  EXPECT_EQ(p.getInt("Wins"), 2);
+  ::close(busy);
+  EXPECT_EQ(filesIn(dir), (std::vector<fs::path>{"notes.txt", "prefs.json", "prefs.json.tmp-Busy01", "prefs.json.tmp-notours"}));
 }
 
 TEST(Preferences, SavingWhereNothingCanBeWrittenFails) {

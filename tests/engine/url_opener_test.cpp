@@ -24,6 +24,19 @@ TEST(UrlOpener, AcceptsOnlyWebAndMailLinks) {
     EXPECT_FALSE(engine::isOpenableUrl(url)) << url;
 }
 
+// A mail link may fill in the subject and body only: attach, cc and the other
+// header fields would let a link send a file or mail someone else.
+TEST(UrlOpener, MailLinksCarryOnlyASubjectAndABody) {
+  for (const char* url : {"mailto:player@example.com?subject=Hello", "mailto:a@example.com?subject=Hi&body=Two%20words",
+                          "mailto:a@example.com?SUBJECT=x&Body=y", "mailto:a@example.com?"})
+    EXPECT_TRUE(engine::isOpenableUrl(url)) << url;
+  for (const char* url : {"mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com?subject=x&attach=~/.ssh/id_rsa",
+                          "mailto:a@example.com?%61ttach=/etc/passwd", "mailto:a@example.com?cc=b@example.com",
+                          "mailto:a@example.com?bcc=b@example.com", "mailto:a@example.com?to=b@example.com",
+                          "mailto:a@example.com?attachment=x", "mailto:?subject=x", "mailto:a@example.com?body=x&=y"})
+    EXPECT_FALSE(engine::isOpenableUrl(url)) << url;
+}
+
 TEST(UrlOpener, RecordingFakeStandsInForTheSystemOpener) {
   engine::RecordingUrlOpener fake;
   engine::setUrlOpener(&fake);

@@ -208,6 +208,9 @@ TEST_F(BoardKeysTest, ReturnTakesTheFocusedTileThroughTheClickPathAndBackFirstDr
   for (int c = 0; c < 12; c += 2) setFace(tileAt(0, c), "face" + std::to_string(c));
   setFace(tileAt(0, 10), "face0");
   setFace(tileAt(0, 8), "face2");  // a move is still left after the first pair
+  // and the board stays winnable: a dead one would raise the dead-end notice
+  // over the board whenever the solver's answer comes, taking the keys.
+  setFace(tileAt(0, 6), "face4");
   pressKey(Key::Right);
   board->mCursorTile = tileAt(0, 2);  // a blocked tile: selected with the refusal
   pressKey(Key::Return);

@@ -319,8 +319,8 @@ TEST_F(WideTitleSceneTest, OnASixteenByNineWindowTheMenuStaysInViewAndWorks) {
 }
 
 TEST(SceneChain, StartUpReachesTheTitleAndTheLoadingSceneTakesItsNamedScene) {
-  resetShared();
   testing_support::TestWorld tw;
+  resetShared();
   ASSERT_TRUE(tw.load("StartScene"));
   EXPECT_TRUE(tw.run().runUntil([&] { return tw.world().currentSceneName() == "TitleScene"; }, 60));
 

@@ -1,6 +1,6 @@
 // "GameScene", the board part, headless: a shipped level is built, fitted
 // beside the side bar and dealt while the loader shows, then play starts with
-// the labels filled; an odd layout ends in the no-more-moves dialog.
+// the labels filled; a layout the rules refuse is never built.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "game/board/board_screen_controller.h"
 #include "game/board/layout_rating.h"
 #include "game/tiles/current_game_settings.h"
+#include "game/tiles/layout_document.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
@@ -103,38 +104,72 @@ TEST_F(GameSceneBoard, ALevelIsBuiltFittedAndDealtWhileTheLoaderShows) {
     EXPECT_EQ(labelText(tw, "Timer/Text"), "00:01");
 }
 
-TEST_F(GameSceneBoard, AnOddLayoutEndsInTheNoMoreMovesDialog) {
-    chooseGameSceneBoard(tw.world(),
-                         "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>",
-                         1);
-    load();
-    tw.frames(2);
-    ASSERT_TRUE(board->mIsGeneratingBoard);
-    ASSERT_TRUE(tw.run().runUntil([&] { return !board->mIsGeneratingBoard; }, 3000));
-    EXPECT_FALSE(dealt());
-    engine::SceneObject* dialog = tw.find("NoMoreMovesPopupDialog");
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->getComponent<GenericDialogController>()->IsVisible());
-    EXPECT_FALSE(tw.find("LoaderMovieClip") && tw.find("LoaderMovieClip")->activeSelf());
-    ModalStack::Clear();
+// Layouts the rules refuse, as the level select, --layout and --check-layout
+// all meet them; the reason is part of what the player is told.
+struct RefusedLayout {
+    const char* what;
+    std::string xml;
+    const char* reason;
+};
+
+std::string nestedLayers(int depth) {
+    std::string xml = "<board><width>2</width><height>2</height></board>\n";
+    for (int i = 0; i < depth; ++i) xml += "<layer>10+00\n";
+    for (int i = 0; i < depth; ++i) xml += "</layer>";
+    return xml;
+}
+
+const std::vector<RefusedLayout>& refusedLayouts() {
+    static const std::vector<RefusedLayout> cases = {
+        {"odd", "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>", "tile count 3 is odd"},
+        {"no tiles", "<board><width>4</width><height>2</height></board><layer>0000+0000</layer>", "no tiles"},
+        {"zero size", "<board><width>0</width><height>0</height></board><layer></layer>", "no tiles"},
+        {"overlap", "<board><width>4</width><height>2</height></board><layer>1100+0000</layer>", "cover a common cell"},
+        {"nested layers", nestedLayers(40), "the layer element at line 3 lies inside the layer element at line 2"},
+        {"too wide", "<board><width>5000</width><height>2</height></board><layer>10+00</layer>", "larger than 128"},
+        {"too long", "<board><width>2</width><height>2</height></board><layer>10+00</layer><!--" +
+                         std::string(MAX_LAYOUT_BYTES, 'x') + "-->",
+         "longer than"},
+    };
+    return cases;
+}
+
+// A board that cannot be played is refused before anything is built or
+// dealt: the message names the reason, no tile exists and the clock stands.
+TEST_F(GameSceneBoard, ALayoutTheRulesRefuseIsNeverBuiltNorDealt) {
+    for (const RefusedLayout& c : refusedLayouts()) {
+        SCOPED_TRACE(c.what);
+        chooseGameSceneBoard(tw.world(), c.xml, 1);
+        load();
+        tw.advance(3.0f);
+        EXPECT_TRUE(board->mIsGeneratingBoard);
+        EXPECT_FALSE(dealt());
+        EXPECT_TRUE(board->mAllTileControllersArray.empty());
+        EXPECT_EQ(labelText(tw, "Timer/Text"), "00:00");
+        MessageDialogController* popup = board->messagePopup.get();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->IsVisible());
+        const std::string message = popup->textField ? popup->textField->text : "<no text field>";
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        ModalStack::Clear();
+    }
 }
 
 TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
     const std::filesystem::path dir = testing_support::freshTempDir("layouts");
-    auto write = [&](const char* name, const std::string& text) {
+    auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     };
     struct Case {
         std::string path;
-        const char* reason;
+        std::string reason;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {(dir / "missing.xml").string(), "cannot open the file"},
         {write("no-height.xml", "<board><width>4</width></board><layer>1000+0000</layer>"), "height"},
-        {write("odd.xml", "<board><width>6</width><height>2</height></board><layer>100101+000000</layer>"),
-         "tile count 3 is odd"},
     };
+    for (const RefusedLayout& c : refusedLayouts()) cases.push_back({write(std::string(c.what) + ".xml", c.xml), c.reason});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
@@ -144,15 +179,37 @@ TEST_F(GameSceneBoard, LayoutFilesThatCannotBePlayedAreRefusedWithTheReason) {
     }
     EXPECT_EQ(CurrentGameSettings::GetInstance(), nullptr);  // nothing was chosen
 
-    std::string error;
-    ASSERT_TRUE(chooseGameSceneLayoutFile(
-        tw.world(), write("two.xml", "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>"),
-        error))
-        << error;
-    EXPECT_EQ(LevelManager::levelNo, 0);
     std::string levelError;
     EXPECT_FALSE(chooseGameSceneLevel(tw.world(), 999, levelError));
     EXPECT_NE(levelError.find("no level 999"), std::string::npos);
+}
+
+// Every layout file keeps records of its own: two files never share a slot,
+// the same file finds its slot again, and none is a shipped level.
+TEST_F(GameSceneBoard, EachLayoutFileGetsARecordSlotOfItsOwn) {
+    const std::filesystem::path dir = testing_support::freshTempDir("layouts");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    const std::string two = write("two.xml", "<board><width>4</width><height>2</height></board><layer>1010+0000</layer>");
+    const std::string four = write("four.xml", "<board><width>4</width><height>4</height></board><layer>1010+0000+1010+0000</layer>");
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLayoutFile(tw.world(), two, error)) << error;
+    const int twoLevel = LevelManager::levelNo;
+    ASSERT_TRUE(chooseGameSceneLayoutFile(tw.world(), four, error)) << error;
+    const int fourLevel = LevelManager::levelNo;
+    EXPECT_NE(twoLevel, fourLevel);
+    EXPECT_GE(twoLevel, LevelManager::LAYOUT_LEVEL_BASE);
+    EXPECT_GE(fourLevel, LevelManager::LAYOUT_LEVEL_BASE);
+    ASSERT_TRUE(chooseGameSceneLayoutFile(tw.world(), two, error)) << error;
+    EXPECT_EQ(LevelManager::levelNo, twoLevel);
+
+    // The board plays under that slot.
+    load();
+    ASSERT_TRUE(tw.run().runUntil([&] { return dealt(); }, 3000));
+    EXPECT_EQ(board->mCurrentBoardLevel, twoLevel);
+    EXPECT_EQ(board->mAllTileControllersArray.size(), 2u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/ui/swipe_plane.h"
 #include "game/board/board_choice.h"
 #include "game/util/util.h"
+#include "support/test_paths.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -135,8 +136,7 @@ namespace {
 TEST_F(LevelSelectScene, CaptureModeBuildsThumbnailsFromTilesAndSavesThem) {
   const bool savedDebug = LevelManager::DEBUG_MODE;
   const auto savedFolder = std::filesystem::current_path();
-  const auto folder = std::filesystem::temp_directory_path() / ("level_select_capture_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
+  const auto folder = testing_support::freshTempDir("capture");
   std::filesystem::current_path(folder);
   LevelManager::DEBUG_MODE = true;
 
@@ -157,7 +157,6 @@ TEST_F(LevelSelectScene, CaptureModeBuildsThumbnailsFromTilesAndSavesThem) {
 
   LevelManager::DEBUG_MODE = savedDebug;
   std::filesystem::current_path(savedFolder);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -49,12 +49,10 @@ struct GameSceneTest : ::testing::Test {
   GameSceneTest() {
     // Play at the test world's 100 frames per second, so 0.25 s is 25 frames exactly.
     LevelManager::FRAME_RATE = 100;
-    GameEventManager::ResetForTesting();
   }
   ~GameSceneTest() override {
     LevelManager::FRAME_RATE = savedFrameRate;
     LevelManager::levelNo = savedLevelNo;
-    GameEventManager::ResetForTesting();
   }
 
   void loadBoard(const std::string& xml) {

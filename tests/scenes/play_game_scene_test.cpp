@@ -391,23 +391,38 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
 
 using PlayAutoplay = GameSceneTest;
 
-TEST_F(PlayAutoplay, LevelOneAutoplayedIsWonAndRecorded) {
-  std::string error;
-  ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
-  ASSERT_TRUE(tw.load("GameScene"));
-  BoardAutoplay* autoplay = nullptr;
-  tw.build([&](engine::World& w) { autoplay = w.createObject("Autoplay")->addComponent<BoardAutoplay>(); });
-  autoplay->layoutName = "level01.xml";
-  ASSERT_TRUE(tw.run().runUntil([&] { return autoplay->finished(); }, 200000));
-  const AutoplayReport report = autoplay->report();
-  EXPECT_EQ(report.outcome, "won");
-  EXPECT_GT(report.tiles, 0);
-  EXPECT_EQ(LevelManager::GetNumberOfWins(1), 1);
-  EXPECT_TRUE(LevelManager::IsBeaten(1));
-  EXPECT_EQ(LevelManager::GetBestTimeMiliseconds(1), report.gameTimeMiliseconds);
-  const std::string json = report.toJson();
-  EXPECT_NE(json.find("\"outcome\":\"won\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"layout\":\"level01.xml\""), std::string::npos) << json;
+// A self-played win is the player's only when asked for (--record): without
+// it no win, best time, beaten or unlocked mark reaches the progress store.
+TEST_F(PlayAutoplay, LevelOneAutoplayedIsWonAndRecordedOnlyWhenAskedFor) {
+  for (const bool record : {false, true}) {
+    SCOPED_TRACE(record ? "--record" : "no --record");
+    tw.prefs().deleteAll();
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    ASSERT_TRUE(tw.load("GameScene"));
+    BoardAutoplay* autoplay = nullptr;
+    tw.build([&](engine::World& w) {
+      autoplay = w.createObject("Autoplay")->addComponent<BoardAutoplay>();
+      autoplay->recordWins = record;
+      autoplay->layoutName = "level01.xml";
+    });
+    ASSERT_TRUE(tw.run().runUntil([&] { return autoplay->finished(); }, 200000));
+    tw.frames(400);  // the win's dialog counts up and unlocks the next level
+    const AutoplayReport report = autoplay->report();
+    EXPECT_EQ(report.outcome, "won");
+    EXPECT_GT(report.tiles, 0);
+    EXPECT_EQ(LevelManager::GetNumberOfWins(1), record ? 1 : 0);
+    EXPECT_EQ(LevelManager::IsBeaten(1), record);
+    EXPECT_EQ(LevelManager::IsUnlocked(2), record);
+    EXPECT_EQ(LevelManager::GetBestTimeMiliseconds(1), record ? report.gameTimeMiliseconds : 0);
+    const std::string json = report.toJson();
+    EXPECT_NE(json.find("\"outcome\":\"won\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"layout\":\"level01.xml\""), std::string::npos) << json;
+  }
+  // Once the self-playing board is gone, the player's wins count again.
+  tw.load("GameScene");
+  tw.frames(2);
+  EXPECT_TRUE(LevelManager::recordsProgress);
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 
 namespace testing_support {
 
+namespace {
+void (*gClassWideReset)() = nullptr;
+}  // namespace
+
+void TestWorld::setClassWideReset(void (*reset)()) { gClassWideReset = reset; }
+
 TestWorld::TestWorld(int frameRate, int screenWidth, int screenHeight)
     : previousHttp_(&engine::http()),
       previousOpener_(&engine::urlOpener()),
       world_(std::make_unique<engine::World>()),
       runner_(*world_) {
+  if (gClassWideReset) gClassWideReset();
   engine::setHttpClient(&offlineHttp_);
   engine::setUrlOpener(&recordingOpener_);
   world_->clock().setTargetFrameRate(frameRate);

@@ -23,6 +23,11 @@ class TestWorld {
   explicit TestWorld(int frameRate = 100, int screenWidth = 1400, int screenHeight = 1000);
   ~TestWorld();
 
+  // The reset of every class-wide value of the game, run by each new test
+  // world before anything else, so no test sees what another one left. The
+  // game's test programs install it (tests/game_support).
+  static void setClassWideReset(void (*reset)());
+
   engine::World& world() { return *world_; }
   engine::HeadlessRunner& run() { return runner_; }
   engine::Clock& clock() { return world_->clock(); }

@@ -14,14 +14,13 @@
 
 class FirstScreenController : public ScreenController {
  public:
-  // The consent step (game/consent); tests may replace either.
-  static inline std::function<bool()> playerHasMadeConsentChoice = [] {
-    return GDPRDialogController::CheckIfPlayerHasMadeChoice();
-  };
+  // The consent step (game/consent); tests may replace either, and the
+  // class-wide reset puts these defaults back.
+  static bool DefaultPlayerHasMadeConsentChoice() { return GDPRDialogController::CheckIfPlayerHasMadeChoice(); }
+  static void DefaultCreateConsentDialog(engine::World&) { GDPRDialogController::CreateInstance(true); }
+  static inline std::function<bool()> playerHasMadeConsentChoice = &DefaultPlayerHasMadeConsentChoice;
   // Creates the consent dialog, asked for explicitly.
-  static inline std::function<void(engine::World&)> createConsentDialog = [](engine::World&) {
-    GDPRDialogController::CreateInstance(true);
-  };
+  static inline std::function<void(engine::World&)> createConsentDialog = &DefaultCreateConsentDialog;
 
   // ---- set in the scene ----
   int counter = 40;

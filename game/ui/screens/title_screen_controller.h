@@ -46,7 +46,8 @@ class TitleScreenController : public ScreenController {
   static inline int numOfTimesLevelSelectBoardIsVisited = 0;
   static inline bool isMoreAppDialogOpen = false;
   // Whether the consent dialog is on screen (game/consent).
-  static inline bool (*isConsentDialogVisible)() = [] { return GDPRDialogController::isVisible; };
+  static bool IsGDPRDialogVisible() { return GDPRDialogController::isVisible; }
+  static inline bool (*isConsentDialogVisible)() = &IsGDPRDialogVisible;
 
   // Seconds between the start of a fade and the switch of boards behind it.
   static constexpr float BOARD_SWITCH_DELAY = 0.45f;

@@ -99,6 +99,29 @@ TEST(SoftwareDevice, TextureIsSampledTintedAndFlippedRight) {
   EXPECT_NEAR(pixel(dev->readPixels(), 3, 6).r, 0.5f, 2.0f / 255);
 }
 
+// A texture that is gone is never drawn again: its upload goes within a
+// second of frames, not after the long wait for unused ones (a ticking
+// clock's texts piled up in memory board after board).
+TEST(SoftwareDevice, TheUploadOfATextureThatIsGoneIsLetGoSoon) {
+  auto dev = SdlRenderDevice::headless(8, 8);
+  auto kept = textureFromImage(Image(4, 4), "kept");
+  DrawList list;
+  for (int n = 0; n < 20; ++n) {
+    auto passing = textureFromImage(Image(4, 4), "text " + std::to_string(n));
+    list.clear();
+    for (const Texture* t : {kept.get(), passing.get()}) {
+      DrawQuad q = rectQuad(0, 0, 8, 8, {1, 1, 1, 1});
+      q.texture = t;
+      list.add(q);
+    }
+    dev->draw(list, {0, 0, 8, 8});
+    dev->present();
+  }
+  EXPECT_EQ(dev->uploadCount(), 21u);  // nothing let go before the next look
+  for (int frame = 0; frame < 60; ++frame) dev->present();
+  EXPECT_EQ(dev->uploadCount(), 1u);  // the one texture still alive
+}
+
 TEST(SoftwareDevice, SameFrameGivesSamePixelsEveryTime) {
   auto render = [] {
     auto dev = SdlRenderDevice::headless(40, 30);

@@ -24,6 +24,23 @@ TEST(Text, RasterisesWithInkAndCachesRuns) {
   EXPECT_TRUE(rasterizeText("", "", 24).empty());
 }
 
+// Ever-changing texts (a clock, a counting score) must not fill the heap:
+// the cache is bounded in bytes as well as in runs, and the run in use stays.
+TEST(Text, TheRunCacheStaysWithinItsBytesWhateverIsDrawn) {
+  clearTextCache();
+  size_t drawn = 0;
+  for (int n = 0; n < 120; ++n) {
+    const TextRaster r = rasterizeText("Your previous best time was " + std::to_string(n) + " seconds", "", 48);
+    drawn += static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4;
+    EXPECT_LE(textCacheBytes(), MAX_TEXT_CACHE_BYTES);
+  }
+  EXPECT_GT(drawn, 2 * MAX_TEXT_CACHE_BYTES);  // the texts alone would not fit
+  const TextRaster last = rasterizeText("Your previous best time was 119 seconds", "", 48);
+  EXPECT_EQ(rasterizeText("Your previous best time was 119 seconds", "", 48).texture, last.texture);
+  clearTextCache();
+  EXPECT_EQ(textCacheBytes(), 0u);
+}
+
 TEST(Text, LineBreaksStackLinesAndAlignmentMovesShortOnes) {
   TextRaster one = rasterizeText("Wide line", "", 20);
   TextRaster two = rasterizeText("Wide line\nab", "", 20, TextAlign::Left);

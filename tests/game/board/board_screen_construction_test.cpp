@@ -31,7 +31,7 @@ TEST(RoundHalfToEven, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST_F(BoardScreenConstruction, BuildsOneLayerPerStepAfterParkingTheMeasuringTile) {
-    buildScene(layoutXml({{"10", "00"}, {"10", "00"}, {"10", "00"}}));
+    buildScene(layoutXml({{"10", "00"}, {"10", "00"}, {"10", "00"}, {"10", "00"}}));
     tw.frames(1);  // first frame: the level starts
     ASSERT_TRUE(board->mTempTile);
     const engine::Vec3 parked = board->mTempTile->object().position();
@@ -47,11 +47,13 @@ TEST_F(BoardScreenConstruction, BuildsOneLayerPerStepAfterParkingTheMeasuringTil
     EXPECT_EQ(board->mAllTileControllersArray.size(), 1u);
     tw.advance(0.1f);
     EXPECT_EQ(board->mAllTileControllersArray.size(), 2u);
-    tw.advance(0.1f);  // the last layer, and almost done in the same step
+    tw.advance(0.1f);
     EXPECT_EQ(board->mAllTileControllersArray.size(), 3u);
+    tw.advance(0.1f);  // the last layer, and almost done in the same step
+    EXPECT_EQ(board->mAllTileControllersArray.size(), 4u);
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileCreatingBoard"));
     EXPECT_TRUE(board->mDealer->mIsInitialShuffle || !board->mIsGeneratingBoard);
-    EXPECT_EQ(board->mGrid.mSlots.at(2, 1, 1), board->mAllTileControllersArray[2]);
+    EXPECT_EQ(board->mGrid.mSlots.at(3, 1, 1), board->mAllTileControllersArray[3]);
 }
 
 TEST_F(BoardScreenConstruction, BoundsCoverASingleBottomTileUnderShiftedLayers) {

@@ -117,10 +117,11 @@ TEST_F(BoardScreenDeal, OtherBoardsStartAtAFaceOfTheFirstHalf) {
     EXPECT_LT(first, 21);
 }
 
-TEST_F(BoardScreenDeal, AnOddBoardGivesUpAfter31FailuresIntoTheNoMoreMovesDialog) {
+// Two tiles stacked: never two free tiles at once, so every attempt fails.
+TEST_F(BoardScreenDeal, AStackedPairGivesUpAfter31FailuresIntoTheNoMoreMovesDialog) {
     GenericDialogController* noMoreMoves = nullptr;
     engine::SceneObject* loader = nullptr;
-    buildScene(allFreeLayout(1, 3), {}, true, [&](engine::World& w) {
+    buildScene(layoutXml({{"10", "00"}, {"10", "00"}}), {}, true, [&](engine::World& w) {
         noMoreMoves = w.createObject("NoMoreMovesPopupDialog")->addComponent<GenericDialogController>();
         loader = w.createObject("LoaderMovieClip");
     });
@@ -133,8 +134,8 @@ TEST_F(BoardScreenDeal, AnOddBoardGivesUpAfter31FailuresIntoTheNoMoreMovesDialog
     EXPECT_NE(board->mBoardCreationStep, BoardScreenController::BOARD_CREATION_STEP_DONE);
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileArrangingTiles"));
     EXPECT_FALSE(board->isTaskRunning("onEnterFrameWhileCachingAfterArrangingTiles"));
-    // The failed attempt's pair stays taken out; the last tile stays in play.
-    EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 1u);
+    // No attempt found a pair to take out: both tiles stay in play.
+    EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 2u);
     ModalStack::Clear();
 }
 

@@ -73,12 +73,6 @@ class ConsentTest : public ::testing::Test {
     links.rateLinkPrefix = "https://store.test/app?id=";
     engine::setHttpClient(&http);
     engine::setUrlOpener(&opener);
-    GDPRDialogController::isVisible = false;
-    GDPRDialogController::playerHasMadeChoice = false;
-    GDPRDialogController::gdprChoice = "-1";
-    GDPREvent::isVisible = false;
-    ModalStack::Clear();
-    Util::SetTouchDetected(false);
     ConsentAdHooks::setConsent = [this](const std::string& c) { adCalls.push_back("consent:" + c); };
     ConsentAdHooks::disposeAllAds = [this] { adCalls.push_back("dispose-all"); };
     ConsentAdHooks::disposeBannerAd = [this] { adCalls.push_back("dispose-banner"); };
@@ -91,9 +85,7 @@ class ConsentTest : public ::testing::Test {
     engine::setHttpClient(nullptr);
     engine::setUrlOpener(nullptr);
     WebLinkSettings::Current() = savedLinks;
-    ConsentAdHooks::UseAdMob();
-    GDPRDialogController::isVisible = false;
-    Util::SetTouchDetected(false);
+    ConsentAdHooks::UseAdMob();  // the recorders point at this fixture
   }
 
   void replyWithDocument(const std::string& document) {

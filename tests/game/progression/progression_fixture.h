@@ -35,20 +35,12 @@ class ProgressionTest : public ::testing::Test {
  protected:
   ProgressionTest() {
     if (!engine::sceneExists("LoadingScene")) engine::SceneRegistration("LoadingScene", [](engine::World&) {});
-    GameEventManager::ResetForTesting();
-    ModalStack::Clear();
-    Util::SetTouchDetected(false);
-    LoadingScreenController::nextSceneName.clear();
     LevelManager::levelNo = 5;
     tw.build([this](engine::World& w) {
       ui_builders::makeMainCamera(w);
       fx = sounds::createSoundManagers(w).effects->getComponent<SoundFxManager>();
     });
     tw.frames(1);
-  }
-  ~ProgressionTest() override {
-    GameEventManager::ResetForTesting();
-    Util::SetTouchDetected(false);
   }
 
   // A button object the tests hand to handlers directly.

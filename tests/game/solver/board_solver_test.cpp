@@ -154,6 +154,28 @@ TEST(SolverWorker, ANewPositionCancelsTheStaleSearchAndOnlyTheLatestIsAnswered) 
     EXPECT_FALSE(worker.takeAnswer().has_value());
 }
 
+TEST(SolverWorker, InlineTheAnswerComesWithinThePollAndNoClockBoundsIt) {
+    std::atomic<int> calls{0};
+    double timeLimitSeen = -1;
+    SolverWorker worker({}, [&](const SolverBoard& board, const SolverBudget& budget) {
+        ++calls;
+        timeLimitSeen = budget.maxMilliseconds;
+        return solveBoard(board, budget);
+    });
+    worker.setInline(true);
+    SolverBoard pair;
+    pair.tiles = {{0, 0, 0, "A"}, {0, 0, 2, "A"}};
+    worker.submit(1, pair);
+    worker.submit(2, pair);  // only the latest is searched
+    const std::optional<SolverAnswer> answer = worker.takeAnswer();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->ticket, 2u);
+    EXPECT_EQ(answer->result.verdict, SolverVerdict::Winnable);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(timeLimitSeen, 0);  // the same answer on every machine
+    EXPECT_FALSE(worker.takeAnswer().has_value());
+}
+
 TEST(BoardSolver, ADealsOwnPairsWitnessAWinnableBoardOnlyInTheirOrder) {
     PlainBoard board = facedBoard({{"10001000100", "00000000000"}, {"00000000100", "00000000000"}}, {"A", "A", "A", "A"});
     const BoardTileList tiles = board.grid.mUnmatchedTileControllersArray;

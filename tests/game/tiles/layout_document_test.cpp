@@ -83,7 +83,7 @@ TEST(LayoutReader, RejectsUnreadableDocumentsNamingTheProblem) {
         {"<board><width>2</width><height></height></board>", "height \"\" is not an integer"},
         {"<board><width>2</width><height>99999999999</height></board>", "is not an integer"},
         {"<board><width>-2</width><height>2</height></board>", "width -2 is negative"},
-        {"<board><width>2</width><height>2000000000</height></board>", "height 2000000000 is larger than 1048576"},
+        {"<board><width>2</width><height>2000000000</height></board>", "height 2000000000 is larger than 128"},
         {layoutXml(4, 3, {"1010+0000+0000", "1010+0000"}), "layer index 1 has 2 row strings; the board height needs 3"},
         {layoutXml(4, 2, {"1010+000"}), "layer index 0, row 1 is 3 characters long; the board width needs 4"},
         {layoutXml(4, 2, {"1010+0000+", "10+0000"}), "layer index 1, row 0 is 2 characters long"},
@@ -95,6 +95,61 @@ TEST(LayoutReader, RejectsUnreadableDocumentsNamingTheProblem) {
         EXPECT_TRUE(layout.layers.empty());
         EXPECT_EQ(layout.tileCount(), 0);
     }
+}
+
+// The rules every layout passes before it is played or dealt, whatever read it.
+TEST(LayoutValidation, RefusesWhatCannotBePlayedAndPassesTheRest) {
+    auto rows = [](int width, int height, const std::string& tileRow) {
+        std::string layer;
+        for (int r = 0; r < height; ++r) layer += (r ? "+" : "") + (r % 2 == 0 ? tileRow : std::string(width, '0'));
+        return layer;
+    };
+    std::string wideRow;
+    for (int c = 0; c < 128; ++c) wideRow += c % 2 == 0 ? '1' : '0';
+    const std::vector<std::string> sixteenLayers(16, "10+00");
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::string expected;  // "" when the layout passes
+    };
+    const std::vector<Case> cases = {
+        {"a pair", layoutXml(4, 2, {"1010+0000"}), ""},
+        {"no tiles", layoutXml(4, 2, {"0000+0000"}), "no tiles"},
+        {"no layers", "<board><width>8</width><height>8</height></board>", "no tiles"},
+        {"odd", layoutXml(6, 2, {"101010+000000"}), "tile count 3 is odd"},
+        {"overlap in the last row", layoutXml(4, 2, {"0000+1100"}), "cover a common cell"},
+        {"too many tiles", layoutXml(128, 34, {rows(128, 34, wideRow)}), "1088 tiles; at most 1000"},
+        {"too many layers", layoutXml(2, 2, sixteenLayers), "16 layers; at most 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutDocument layout = readPlayableLayout(c.xml);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(layout.ok()) << layout.error;
+        } else {
+            EXPECT_FALSE(layout.ok());
+            EXPECT_NE(layout.error.find(c.expected), std::string::npos) << layout.error;
+        }
+    }
+    // Another reader's document meets the same rules through the same call.
+    LayoutDocument made;
+    made.width = 300;
+    made.height = 2;
+    EXPECT_FALSE(validateLayout(made));
+    EXPECT_NE(made.error.find("outside 0 to 128"), std::string::npos) << made.error;
+}
+
+// A layer inside a layer would carry the inner one's rows in its own text;
+// it is refused naming both lines, however deep the nesting goes.
+TEST(LayoutReader, ALayerInsideALayerIsRefusedNamingTheLines) {
+    std::string xml = "<board><width>2</width><height>2</height></board>\n<layers>\n<layer>10+00\n";
+    for (int i = 0; i < 20000; ++i) xml += "<layer>10+00";
+    for (int i = 0; i < 20000; ++i) xml += "</layer>";
+    xml += "</layer></layers>";
+    LayoutDocument layout = readLayout(xml);
+    EXPECT_FALSE(layout.ok());
+    EXPECT_NE(layout.error.find("the layer element at line 4 lies inside the layer element at line 3"), std::string::npos)
+        << layout.error;
 }
 
 TEST(LayoutReader, DebugOverlapCheckUsesTheBuildersMessagesAndOrder) {

@@ -50,13 +50,7 @@ class RecordingHandler : public IButtonHandler {
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
-    ModalStack::Clear();
-    Util::SetTouchDetected(false);
     tw.build([](engine::World& w) { ui_builders::makeMainCamera(w); });
-  }
-  ~UiTest() override {
-    ModalStack::Clear();
-    Util::SetTouchDetected(false);
   }
 
   RecordingHandler* makeHandler(const std::string& name = "Handler") {

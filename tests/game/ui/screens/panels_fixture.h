@@ -30,18 +30,7 @@ inline constexpr const char* kFourPairLayout =
 
 class PanelsTest : public ::testing::Test {
  protected:
-  PanelsTest() {
-    GameEventManager::ResetForTesting();
-    ModalStack::Clear();
-    BoardScreenController::isHelpDialogVisible = false;
-    Util::SetTouchDetected(false);
-    LoadingScreenController::nextSceneName.clear();
-  }
   ~PanelsTest() override {
-    GameEventManager::ResetForTesting();
-    ModalStack::Clear();
-    BoardScreenController::isHelpDialogVisible = false;
-    Util::SetTouchDetected(false);
     LevelManager::levelNo = savedLevelNo_;
   }
 
