@@ -25,6 +25,9 @@ class Clock {
   // Longest step a single frame may advance game time (a stalled window must not
   // make timers jump by seconds).
   static constexpr float kMaxDelta = 1.0f / 3.0f;
+  // Float steps do not add up exactly (100 x 0.01f falls short of 1): a wait,
+  // delayed call or tween that is due within this margin counts as due.
+  static constexpr double kDueMargin = 1e-5;
 
   void advance(float realDelta) {
     if (realDelta < 0) realDelta = 0;

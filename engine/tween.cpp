@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/world.h"
@@ -38,10 +39,6 @@ TweenCallback TweenCallback::named(std::string operation, SceneObject& target, V
 }
 
 namespace {
-
-// Float steps do not add up exactly (100 × 0.01f falls short of 1); a time
-// that is due within this margin counts as due, as for delayed calls.
-constexpr double kTimeEpsilon = 1e-5;
 
 enum class Kind { Move, MoveLocal, Scale, Rotate, Color, Float, Int, ColorValue, Punch };
 
@@ -130,7 +127,7 @@ class TweenSystem final : public FrameSystem {
       double dt = t.options.ignoreTimeScale ? real : scaled;
       if (!t.started) {
         t.waited += dt;
-        if (t.waited + kTimeEpsilon < t.options.delay) continue;
+        if (t.waited + Clock::kDueMargin < t.options.delay) continue;
         dt = t.waited - t.options.delay;  // the part of this step past the delay
         begin(t);
         if (t.done) continue;
@@ -221,7 +218,7 @@ class TweenSystem final : public FrameSystem {
   void advance(Tween& t, double dt) {
     const double duration = t.options.duration;
     t.run += dt;
-    if (t.run + kTimeEpsilon < duration) {
+    if (t.run + Clock::kDueMargin < duration) {
       double u = t.run / duration;
       apply(t, static_cast<float>(t.forward ? u : 1 - u));
       if (!t.done) update(t);

@@ -14,9 +14,6 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
-// Float time steps do not add up exactly; a wait that is due within this
-// margin counts as due.
-constexpr double kTimeEpsilon = 1e-5;
 
 std::unordered_map<std::string, SceneBuilder>& sceneRegistry() {
   static std::unordered_map<std::string, SceneBuilder> registry;
@@ -487,7 +484,7 @@ void World::runDelayedCalls() {
   double now = clock_.timePrecise();
   std::vector<DelayedCall*> due;
   for (auto& c : calls_)
-    if (!c->cancelled && c->due <= now + kTimeEpsilon) due.push_back(c.get());
+    if (!c->cancelled && c->due <= now + Clock::kDueMargin) due.push_back(c.get());
   if (due.empty()) return;
   std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
   // Taken out first, so a call that schedules itself again is a new entry.
@@ -550,8 +547,8 @@ void World::runTasks() {
     bool ready = false;
     switch (w.kind) {
       case TaskWait::Kind::NextFrame: ready = true; break;
-      case TaskWait::Kind::GameSeconds: ready = clock_.timePrecise() + kTimeEpsilon >= t.wakeTime; break;
-      case TaskWait::Kind::RealSeconds: ready = clock_.unscaledTimePrecise() + kTimeEpsilon >= t.wakeTime; break;
+      case TaskWait::Kind::GameSeconds: ready = clock_.timePrecise() + Clock::kDueMargin >= t.wakeTime; break;
+      case TaskWait::Kind::RealSeconds: ready = clock_.unscaledTimePrecise() + Clock::kDueMargin >= t.wakeTime; break;
       case TaskWait::Kind::Until: ready = !w.predicate || w.predicate(); break;
     }
     if (ready) resumeTask(t);

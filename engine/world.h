@@ -140,7 +140,9 @@ class World {
   // reported and ignored.
   bool loadScene(std::string_view name);
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
-  // Loads at once (start-up and tests).
+  // Loads at once (start-up and tests). Not during a frame step: it destroys
+  // the scene's objects on the spot, under the behaviour that is running;
+  // from a behaviour, use loadScene.
   bool loadSceneNow(std::string_view name);
   const std::string& currentSceneName() const { return currentScene_; }
   // Builds objects with their hooks held back until the builder is done, so

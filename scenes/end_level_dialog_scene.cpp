@@ -42,7 +42,9 @@ class EndLevelDialogOpener : public engine::Behaviour {
 };
 
 void buildPreview(engine::World& w, int winSeconds, int previousBestSeconds) {
-  ui_builders::makeMainCamera(w);
+  // Fitted as the game's interface camera is, so a narrow window shows the
+  // dialog as the game would.
+  Util::FitAspectRatio(14, 10, ui_builders::makeMainCamera(w));
   sounds::createSoundManagers(w);
   auto* dialog = buildEndLevelDialog(w);
   auto* opener = w.createObject("Opener")->addComponent<EndLevelDialogOpener>();

@@ -96,11 +96,11 @@ void makeLabels(engine::World& w, engine::SceneObject& bar) {
     engine::SceneObject* timer = w.createObject("Timer", &bar);
     timer->setLocalPosition({0, 4.65f, -1});
     ui_builders::makeLabel(w, "Text", "00:00", {0, 0, 0}, 0.36f, timer, 20);
-    ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.38f, 0}, 0.22f, timer, 20);
+    ui_builders::makeLabel(w, "BestTimeText", "", {0, -0.34f, 0}, 0.22f, timer, 20);
     // The deal's number, small, for playing it again.
-    ui_builders::makeLabel(w, "DealText", "", {0, -0.57f, 0}, 0.17f, timer, 20)->color = {0.62f, 0.72f, 0.74f, 1};
-    // The level's measured difficulty, as stars.
-    ui_builders::makeLabel(w, "DifficultyText", "", {0, -0.735f, 0}, 0.135f, timer, 20)->color = {1.0f, 0.82f, 0.35f, 1};
+    ui_builders::makeLabel(w, "DealText", "", {0, -0.52f, 0}, 0.17f, timer, 20)->color = {0.62f, 0.72f, 0.74f, 1};
+    // The level's measured difficulty, as stars, clear of the first button below.
+    ui_builders::makeLabel(w, "DifficultyText", "", {0, -0.66f, 0}, 0.135f, timer, 20)->color = {1.0f, 0.82f, 0.35f, 1};
     // Beside the clock: what an aid or an undo just cost.
     ui_builders::makeLabel(w, "PenaltyText", "", {1.35f, 0, 0}, 0.3f, timer, 20)->color = {1.0f, 0.62f, 0.3f, 1};
     // Tiles left and pairs to take, under the buttons.

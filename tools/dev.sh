@@ -2,14 +2,19 @@
 # One entry point for a fresh Debian 12 machine: installs what is missing,
 # configures, builds, then either starts the game or runs the whole test suite.
 #   tools/dev.sh play [game options...]
-#   tools/dev.sh test
-#   tools/dev.sh package          a .deb in build/default, from `cpack -G DEB`
-#   tools/dev.sh measure [...]    start-up, idle CPU, memory, frame work (tools/measure.py)
-#   tools/dev.sh deps             only install what is missing
-#   tools/dev.sh fuzz [seconds]   each libFuzzer target of tests/fuzz for that
-#                                 long (default 60), when clang is installed
-#   tools/dev.sh web              the browser build in build/web/ (index.html, .js, .wasm, .data)
-#   tools/dev.sh web-test         that build in Debian's headless chromium
+#   tools/dev.sh test [ctest options...]
+#   tools/dev.sh asan [ctest options...]   the suite under AddressSanitizer + UBSan
+#   tools/dev.sh bench [name] [benchmark options...]   every bench/ program, or one
+#   tools/dev.sh format [--check]   clang-format over the tree (--check: change nothing,
+#                                   fail when a file is not in the house style)
+#   tools/dev.sh tidy [file...]     clang-tidy (.clang-tidy) over the sources, or the files given
+#   tools/dev.sh package            a .deb in build/default, from `cpack -G DEB`
+#   tools/dev.sh measure [...]      start-up, idle CPU, memory, frame work (tools/measure.py)
+#   tools/dev.sh deps               only install what is missing
+#   tools/dev.sh fuzz [seconds]     each libFuzzer target of tests/fuzz for that
+#                                   long (default 60), when clang is installed
+#   tools/dev.sh web                the browser build in build/web/ (index.html, .js, .wasm, .data)
+#   tools/dev.sh web-test           that build in Debian's headless chromium
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -19,6 +24,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           desktop-file-utils appstream python3 xvfb)
+
+# Only `format` and `tidy` need these.
+STYLE_PACKAGES=(clang-format clang-tidy)
 
 # Only the fuzz targets need these.
 FUZZ_PACKAGES=(clang)
@@ -97,6 +105,9 @@ fuzz() {
   return $status
 }
 
+# The C++ files of the tree that git knows (generated and build files are not).
+sources() { git ls-files '*.cpp' '*.h'; }
+
 cmd=${1:-}
 shift || true
 case "$cmd" in
@@ -109,6 +120,41 @@ case "$cmd" in
     install_missing
     build default
     ctest --preset default "$@"
+    ;;
+  asan)
+    install_missing
+    build asan
+    ctest --preset asan "$@"
+    ;;
+  bench)
+    install_missing
+    build default
+    filter=${1:-}
+    shift || true
+    for program in build/default/bench/*_bench; do
+      [ -n "$filter" ] && [[ "$(basename "$program")" != *"$filter"* ]] && continue
+      echo "== $(basename "$program")"
+      "$program" "$@"
+    done
+    ;;
+  format)
+    install_missing "${STYLE_PACKAGES[@]}"
+    if [ "${1:-}" = "--check" ]; then
+      sources | xargs clang-format --dry-run -Werror
+    else
+      sources | xargs clang-format -i
+    fi
+    ;;
+  tidy)
+    install_missing "${STYLE_PACKAGES[@]}"
+    cmake --preset default >/dev/null  # writes build/default/compile_commands.json
+    if [ $# -gt 0 ]; then
+      clang-tidy -p build/default --quiet "$@"
+    else
+      # Every translation unit of the tree, in parallel; the floor checks
+      # (tests/floors, which must not compile) are left out.
+      run-clang-tidy -p build/default -quiet "$(pwd)/(engine|game|scenes|app|bench|tests/(engine|game|scenes|support))/.*\.cpp$"
+    fi
     ;;
   package)
     install_missing
@@ -135,7 +181,7 @@ case "$cmd" in
     web_test "$@"
     ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | package | measure | deps | fuzz [seconds] | web | web-test" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure | deps | fuzz [seconds] | web | web-test" >&2
     exit 2
     ;;
 esac

@@ -167,13 +167,13 @@ struct Fingerprint {
 }  // namespace
 
 void buildPicture(World& world, int width, int height, FramePicture& out) {
-  using Clock = std::chrono::steady_clock;
+  using StopWatch = std::chrono::steady_clock;
   out.width = width;
   out.height = height;
   out.stats = {};
   Scratch& s = scratch();
   std::vector<Camera*> cams = camerasInOrder(world);
-  auto t0 = Clock::now();
+  auto t0 = StopWatch::now();
   collectDrawables(world, s.visible);
   splitRaised(world, s.visible, s.raised);
   size_t views = cams.size();
@@ -219,7 +219,7 @@ void buildPicture(World& world, int width, int height, FramePicture& out) {
   f.add(out.gui);
   out.stats.quads += static_cast<int>(out.gui.size());
   out.fingerprint = f.h;
-  out.stats.buildSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  out.stats.buildSeconds = std::chrono::duration<double>(StopWatch::now() - t0).count();
 }
 
 void drawPicture(const FramePicture& picture, RenderDevice& device) {

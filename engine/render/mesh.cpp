@@ -54,10 +54,10 @@ void addTiledRect(RenderContext& ctx, const Mat4& model, Vec3 origin, Vec3 u, Ve
       // smaller pieces keep the picture from bending along the diagonal.
       for (int pj = 0; pj < pieces; ++pj)
         for (int pi = 0; pi < pieces; ++pi) {
-          float s0 = static_cast<float>(pi) / pieces, s1 = static_cast<float>(pi + 1) / pieces;
+          float q0 = static_cast<float>(pi) / pieces, q1 = static_cast<float>(pi + 1) / pieces;
           float r0 = static_cast<float>(pj) / pieces, r1 = static_cast<float>(pj + 1) / pieces;
-          float x0 = lerp(fa, fb, s0), x1 = lerp(fa, fb, s1), y0 = lerp(ga, gb, r0), y1 = lerp(ga, gb, r1);
-          float tu0 = lerp(ua, ub, s0), tu1 = lerp(ua, ub, s1), tv0 = lerp(va, vb, r0), tv1 = lerp(va, vb, r1);
+          float x0 = lerp(fa, fb, q0), x1 = lerp(fa, fb, q1), y0 = lerp(ga, gb, r0), y1 = lerp(ga, gb, r1);
+          float tu0 = lerp(ua, ub, q0), tu1 = lerp(ua, ub, q1), tv0 = lerp(va, vb, r0), tv1 = lerp(va, vb, r1);
           std::array<Vec3, 4> c = {origin + u * x0 + v * y0, origin + u * x1 + v * y0, origin + u * x1 + v * y1,
                                    origin + u * x0 + v * y1};
           ctx.addQuad(model, c, {Vec2{tu0, tv0}, Vec2{tu1, tv0}, Vec2{tu1, tv1}, Vec2{tu0, tv1}}, st);

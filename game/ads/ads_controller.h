@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/ads/ad_network_client.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class AdsController : public engine::Behaviour {
  public:
   // Nothing reads it.

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/behaviour.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class MusicManager : public engine::Behaviour {
  public:
   // Volume lost per second while the music fades (from 0.4 that is about 27 s).

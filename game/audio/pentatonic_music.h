@@ -16,17 +16,6 @@ class PentatonicMusicController : public engine::Behaviour {
   static constexpr int DEFAULT_NUMBER_OF_NOTES = 5;
   static constexpr int DEFAULT_NUMBER_OF_PLAYBACK_REPEATS = 3;
 
-  std::vector<engine::ClipPtr> tunes;  // the five notes, set on the scene object
-  int mNumberOfNotes = DEFAULT_NUMBER_OF_NOTES;
-  int mLength = DEFAULT_LENGTH;  // last step index: the pattern has mLength + 1 steps
-  std::vector<std::vector<int>> mArrayOfNotes;
-  int mBuzyFactor = DEFAULT_BUZY_FACTOR;  // percent chance a note sounds in a busy step
-  int mTempoBuzyFactor = 30;              // percent chance a step is busy
-  int mPlayheadIndex = 0;
-  int mNumberOfRepeatPlaybackCompleted = 0;
-  bool isStopped = true;
-  float timerDelayInSeconds = 0.1f;
-
   void PlayNote(int note);
   void initialize();
   void setBuzyFactor(int buzyFactor, int tempoBuzyFactor);
@@ -37,6 +26,17 @@ class PentatonicMusicController : public engine::Behaviour {
   void cleanup();
 
   const engine::OperationTable& operations() const override;
+
+  std::vector<engine::ClipPtr> tunes;  // the five notes, set on the scene object
+  int mNumberOfNotes = DEFAULT_NUMBER_OF_NOTES;
+  int mLength = DEFAULT_LENGTH;  // last step index: the pattern has mLength + 1 steps
+  std::vector<std::vector<int>> mArrayOfNotes;
+  int mBuzyFactor = DEFAULT_BUZY_FACTOR;  // percent chance a note sounds in a busy step
+  int mTempoBuzyFactor = 30;              // percent chance a step is busy
+  int mPlayheadIndex = 0;
+  int mNumberOfRepeatPlaybackCompleted = 0;
+  bool isStopped = true;
+  float timerDelayInSeconds = 0.1f;
 };
 
 // Plays the audio source of its scene object at a pitch chosen by the letter

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/behaviour.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class PooledAudioSource : public engine::Behaviour {
  public:
   // Seconds after a one-shot's clip length at which the voice is freed.

@@ -10,6 +10,7 @@
 #include "engine/behaviour.h"
 #include "game/audio/pooled_audio_source.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SoundFxManager : public engine::Behaviour {
  public:
   static constexpr int DEFAULT_NUMBER_OF_AUDIO_SOURCES = 32;

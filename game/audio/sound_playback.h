@@ -9,6 +9,7 @@
 #include "engine/behaviour.h"
 #include "game/audio/pooled_audio_source.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LoopingSoundPlayback : public engine::Behaviour {
  public:
   std::vector<engine::ClipPtr> sounds;

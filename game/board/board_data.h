@@ -41,6 +41,7 @@ private:
     mutable std::string mLayoutText;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class BoardsData : public engine::Behaviour {
 public:
     std::vector<engine::Weak<BoardData>> boardsData;
@@ -52,6 +53,7 @@ public:
     }
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class Boards : public engine::Behaviour {
 public:
     std::vector<engine::Weak<BoardData>> boardsData;

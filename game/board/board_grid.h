@@ -13,6 +13,9 @@
 
 struct LayoutDocument;
 
+// Ownership: the cells point at tiles the grid does not own (the scene owns
+// the board's tiles, a PlainBoard its plain ones); whoever removes a tile
+// clears its cells first.
 // [layer][row][column] cells counted in half tiles, twice as tall and wide as
 // the anchor grid. Lookups outside the grid read as empty.
 class SlotGrid {
@@ -41,6 +44,8 @@ private:
 
 using BoardTileList = std::vector<BoardTile*>;
 
+// Ownership: works on tiles it does not own (see SlotGrid); its lists of
+// movable and unmatched tiles are views into the same tiles.
 class BoardGrid {
 public:
     int mNumberOfColumns = 0;

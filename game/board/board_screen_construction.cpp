@@ -23,12 +23,12 @@
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/pinch_zoom.h"
+#include "game/ui/modal_stack.h"
 #include "game/tiles/tile_comparer.h"
 #include "game/tiles/tile_controller.h"
 #include "game/tiles/tile_highlighter.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
 
 namespace {
@@ -79,6 +79,14 @@ void BoardScreenController::findSceneObjects() {
 
     auto objectNamed = [&w](const char* name) { return engine::Weak<engine::SceneObject>(w.find(name)); };
     mTilesContainer = objectNamed("TilesContainer");
+    // A press on a panel over the board (the zoom tip, say) is the panel's,
+    // not the start of a pan.
+    if (PinchZoom* zoom = pinchZoom()) {
+        zoom->panAllowed = [board = object().handle()] {
+            const engine::SceneObject* o = board.get();
+            return !o || !ModalStack::IsBlocked(*o);
+        };
+    }
     mZoomInButton = objectNamed("ZoomInButton");
     mZoomOutButton = objectNamed("ZoomOutButton");
     mShowMovableButton = objectNamed("ShowMovableButton");
@@ -94,10 +102,9 @@ void BoardScreenController::findSceneObjects() {
     mRestartOnNoMoreMovesButton = objectNamed("RestartOnNoMoreMovesButton");
     if (!restartChoiceDialog) restartChoiceDialog = componentOn<GenericDialogController>(w, "RestartChoiceDialog");
 
+    // Whether the options board is in a game is its own question (it looks for
+    // a board screen on its first frame); the board only needs the dialog.
     if (!optionsDialog) optionsDialog = w.findFirst<OptionsDialogController>(true);
-    if (GenericDialogController* options = optionsDialog.get()) {
-        if (auto* volumes = options->object().getComponent<OptionsBoardController>()) volumes->isDuringGame = true;
-    }
 
     mTileStatText = labelAt(w, "TileStat/Text");
     mTimerText = labelAt(w, "Timer/Text");
@@ -158,13 +165,7 @@ void BoardScreenController::onFirstFrame() {
 
     if (settings->backgroundTexture) {
         if (engine::SceneObject* plane = world().find("BackgroundPlane")) {
-            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) {
-                engine::Material& material = renderer->material();
-                material.mainTexture = settings->backgroundTexture;
-                material.color = settings->backgroundTintColor;
-                material.tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
-                                   static_cast<float>(settings->backgroundTilingRepeatY)};
-            }
+            if (auto* renderer = plane->getComponent<engine::MeshRenderer>()) settings->ApplyBackground(*renderer);
         }
     }
     for (auto& effect : lastTileParticleSystems) {

@@ -92,6 +92,11 @@ bool isTileHiddenByNeighbours(const BoardGrid& grid, const BoardTile& tile, int 
 // Rounds to the nearest whole number, halves to the even one (2.5 -> 2, 3.5 -> 4).
 float roundHalfToEven(float value);
 
+// Ownership: owns its rules (mGrid, mDealer). The tiles, cameras, buttons and
+// dialogs are the scene's: the scene references are weak handles, while the
+// plain tile pointers (the tile lists, the selection, the highlighted pair)
+// stay valid only as long as this board's tiles, and cleanupAllTiles clears
+// the lists with the tiles.
 class BoardScreenController : public ScreenController, public TileBoard {
 public:
     // ---- class constants ----
@@ -110,6 +115,236 @@ public:
     static constexpr int TILES_CACHED_PER_STEP = 11;
     // How far behind its layer's first tile a layer's shadows lie.
     static constexpr float LAYER_SHADOW_DEPTH = 0.04f;
+
+    // ---- play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ----
+    // How far (pixels) a release may lie from its press and still be a tap.
+    static constexpr float VALID_CLICK_PIXELS = 100;
+    // Taps this far (world units, either axis) from a tile's centre never reach it.
+    static constexpr float PICK_WINDOW = 300;
+    // A free tile within this many tile widths (at the current zoom) wins the tap.
+    static constexpr float FREE_TILE_PICK_RADIUS = 0.9f;
+    static constexpr int HINT_PENALTY_MILISECONDS = 30000;
+    static constexpr int SHUFFLE_PENALTY_MILISECONDS = 120000;
+    static constexpr float WIN_CHEER_DELAY = 0.5f;
+    static constexpr float WIN_BUTTONS_DELAY = 0.75f;
+    static constexpr float CHEAT_MOVE_INTERVAL = 1.0f;
+    static constexpr const char* NO_MORE_SHUFFLE_MESSAGE = "No more shuffle available.";
+    static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
+
+    // ---- the solver (board_screen_solver.cpp) ----
+    static constexpr const char* DEAD_END_NOTICE_TEXT = "No way to clear the board from here";
+    // A shuffle whose new faces the solver proves dead is dealt again, this many times at most.
+    static constexpr int MAX_WINNABLE_RESHUFFLES = 5;
+    // Frames the shuffle waits for the solver's answer before it takes its deal unchecked.
+    static constexpr int RESHUFFLE_CHECK_FRAMES = 600;
+
+    // ---- history, numbered deals and the saved board (board_screen_history.cpp) ----
+    static constexpr int UNDO_PENALTY_MILISECONDS = 15000;
+    // How long a charge's "+N s" shows beside the timer.
+    static constexpr float PENALTY_CUE_SECONDS = 1.5f;
+    static constexpr const char* MOVABLE_DISPLAY_CUE = "\u00D72";
+
+    // ---- keys and gamepad on the board (board_screen_keys.cpp) ----
+    static constexpr float CURSOR_REPEAT_SECONDS = 0.2f;
+    static constexpr float CURSOR_AXIS_THRESHOLD = 0.5f;
+    // While zoomed, the view moves when the ring comes this close (in the
+    // share of the half view) to the view's edge.
+    static constexpr float CURSOR_VIEW_MARGIN = 0.8f;
+
+    // ---- lifecycle ----
+    void onCreate() override;
+    void onFirstFrame() override;
+    void update() override;
+
+    // ---- starting a board ----
+    void startLevel(const std::string& xmlStringData, int level, bool isLeaderboardMode,
+                    std::shared_ptr<const LayoutDocument> layout = nullptr);
+    void restart();
+    void cleanupAllTiles();
+    bool isStillGenerating() override { return mIsGeneratingBoard; }
+    void unselectAllTiles();
+    void hideTileHighlights(int index);
+
+    // ---- the deal ----
+    void beginShufflingBoard();
+    void addUnmatchedTilesToShuffleArray();
+    void addShuffleArrayToUnmatchedTilesArray();
+    void clearPairsArray();
+
+    // ---- fitting and visibility ----
+    void FitTilesIntoStage(bool shouldUseTween);
+    void AdjustPositions() override;
+    void updateVisibility();
+
+    // ---- move queries, forwarded to the grid ----
+    bool canTileBeMoved(TileController& tile) override;
+    bool isCompletelyCoveredAbove(TileController& tile) override;
+    bool isOverlappingY(TileController& tile1, TileController& tile2);
+    const BoardTileList& getArrayOfMovableTiles();
+    bool isThereAnyMoreMove() const;
+    bool areAllTilesRemoved() const;
+    bool noMoreTiles() const;
+    void removeFromSlot(TileController& tile) override;
+    int getNumberOfTilesTilesAtLayerIndex(int layerIndex) const;
+
+    // ---- the tile's other calls (the play loop answers them) ----
+    void handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) override;
+    void onTileMatchingAnimationHalfCompleted(TileController& tile) override;
+    void onTileMatchingAnimationCompleted() override {}
+
+    // ---- controls the board screen drives itself ----
+    void onZoomInButtonClicked();
+    void onZoomOutButtonClicked();
+    // The zoom buttons' work; with a screen point the zoom holds the board
+    // point under it (the wheel's), without it the view's centre.
+    void zoomInAbout(std::optional<engine::Vec2> screenPoint);
+    void zoomOutAbout(std::optional<engine::Vec2> screenPoint);
+    void deanimateMovableTiles();
+    void markMovableTiles();
+    void unmarkMovableTiles();
+    void onHideMovableButtonClicked();
+    void UpdateTime();
+    // Board state after a change: the remaining-tile count, then the win
+    // when no tile is left or the no-more-moves dialog when no pair can be taken.
+    void checkBoardState();
+
+    // Tiles still in play, as tiles.
+    std::vector<TileController*> unmatchedTiles() const;
+    // The container's pinch-zoom behaviour, if it carries one.
+    PinchZoom* pinchZoom() const;
+
+    const engine::OperationTable& operations() const override;
+
+    // ---- frame tasks ----
+    engine::Task onEnterFrameWhileCreatingBoard();
+    engine::Task onEnterFrameWhileArrangingTiles();
+    engine::Task onEnterFrameWhileCachingAfterArrangingTiles();
+
+    // ---- play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ----
+    // Taps to tile clicks, selection and matching, the board state check, the
+    // win sequence, the button table, the cheat auto-play; hints, the movable
+    // display, shuffles and the reward for a video.
+
+    void delegateMouseDown();
+    void handleZoomGestures(engine::Input& in);
+    bool IsValidClick() const;
+    engine::Vec3 GetHitPoint() const;
+    engine::Vec3 GetScreenHitPoint() const;
+    void delegateMouseUp();
+    void showGameOverSequence();
+    void PlayWinCheerSound();
+    void ShowEndGameScreenButtons();
+    void HandleButtonClick(GenericButton& button) override;
+    void setGameOver(bool bGameOver) { mIsGameOver = bGameOver; }
+    bool isGameOver();
+    void ShowMessageDialog(const std::string& message);
+    void onCheatMoveButtonClicked();
+    // The tile the board's picking gives a tap at world point (x, y), or null.
+    TileController* pickTileAt(float x, float y);
+
+    void onHintButtonClicked();
+    void animateMovableTiles();
+    void onShowMovableButtonClicked();
+    void onShuffleButtonClicked();
+    void showDeadEndDialog();
+    int GetNumOfRemainingShuffles() const;
+    bool IsUnilimitedShuffles() const;
+    class HintButton* hintButton() const;
+    class ShuffleButton* shuffleButton() const;
+    ShuffleButton* shuffleOnNoMoreMovesButton() const;
+    class NoMoreMovesDialog* noMoreMovesDialog() const;
+    // Tells every reward listener of the scene that a video completed and closed.
+    static void GrantRewardToListeners(engine::World& world);
+    // Both shuffle buttons get DEFAULT_NUMBER_OF_SHUFFLES, total and remaining (every board start).
+    void resetShuffleAllowance();
+
+    // The named operations of the play loop and aids, extended by operations().
+    const engine::OperationTable& playOperations() const;
+
+    // ---- the solver (board_screen_solver.cpp) ----
+    // After every change of the position (a match, a deal, a shuffle, an
+    // undo or redo) the board asks the solver on its worker thread and reads
+    // the answer on a later frame. A winnable answer gives the hint its pair
+    // and marks the position as one to come back to; a dead one opens the
+    // dead-end notice once, on the move that killed the board, whose action
+    // undoes back to the last winnable position.
+
+    // Asks about the tiles still on the board (or the given ones).
+    void askSolver();
+    void askSolver(const BoardTileList& tiles);
+    // Reads the worker's answer, once per frame.
+    void pollSolver();
+    void showDeadEndNotice();
+    void offerWaitingDeadEndNotice();
+    // The notice's one action: back to the last winnable position, every
+    // entry undone charged as an undo (a shuffle when none is known).
+    void onDeadEndNoticeActionClicked();
+    // The first pair of the known solution, when there is one and it can be taken now.
+    bool solverHintPair(TileController*& first, TileController*& second);
+
+    // ---- history, numbered deals and the saved board (board_screen_history.cpp) ----
+    // Undo and redo, for the buttons, the keys and other helpers: one step
+    // each; an undo charges UNDO_PENALTY_MILISECONDS of game time.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    // Undoes up to `steps` entries, each one charged and counted as an undo;
+    // how many were undone.
+    int undoMoves(int steps);
+    // What would remain after undoing `steps` entries, without undoing them.
+    std::vector<RemainingTile> remainingTilesAfterUndoing(int steps) const;
+    // The board's tiles in creation order, as the rules see them.
+    const BoardTileList& allBoardTiles() const { return mAllBoardTiles; }
+
+    // Moves the clock's last tick back by an aid's charge (half of it while
+    // the movable display doubles every tick) and shows "+N s" by the timer.
+    void chargeTime(int miliseconds);
+    void HidePenaltyCue();
+    // Game time so far, the part since the last tick included.
+    int currentGameLengthMiliseconds() const;
+
+    // The board in progress as it is saved, and saving it (atomically);
+    // nothing is saved while a board is being built or dealt, or after a win.
+    SavedBoard boardInProgress() const;
+    void saveBoardInProgress();
+    void onFocus(bool hasFocus) override;
+    void onApplicationQuit() override;
+    // Leaves for a fresh start of this board: the same deal or a new one.
+    void restartBoard(bool sameDeal);
+    // The next board start plays this deal again (a deal that never finished
+    // would only give up again: that one is not kept).
+    void keepDealForNextStart();
+
+    // ---- keys and gamepad on the board (board_screen_keys.cpp) ----
+    // A focus ring over the tiles moved by the arrows, the D-pad and the left
+    // stick; Return, keypad Enter or gamepad A takes the focused tile as a
+    // click would; Tab or a shoulder button hands the keys to the side bar's
+    // navigator and back; letter shortcuts press the side bar's buttons.
+
+    // Called from update(): everything the keys and the gamepad do on the board.
+    void handleBoardKeys();
+    bool moveCursor(CursorDirection direction);
+    // Takes the focused tile through the tile's own click path.
+    void takeFocusedTile();
+    void showCursor(bool show);
+    void placeCursorRing();
+    void setSideBarFocused(bool focused);
+    // Presses a side-bar button the way the navigator's confirm does; false
+    // when the button is missing or switched off.
+    bool pressSideBarButton(const char* name);
+    // The tiles the focus may rest on: the ones still in play that are not
+    // completely covered, as the picking sees them.
+    std::vector<TileController*> cursorCandidates() const;
+    // The focused tile when it is still a candidate, else the best one to
+    // take its place (the one nearest it, or the top left one).
+    TileController* focusedTileOrNearest();
+    // Whether the board is where the keys go now (playing, nothing open on top).
+    bool boardTakesKeys() const;
+    // "96 tiles" and "7 pairs", one line each, for the side bar.
+    std::string tileStatText() const;
+
+    // ==== state: set in the scene, found on creation, or the board's own ====
 
     // Set by the game screen while its help board shows; blocks board input.
     static inline bool isHelpDialogVisible = false;
@@ -202,71 +437,7 @@ public:
     engine::Weak<engine::ParticleEffect> lastTileParticleSystems[2];
     engine::ClipPtr startGameSound;
 
-    // ---- lifecycle ----
-    void onCreate() override;
-    void onFirstFrame() override;
-    void update() override;
-
-    // ---- starting a board ----
-    void startLevel(const std::string& xmlStringData, int level, bool isLeaderboardMode,
-                    std::shared_ptr<const LayoutDocument> layout = nullptr);
-    void restart();
-    void cleanupAllTiles();
-    bool isStillGenerating() override { return mIsGeneratingBoard; }
-    void unselectAllTiles();
-    void hideTileHighlights(int index);
-
-    // ---- the deal ----
-    void beginShufflingBoard();
-    void addUnmatchedTilesToShuffleArray();
-    void addShuffleArrayToUnmatchedTilesArray();
-    void clearPairsArray();
-
-    // ---- fitting and visibility ----
-    void FitTilesIntoStage(bool shouldUseTween);
-    void AdjustPositions() override;
-    void updateVisibility();
-
-    // ---- move queries, forwarded to the grid ----
-    bool canTileBeMoved(TileController& tile) override;
-    bool isCompletelyCoveredAbove(TileController& tile) override;
-    bool isOverlappingY(TileController& tile1, TileController& tile2);
-    const BoardTileList& getArrayOfMovableTiles();
-    bool isThereAnyMoreMove() const;
-    bool areAllTilesRemoved() const;
-    bool noMoreTiles() const;
-    void removeFromSlot(TileController& tile) override;
-    int getNumberOfTilesTilesAtLayerIndex(int layerIndex) const;
-
-    // ---- the tile's other calls (the play loop answers them) ----
-    void handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) override;
-    void onTileMatchingAnimationHalfCompleted(TileController& tile) override;
-    void onTileMatchingAnimationCompleted() override {}
-
-    // ---- controls the board screen drives itself ----
-    void onZoomInButtonClicked();
-    void onZoomOutButtonClicked();
-    void deanimateMovableTiles();
-    void markMovableTiles();
-    void unmarkMovableTiles();
-    void onHideMovableButtonClicked();
-    void UpdateTime();
-    // Board state after a change: the remaining-tile count, then the win
-    // when no tile is left or the no-more-moves dialog when no pair can be taken.
-    void checkBoardState();
-
-    // Tiles still in play, as tiles.
-    std::vector<TileController*> unmatchedTiles() const;
-    // The container's pinch-zoom behaviour, if it carries one.
-    PinchZoom* pinchZoom() const;
-
-    const engine::OperationTable& operations() const override;
-
-    // ==== play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ====
-    // Taps to tile clicks, selection and matching, the board state check, the
-    // win sequence, the button table, the cheat auto-play; hints, the movable
-    // display, shuffles and the reward for a video.
-
+    // ---- play loop and aids (board_screen_play.cpp, board_screen_aids.cpp) ----
     // Scene-set debug switch: every board state check and shuffle request acts
     // as if no move were left.
     bool DEBUG_NO_MORE_MOVES_F8 = false;
@@ -284,69 +455,7 @@ public:
     engine::Weak<class EndLevelDialogController> endLevelDialog;
     engine::Weak<GenericDialogController> optionsDialog;
 
-    // How far (pixels) a release may lie from its press and still be a tap.
-    static constexpr float VALID_CLICK_PIXELS = 100;
-    // Taps this far (world units, either axis) from a tile's centre never reach it.
-    static constexpr float PICK_WINDOW = 300;
-    // A free tile within this many tile widths (at the current zoom) wins the tap.
-    static constexpr float FREE_TILE_PICK_RADIUS = 0.9f;
-    static constexpr int HINT_PENALTY_MILISECONDS = 30000;
-    static constexpr int SHUFFLE_PENALTY_MILISECONDS = 120000;
-    static constexpr float WIN_CHEER_DELAY = 0.5f;
-    static constexpr float WIN_BUTTONS_DELAY = 0.75f;
-    static constexpr float CHEAT_MOVE_INTERVAL = 1.0f;
-    static constexpr const char* NO_MORE_SHUFFLE_MESSAGE = "No more shuffle available.";
-    static constexpr const char* REWARD_EARNED_MESSAGE = "You earned\nunlimited hints\nand shuffles\nfor this session.";
-
-    void delegateMouseDown();
-    void handleZoomGestures(engine::Input& in);
-    bool IsValidClick() const;
-    engine::Vec3 GetHitPoint() const;
-    engine::Vec3 GetScreenHitPoint() const;
-    void delegateMouseUp();
-    void showGameOverSequence();
-    void PlayWinCheerSound();
-    void ShowEndGameScreenButtons();
-    void HandleButtonClick(GenericButton& button) override;
-    void setGameOver(bool bGameOver) { mIsGameOver = bGameOver; }
-    bool isGameOver();
-    void ShowMessageDialog(const std::string& message);
-    void onCheatMoveButtonClicked();
-    // The tile the board's picking gives a tap at world point (x, y), or null.
-    TileController* pickTileAt(float x, float y);
-
-    void onHintButtonClicked();
-    void animateMovableTiles();
-    void onShowMovableButtonClicked();
-    void onShuffleButtonClicked();
-    void showDeadEndDialog();
-    int GetNumOfRemainingShuffles() const;
-    bool IsUnilimitedShuffles() const;
-    class HintButton* hintButton() const;
-    class ShuffleButton* shuffleButton() const;
-    ShuffleButton* shuffleOnNoMoreMovesButton() const;
-    class NoMoreMovesDialog* noMoreMovesDialog() const;
-    // Tells every reward listener of the scene that a video completed and closed.
-    static void GrantRewardToListeners(engine::World& world);
-    // Both shuffle buttons get DEFAULT_NUMBER_OF_SHUFFLES, total and remaining (every board start).
-    void resetShuffleAllowance();
-
-    // The named operations of the play loop and aids, extended by operations().
-    const engine::OperationTable& playOperations() const;
-    // ==== end of play loop and aids ====
-
-    // ==== the solver (board_screen_solver.cpp) ====
-    // After every change of the position (a match, a deal, a shuffle, an
-    // undo or redo) the board asks the solver on its worker thread and reads
-    // the answer on a later frame. A winnable answer gives the hint its pair
-    // and marks the position as one to come back to; a dead one opens the
-    // dead-end notice once, on the move that killed the board, whose action
-    // undoes back to the last winnable position.
-    static constexpr const char* DEAD_END_NOTICE_TEXT = "No way to clear the board from here";
-    // A shuffle whose new faces the solver proves dead is dealt again, this many times at most.
-    static constexpr int MAX_WINNABLE_RESHUFFLES = 5;
-    // Frames the shuffle waits for the solver's answer before it takes its deal unchecked.
-    static constexpr int RESHUFFLE_CHECK_FRAMES = 600;
+    // ---- the solver (board_screen_solver.cpp) ----
     // Set in the scene, else found by the name "DeadEndNoticeDialog"; may be missing.
     engine::Weak<MessageDialogController> deadEndNotice;
     std::unique_ptr<SolverWorker> mSolver;
@@ -357,32 +466,16 @@ public:
     std::vector<TilesPair> mSolverSolution;  // when winnable: the pairs in order
     // The notice has been shown for the current dead stretch (cleared by a winnable answer).
     bool mDeadEndNoticeShown = false;
+    // Proved dead while another panel was up (the pause, the options, a
+    // question): the notice waits until the board is in front again.
+    bool mDeadEndNoticeWaiting = false;
     int mWinnableReshuffleTries = 0;
     // History entries of the position asked about, and of the last one proved
     // winnable (-1: none known).
     int mSolverHistorySize = 0;
     int mLastWinnableHistorySize = -1;
 
-    // Asks about the tiles still on the board (or the given ones).
-    void askSolver();
-    void askSolver(const BoardTileList& tiles);
-    // Reads the worker's answer, once per frame.
-    void pollSolver();
-    void showDeadEndNotice();
-    // The notice's one action: back to the last winnable position, every
-    // entry undone charged as an undo (a shuffle when none is known).
-    void onDeadEndNoticeActionClicked();
-    // The first pair of the known solution, when there is one and it can be taken now.
-    bool solverHintPair(TileController*& first, TileController*& second);
-    // ==== end of the solver ====
-
-
-    // ==== history, numbered deals and the saved board (board_screen_history.cpp) ====
-    static constexpr int UNDO_PENALTY_MILISECONDS = 15000;
-    // How long a charge's "+N s" shows beside the timer.
-    static constexpr float PENALTY_CUE_SECONDS = 1.5f;
-    static constexpr const char* MOVABLE_DISPLAY_CUE = "\u00D72";
-
+    // ---- history, numbered deals and the saved board (board_screen_history.cpp) ----
     // Every taken pair and every finished shuffle of this board.
     MoveHistory mHistory;
     // The deal's number and the generator it seeds; the dealer draws from it.
@@ -404,44 +497,7 @@ public:
     // Set in the scene, else found: the side bar restart's same-deal / new-deal choice.
     engine::Weak<GenericDialogController> restartChoiceDialog;
 
-    // Undo and redo, for the buttons, the keys and other helpers: one step
-    // each; an undo charges UNDO_PENALTY_MILISECONDS of game time.
-    bool CanUndo() const;
-    bool CanRedo() const;
-    void Undo();
-    void Redo();
-    // Undoes up to `steps` entries, each one charged and counted as an undo;
-    // how many were undone.
-    int undoMoves(int steps);
-    // What would remain after undoing `steps` entries, without undoing them.
-    std::vector<RemainingTile> remainingTilesAfterUndoing(int steps) const;
-    // The board's tiles in creation order, as the rules see them.
-    const BoardTileList& allBoardTiles() const { return mAllBoardTiles; }
-
-    // Moves the clock's last tick back by an aid's charge (half of it while
-    // the movable display doubles every tick) and shows "+N s" by the timer.
-    void chargeTime(int miliseconds);
-    void HidePenaltyCue();
-    // Game time so far, the part since the last tick included.
-    int currentGameLengthMiliseconds() const;
-
-    // The board in progress as it is saved, and saving it (atomically);
-    // nothing is saved while a board is being built or dealt, or after a win.
-    SavedBoard boardInProgress() const;
-    void saveBoardInProgress();
-    void onFocus(bool hasFocus) override;
-    void onApplicationQuit() override;
-    // Leaves for a fresh start of this board: the same deal or a new one.
-    void restartBoard(bool sameDeal);
-    // The next board start plays this deal again (a deal that never finished
-    // would only give up again: that one is not kept).
-    void keepDealForNextStart();
-    // ==== keys and gamepad on the board (board_screen_keys.cpp) ====
-    // A focus ring over the tiles moved by the arrows, the D-pad and the left
-    // stick; Return, keypad Enter or gamepad A takes the focused tile as a
-    // click would; Tab or a shoulder button hands the keys to the side bar's
-    // navigator and back; letter shortcuts press the side bar's buttons.
-
+    // ---- keys and gamepad on the board (board_screen_keys.cpp) ----
     // The focused tile, and whether the ring shows (from the first key or
     // stick input until the next tap or click).
     engine::Weak<TileController> mCursorTile;
@@ -458,40 +514,6 @@ public:
     // Frame on which the board spent the back key dropping the selection, so
     // the game screen leaves that press alone.
     static inline long long backKeyTakenFrame = -1;
-
-    static constexpr float CURSOR_REPEAT_SECONDS = 0.2f;
-    static constexpr float CURSOR_AXIS_THRESHOLD = 0.5f;
-    // While zoomed, the view moves when the ring comes this close (in the
-    // share of the half view) to the view's edge.
-    static constexpr float CURSOR_VIEW_MARGIN = 0.8f;
-
-    // Called from update(): everything the keys and the gamepad do on the board.
-    void handleBoardKeys();
-    bool moveCursor(CursorDirection direction);
-    // Takes the focused tile through the tile's own click path.
-    void takeFocusedTile();
-    void showCursor(bool show);
-    void placeCursorRing();
-    void setSideBarFocused(bool focused);
-    // Presses a side-bar button the way the navigator's confirm does; false
-    // when the button is missing or switched off.
-    bool pressSideBarButton(const char* name);
-    // The tiles the focus may rest on: the ones still in play that are not
-    // completely covered, as the picking sees them.
-    std::vector<TileController*> cursorCandidates() const;
-    // The focused tile when it is still a candidate, else the best one to
-    // take its place (the one nearest it, or the top left one).
-    TileController* focusedTileOrNearest();
-    // Whether the board is where the keys go now (playing, nothing open on top).
-    bool boardTakesKeys() const;
-    // "96 tiles" and "7 pairs", one line each, for the side bar.
-    std::string tileStatText() const;
-    // ==== end of keys and gamepad ====
-
-    // ---- frame tasks ----
-    engine::Task onEnterFrameWhileCreatingBoard();
-    engine::Task onEnterFrameWhileArrangingTiles();
-    engine::Task onEnterFrameWhileCachingAfterArrangingTiles();
 
 protected:
     // The steps of the construction task, one block each.

@@ -4,6 +4,7 @@
 // per-frame screen-size check and the table of named operations; see
 // board_screen_controller.h.
 #include <cmath>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -18,7 +19,11 @@
 
 // ---------------------------------------------------------------- zoom
 
-void BoardScreenController::onZoomInButtonClicked() {
+void BoardScreenController::onZoomInButtonClicked() { zoomInAbout(std::nullopt); }
+
+void BoardScreenController::onZoomOutButtonClicked() { zoomOutAbout(std::nullopt); }
+
+void BoardScreenController::zoomInAbout(std::optional<engine::Vec2> screenPoint) {
     deanimateMovableTiles();
     engine::Preferences& prefs = engine::prefs();
     const int seen = prefs.getInt("hasSeenZoomPopup", 0);
@@ -28,12 +33,12 @@ void BoardScreenController::onZoomInButtonClicked() {
     }
     if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(true);
     if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(false);
-    if (PinchZoom* zoom = pinchZoom()) zoom->zoom(2);
+    if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->zoomAt(2, *screenPoint) : zoom->zoom(2);
 }
 
-void BoardScreenController::onZoomOutButtonClicked() {
+void BoardScreenController::zoomOutAbout(std::optional<engine::Vec2> screenPoint) {
     deanimateMovableTiles();
-    if (PinchZoom* zoom = pinchZoom()) zoom->unzoom();
+    if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->unzoomAt(*screenPoint) : zoom->unzoom();
     if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
     if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
 }

@@ -102,8 +102,13 @@ void BoardScreenController::FitTilesIntoStage(bool /*shouldUseTween*/) {
         zoom->SetOriginalPos(fit.xPos, fit.yPos, z);
         zoom->canvasHeight = fit.targetHeight;
         zoom->canvasWidth = fit.availableWidth;
+        // The view is the safe area beside the side bar; the board's extent
+        // is the layer box the fitting scaled into it.
+        zoom->SetPanArea({std::fabs(in.B.x - in.A.x - in.barWidth) / 2, std::fabs(in.A.y - in.E.y) / 2},
+                         {fit.layerWidth * fit.scale / 2, fit.layerHeight * fit.scale / 2});
     }
-    // A zoom reset still gliding towards the old rest place would undo this placement.
+    // A zoom reset still gliding towards the old rest place would undo this
+    // placement (SetOriginalPos above ends the zoom's own glide).
     engine::tween::stopAll(*container);
     container->setLocalScale({fit.scale, fit.scale, fit.scale});
     container->setPosition({fit.xPos, fit.yPos, z});

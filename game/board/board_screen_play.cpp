@@ -94,17 +94,19 @@ void BoardScreenController::update() {
   }
 }
 
-// The mouse's ways to zoom, as the zoom buttons do: the wheel forward zooms
-// in and back zooms out, and a double click on a zoomed board zooms out (the
-// zoom tip promises a double tap).
+// The mouse's ways to zoom, as the zoom buttons do but about the pointer:
+// the wheel forward (Ctrl held or not) zooms in and back zooms out, each
+// keeping the board point under the pointer where it is, and a double click
+// on a zoomed board zooms out (the zoom tip promises a double tap).
 void BoardScreenController::handleZoomGestures(engine::Input& in) {
   if (mIsGeneratingBoard || mIsGameOver) return;
   const engine::SceneObject* zoomIn = mZoomInButton.get();
   const engine::SceneObject* zoomOut = mZoomOutButton.get();
   const bool zoomed = zoomOut && zoomOut->activeSelf();
   const float wheel = in.mouseScrollDelta();
-  if (wheel > 0 && !zoomed && zoomIn) onZoomInButtonClicked();
-  else if (wheel < 0 && zoomed) onZoomOutButtonClicked();
+  const engine::Vec3 pointer = in.mousePosition();
+  if (wheel > 0 && !zoomed && zoomIn) zoomInAbout(pointer.xy());
+  else if (wheel < 0 && zoomed) zoomOutAbout(pointer.xy());
   else if (zoomed && in.getMouseButtonDown(0) && in.mouseClickCount() >= 2) onZoomOutButtonClicked();
 }
 

@@ -7,12 +7,14 @@
 #include "engine/world.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 
 void BoardScreenController::askSolver() { askSolver(mGrid.mUnmatchedTileControllersArray); }
 
 void BoardScreenController::askSolver(const BoardTileList& tiles) {
     ++mSolverTicket;
     mSolverAnswered = false;
+    mDeadEndNoticeWaiting = false;
     mSolverVerdict = SolverVerdict::Unknown;
     mSolverSolution.clear();
     mSolverTiles = tiles;
@@ -32,6 +34,7 @@ void BoardScreenController::askSolver(const BoardTileList& tiles) {
 
 void BoardScreenController::pollSolver() {
     if (!mSolver) return;
+    offerWaitingDeadEndNotice();
     std::optional<SolverAnswer> answer = mSolver->takeAnswer();
     if (!answer || answer->ticket != mSolverTicket) return;
     mSolverAnswered = true;
@@ -47,8 +50,17 @@ void BoardScreenController::pollSolver() {
         // With no pair left the no-more-moves dialog has already said it.
         GenericDialogController* noMoreMoves = noMoreMovesPopup.get();
         const bool noMoreMovesShowing = noMoreMoves && noMoreMoves->IsVisible();
-        if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove() && !noMoreMovesShowing) showDeadEndNotice();
+        if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove() && !noMoreMovesShowing) {
+            mDeadEndNoticeWaiting = true;
+            offerWaitingDeadEndNotice();
+        }
     }
+}
+
+void BoardScreenController::offerWaitingDeadEndNotice() {
+    if (!mDeadEndNoticeWaiting || ModalStack::Top()) return;
+    mDeadEndNoticeWaiting = false;
+    if (!mIsGameOver && !noMoreTiles() && isThereAnyMoreMove()) showDeadEndNotice();
 }
 
 void BoardScreenController::showDeadEndNotice() {

@@ -10,6 +10,7 @@ namespace engine {
 class TextLabel;
 }
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class HintButton : public RubberButton {
  public:
   // Per board unless the scene sets others.

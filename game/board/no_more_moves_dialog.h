@@ -10,6 +10,7 @@
 
 class ShuffleButton;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class NoMoreMovesDialog : public GenericDialogController {
  public:
   // The player must answer: the back key does not close it.

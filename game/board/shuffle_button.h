@@ -10,6 +10,7 @@
 
 #include "game/ui/generic_button.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ShuffleButton : public RubberButton {
  public:
   int numOfRemainingShuffles = 3;

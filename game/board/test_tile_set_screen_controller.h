@@ -13,6 +13,7 @@
 class TileNames;
 class TileSpritesSet;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TestTileSetScreenController : public ScreenController {
 public:
     engine::Weak<TileNames> tileNames;

@@ -269,28 +269,20 @@ void GDPRDialogController::update() {
 }
 
 void GDPRDialogController::OnGDPRYes() {
-  gdprChoice = "pa";
-  if (gdprDialog1) gdprDialog1->Hide();
+  consent_choice::answerYes(gdprChoice, gdprDialog1.get());
   BroadcastChoice();
   InitiateSelfDestruct();
 }
 
-void GDPRDialogController::OnGDPRNo() {
-  gdprChoice = "npa";
-  if (gdprDialog1) gdprDialog1->Hide();
-  if (gdprDialog2) gdprDialog2->Show();
-}
+void GDPRDialogController::OnGDPRNo() { consent_choice::answerNo(gdprChoice, gdprDialog1.get(), gdprDialog2.get()); }
 
 void GDPRDialogController::OnGDPR2Agree() {
-  if (gdprDialog2) gdprDialog2->Hide();
+  consent_choice::agree(gdprDialog2.get());
   BroadcastChoice();
   InitiateSelfDestruct();
 }
 
-void GDPRDialogController::OnGDPR2Back() {
-  if (gdprDialog1) gdprDialog1->Show();
-  if (gdprDialog2) gdprDialog2->Hide();
-}
+void GDPRDialogController::OnGDPR2Back() { consent_choice::back(gdprDialog1.get(), gdprDialog2.get()); }
 
 // A link object in the scene opens the consent page; without one the dialog
 // opens it itself, and when no browser can be opened it says so and shows
@@ -298,23 +290,50 @@ void GDPRDialogController::OnGDPR2Back() {
 void GDPRDialogController::OnLearnMoreButtonClicked() {
   world().broadcast("OnGDPRLearnMoreClicked");
   if (world().findFirst<PolicyLink>()) return;
-  const std::string url = WebLinkSettings::Current().AdsConsentPageUrl();
-  if (engine::isOpenableUrl(url) && engine::urlOpener().open(url)) return;
-  engine::log::debug("could not open " + url);
+  const std::string page = WebLinkSettings::Current().AdsConsentPageUrl();
+  if (engine::isOpenableUrl(page) && engine::urlOpener().open(page)) return;
+  engine::log::debug("could not open " + page);
   auto* child = gdprDialog1 ? gdprDialog1->object().find("Text") : nullptr;
   auto* label = child ? child->getComponent<engine::TextLabel>() : nullptr;
-  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + url);
+  if (label) consent_text_layout::SetFittedText(*label, "No web browser could be opened here. The page is at " + page);
 }
 
 void GDPRDialogController::BroadcastChoice() {
-  engine::prefs().setString(PREF_KEY, gdprChoice);
+  playerHasMadeChoice = true;
+  consent_choice::broadcast(world(), gdprChoice, ConsentAdHooks::disposeAllAds);
+}
+
+// ---------------------------------------------------------------- shared answers
+
+void consent_choice::answerYes(std::string& choice, GDPRDialog* first) {
+  choice = "pa";
+  if (first) first->Hide();
+}
+
+void consent_choice::answerNo(std::string& choice, GDPRDialog* first, GDPRDialog* second) {
+  choice = "npa";
+  if (first) first->Hide();
+  if (second) second->Show();
+}
+
+void consent_choice::agree(GDPRDialog* second) {
+  if (second) second->Hide();
+}
+
+void consent_choice::back(GDPRDialog* first, GDPRDialog* second) {
+  if (first) first->Show();
+  if (second) second->Hide();
+}
+
+void consent_choice::broadcast(engine::World& world, const std::string& choice,
+                               const std::function<void()>& disposeAds) {
+  engine::prefs().setString(GDPRDialogController::PREF_KEY, choice);
   // A choice is worth keeping even if the game is closed right after.
   engine::prefs().save();
-  if (ConsentAdHooks::setConsent) ConsentAdHooks::setConsent(gdprChoice);
-  playerHasMadeChoice = true;
+  if (ConsentAdHooks::setConsent) ConsentAdHooks::setConsent(choice);
 
   std::vector<engine::Weak<engine::SceneObject>> receivers;
-  std::vector<engine::SceneObject*> pending = world().rootObjects();
+  std::vector<engine::SceneObject*> pending = world.rootObjects();
   while (!pending.empty()) {
     engine::SceneObject* o = pending.back();
     pending.pop_back();
@@ -322,10 +341,10 @@ void GDPRDialogController::BroadcastChoice() {
     receivers.push_back(o->handle());
     for (auto* child : o->children()) pending.push_back(child);
   }
-  if (ConsentAdHooks::disposeAllAds) ConsentAdHooks::disposeAllAds();
-  const std::string choice = gdprChoice;
+  if (disposeAds) disposeAds();
+  const std::string announced = choice;  // the caller's string may change while receivers run
   for (auto& receiver : receivers)
-    if (auto* o = receiver.get()) o->send("OnGDPRChanged", choice);
+    if (auto* o = receiver.get()) o->send("OnGDPRChanged", announced);
 }
 
 void GDPRDialogController::InitiateSelfDestruct() {

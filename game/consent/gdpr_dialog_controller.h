@@ -39,6 +39,7 @@ struct ConsentText {
 bool ParseConsentText(const std::string& document, bool withButtonTexts, ConsentText& out, std::string& error);
 
 // One panel of the dialog, animated by its animator's "On" and "Off".
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GDPRDialog : public engine::Behaviour {
  public:
   // The panel's animator; its own when not set.
@@ -54,6 +55,27 @@ class GDPRDialog : public engine::Behaviour {
   engine::AnimationController* Animator();
 };
 
+// The answers both consent dialogs (GDPRDialogController and the older
+// GDPREvent) give the same way. Panel 1 asks; "no" leads to panel 2, which
+// explains and offers agree or back. Each dialog keeps its own choice and
+// says which ads its broadcast disposes.
+namespace consent_choice {
+// "yes": the choice "pa"; panel 1 hides.
+void answerYes(std::string& choice, GDPRDialog* first);
+// "no": the choice "npa"; panel 1 gives way to panel 2.
+void answerNo(std::string& choice, GDPRDialog* first, GDPRDialog* second);
+// "agree" on panel 2: it hides, the choice stays "npa".
+void agree(GDPRDialog* second);
+// "back" on panel 2: panel 1 again.
+void back(GDPRDialog* first, GDPRDialog* second);
+// Stores `choice` under "GDPR_npa" and saves at once, hands it to the ad
+// layer, lets `disposeAds` drop the ads built with the old consent, then
+// sends "OnGDPRChanged" with the choice to every scene object that was
+// active before the ads went.
+void broadcast(engine::World& world, const std::string& choice, const std::function<void()>& disposeAds);
+}  // namespace consent_choice
+
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GDPRDialogController : public IButtonHandler {
  public:
   // ---- shared for the run ----

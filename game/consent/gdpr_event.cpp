@@ -68,36 +68,25 @@ void GDPREvent::ShowDialog() {
 }
 
 void GDPREvent::OnGDPRYes() {
-  gdprChoice = "pa";
-  if (gdprDialog1) gdprDialog1->Hide();
+  consent_choice::answerYes(gdprChoice, gdprDialog1.get());
   BroadcastChoice();
   isVisible = false;
 }
 
-void GDPREvent::OnGDPRNo() {
-  gdprChoice = "npa";
-  if (gdprDialog1) gdprDialog1->Hide();
-  if (gdprDialog2) gdprDialog2->Show();
-}
+void GDPREvent::OnGDPRNo() { consent_choice::answerNo(gdprChoice, gdprDialog1.get(), gdprDialog2.get()); }
 
 void GDPREvent::OnGDPR2Agree() {
-  if (gdprDialog2) gdprDialog2->Hide();
+  consent_choice::agree(gdprDialog2.get());
   BroadcastChoice();
   isVisible = false;
 }
 
-void GDPREvent::OnGDPR2Back() {
-  if (gdprDialog1) gdprDialog1->Show();
-  if (gdprDialog2) gdprDialog2->Hide();
-}
+void GDPREvent::OnGDPR2Back() { consent_choice::back(gdprDialog1.get(), gdprDialog2.get()); }
 
+// The older variant disposes only the banner.
 void GDPREvent::BroadcastChoice() {
-  engine::prefs().setString(GDPRDialogController::PREF_KEY, gdprChoice);
-  engine::prefs().save();
-  if (ConsentAdHooks::setConsent) ConsentAdHooks::setConsent(gdprChoice);
   playerHasMadeChoice = true;
-  if (ConsentAdHooks::disposeBannerAd) ConsentAdHooks::disposeBannerAd();
-  world().broadcast("OnGDPRChanged", gdprChoice);
+  consent_choice::broadcast(world(), gdprChoice, ConsentAdHooks::disposeBannerAd);
 }
 
 void GDPREvent::HandleButtonClick(GenericButton& button) {

@@ -14,6 +14,7 @@
 // A panel of the older dialog; shows and hides as the consent panels do.
 class ConfirmDialog : public GDPRDialog {};
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GDPREvent : public IButtonHandler {
  public:
   static inline bool isVisible = false;

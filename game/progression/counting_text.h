@@ -16,8 +16,18 @@ class AudioSource;
 class TextLabel;
 }  // namespace engine
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CountingText : public engine::Behaviour {
  public:
+  void onCreate() override;
+  void onFirstFrame() override;
+
+  void SetText(const std::string& text);
+  void AddListener(engine::SceneObject* listener);
+  void StartCounting(int initial, int target, float timeInSeconds, const std::string& suffix);
+
+  const engine::OperationTable& operations() const override;
+
   int targetValue = 0;
   int currentValue = 0;
   int initialValue = 0;
@@ -31,15 +41,6 @@ class CountingText : public engine::Behaviour {
   engine::ClipPtr countingAudioClip;
   std::string suffix;
   std::string prefix;
-
-  void onCreate() override;
-  void onFirstFrame() override;
-
-  void SetText(const std::string& text);
-  void AddListener(engine::SceneObject* listener);
-  void StartCounting(int initial, int target, float timeInSeconds, const std::string& suffix);
-
-  const engine::OperationTable& operations() const override;
 
  protected:
   void PlayClip(const engine::ClipPtr& clip);

@@ -23,8 +23,33 @@ class TextLabel;
 }
 class CountingText;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class EndLevelDialogController : public GenericDialogController {
  public:
+  static constexpr float STAR_INTERVAL_SECONDS = 0.5f;
+  static constexpr float BEST_SCORE_DELAY = 0.25f;
+  static constexpr float NEW_BEST_POP_DELAY = 0.35f;
+  static constexpr const char* STARS_TASK = "ShowStarsTask";
+
+  void onCreate() override;
+  void onFirstFrame() override;
+
+  using GenericDialogController::Show;
+  void Show(bool shouldShow, bool shouldAdjustPosition) override;
+  void ShowButtons();
+  void StartCounting(int score, int bestScore, int bonusScore, int numOfStarsEarned);
+  void OnCountingCompleted(const engine::Value& sender);
+  void ShowBestScore();
+  void HandleButtonPreClick(GenericButton& button) override;
+  void HandleButtonClick(GenericButton& button) override;
+  void onShowingAnimationCompleted() override {}
+
+  // The new-best line and message are shown only for a strictly faster win
+  // than an existing best.
+  bool IsNewBestTime() const { return time_ < previousBestTime; }
+
+  const engine::OperationTable& operations() const override;
+
   // ---- set in the scene (or found on creation) ----
   engine::Weak<engine::SceneObject> scoreTextField;
   engine::Weak<engine::SceneObject> bestScoreTextField;
@@ -68,30 +93,6 @@ class EndLevelDialogController : public GenericDialogController {
   int time_ = 0;
 
   static inline EventList<GameEvent> DialogClosedEvent;
-
-  static constexpr float STAR_INTERVAL_SECONDS = 0.5f;
-  static constexpr float BEST_SCORE_DELAY = 0.25f;
-  static constexpr float NEW_BEST_POP_DELAY = 0.35f;
-  static constexpr const char* STARS_TASK = "ShowStarsTask";
-
-  void onCreate() override;
-  void onFirstFrame() override;
-
-  using GenericDialogController::Show;
-  void Show(bool shouldShow, bool shouldAdjustPosition) override;
-  void ShowButtons();
-  void StartCounting(int score, int bestScore, int bonusScore, int numOfStarsEarned);
-  void OnCountingCompleted(const engine::Value& sender);
-  void ShowBestScore();
-  void HandleButtonPreClick(GenericButton& button) override;
-  void HandleButtonClick(GenericButton& button) override;
-  void onShowingAnimationCompleted() override {}
-
-  // The new-best line and message are shown only for a strictly faster win
-  // than an existing best.
-  bool IsNewBestTime() const { return time_ < previousBestTime; }
-
-  const engine::OperationTable& operations() const override;
 
  private:
   engine::Task ShowStarsTask();

@@ -265,11 +265,14 @@ void GameScreenController::HidePausedPanel() {
 }
 
 bool GameScreenController::IsClockHeld() const {
-  if (pausedPanelShown_ || BoardScreenController::isHelpDialogVisible) return true;
+  if (pausedPanelShown_ || !windowFocused_ || BoardScreenController::isHelpDialogVisible) return true;
   if (auto* options = optionsDialogController.get(); options && options->IsVisible()) return true;
   if (auto* tutorial = tutorialDialogController.get(); tutorial && tutorial->IsVisible()) return true;
-  if (BoardScreenController* board = Board())
+  if (BoardScreenController* board = Board()) {
     if (auto* zoomTip = board->zoomPopup.get(); zoomTip && zoomTip->IsVisible()) return true;
+    // Choosing between the same deal and a new one is not play either.
+    if (auto* choice = board->restartChoiceDialog.get(); choice && choice->IsVisible()) return true;
+  }
   return false;
 }
 
@@ -280,6 +283,7 @@ BoardScreenController* GameScreenController::Board() const {
 
 void GameScreenController::onFocus(bool hasFocus) {
   ScreenController::onFocus(hasFocus);
+  windowFocused_ = hasFocus;
   if (!hasFocus) ShowPausedPanel();
 }
 

@@ -21,28 +21,9 @@ class GGUIButton;
 class LostLevelDialogController;
 class YesNoDialogController;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GameScreenController : public ScreenController {
  public:
-  // ---- found in the scene (or set there) ----
-  engine::Weak<YesNoDialogController> yesNoDialogController;
-  engine::Template helpBoard;
-  engine::Weak<GGUIButton> unpauseButton;
-  engine::Weak<engine::SceneObject> pausedText;
-  engine::Weak<LostLevelDialogController> lostLevelDialogController;
-  engine::Weak<EndLevelDialogController> endLevelDialogController;
-  // The panels of the options, tutorial and help screens; any may be missing.
-  engine::Weak<GenericDialogController> tutorialDialogController;
-  engine::Weak<GenericDialogController> optionsDialogController;
-  // "PausedDialog": hides the board while the player pauses.
-  engine::Weak<GenericDialogController> pausedDialogController;
-  engine::Weak<engine::Camera> guiCamera;
-  int numberOfLoses = 0;
-  // The per-frame step (back key, debugging keys) runs only while on.
-  bool perFrameUpdatesOn = false;
-
-  static inline GameScreenController* instance = nullptr;
-  static inline int numberOfWins = 0;
-
   static constexpr float WIN_SCREEN_DELAY = 1.0f;
   static constexpr float LOST_DIALOG_DELAY = 1.0f;
   static constexpr float TV_EXTRA_ORTHOGRAPHIC_SIZE = 0.6f;
@@ -101,6 +82,26 @@ class GameScreenController : public ScreenController {
 
   const engine::OperationTable& operations() const override;
 
+  // ---- found in the scene (or set there) ----
+  engine::Weak<YesNoDialogController> yesNoDialogController;
+  engine::Template helpBoard;
+  engine::Weak<GGUIButton> unpauseButton;
+  engine::Weak<engine::SceneObject> pausedText;
+  engine::Weak<LostLevelDialogController> lostLevelDialogController;
+  engine::Weak<EndLevelDialogController> endLevelDialogController;
+  // The panels of the options, tutorial and help screens; any may be missing.
+  engine::Weak<GenericDialogController> tutorialDialogController;
+  engine::Weak<GenericDialogController> optionsDialogController;
+  // "PausedDialog": hides the board while the player pauses.
+  engine::Weak<GenericDialogController> pausedDialogController;
+  engine::Weak<engine::Camera> guiCamera;
+  int numberOfLoses = 0;
+  // The per-frame step (back key, debugging keys) runs only while on.
+  bool perFrameUpdatesOn = false;
+
+  static inline GameScreenController* instance = nullptr;
+  static inline int numberOfWins = 0;
+
  private:
   void SubscribeGameEvents();
   void UnsubscribeGameEvents();
@@ -119,6 +120,8 @@ class GameScreenController : public ScreenController {
   long pausedPanelFrame_ = -1;
   // The clock was held on the last frame, so its end gives the time back.
   bool clockHeld_ = false;
+  // Away from the window, the clock stands even where a dialog kept the pause panel out.
+  bool windowFocused_ = true;
   // GameStart is raised once per screen, however often the barrier reports.
   bool hasRaisedGameStart_ = false;
   // The main camera as the scene made it, before the television's enlargement.

@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 }
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GameUI : public engine::Behaviour {
  public:
   engine::Vec3 centerTopPosition;

@@ -44,6 +44,7 @@ class WinGameScreenController : public ScreenController {
   void HandleButtonClick(GenericButton& button) override;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class WinBoardController : public ScreenController {
  public:
   engine::Weak<ScreenController> gameScreenController;

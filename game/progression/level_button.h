@@ -20,6 +20,7 @@ class ParticleEffect;
 class BoardData;
 class BoardsData;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelButton : public RubberButton {
  public:
   // ---- set in the scene (or found) ----
@@ -55,6 +56,7 @@ class LevelButton : public RubberButton {
   void OpenLockedDialog();
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class MahjongLevelButton : public LevelButton {
  public:
   // ---- state ----

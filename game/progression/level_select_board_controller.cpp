@@ -24,11 +24,6 @@ float colliderHeight(const engine::SceneObject& o) {
   return collider ? collider->bounds().size().y : 0;
 }
 
-void setY(engine::SceneObject& o, float y) {
-  const engine::Vec3 p = o.position();
-  o.setPosition({p.x, y, p.z});
-}
-
 }  // namespace
 
 void LevelSelectBoardController::onCreate() {
@@ -67,18 +62,18 @@ void LevelSelectBoardController::AdjustPositions() {
   const float bottom = camera->screenToWorldPoint({0, safe.y, 0}).y;
   const float top = camera->screenToWorldPoint({0, safe.y + safe.height, 0}).y;
   if (auto* bar = world().find("WorldScrollingPlaneBottomBar")) {
-    setY(*bar, bottom + colliderHeight(*bar) / 2);
+    Util::SetY(*bar, bottom + colliderHeight(*bar) / 2);
     const bool touch = Util::IsTouchDetected();
     if (auto* tv = bar->find("TV")) tv->setActive(!touch);
     if (auto* nonTv = bar->find("NonTV")) nonTv->setActive(touch);
   }
   float below = top;
   if (auto* bar = world().find("WorldScrollingPlaneTopBar")) {
-    setY(*bar, top);
+    Util::SetY(*bar, top);
     below = top - colliderHeight(*bar);
   }
   if (ScrollingPlane* plane = scrollingPlane.get()) {
-    setY(plane->object(), below);
+    Util::SetY(plane->object(), below);
     plane->AdjustPositions();
   }
   ScreenController::AdjustPositions();

@@ -9,6 +9,7 @@
 
 class ScrollingPlane;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelSelectBoardController : public ScreenController {
  public:
   engine::Weak<engine::SceneObject> headerText;

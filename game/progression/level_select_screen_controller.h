@@ -12,6 +12,7 @@
 
 class SwipingPlane;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelSelectScreenController : public ScreenController {
  public:
   // ---- set in the scene ----
@@ -43,6 +44,7 @@ class LoadingLevelSelectorScreenController : public ScreenController {
 };
 
 // Dots under the level panel, one per page, the current one filled.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LevelSelectPageDots : public engine::Behaviour {
  public:
   engine::Weak<SwipingPlane> panel;

@@ -12,6 +12,7 @@ namespace engine {
 class TextLabel;
 }
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LostLevelDialogController : public GenericDialogController {
  public:
   // The player must answer: the back key does not close it.

@@ -2,6 +2,8 @@
 #include "game/progression/result_effects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/render/renderer.h"
@@ -41,9 +43,10 @@ void EndStarScript::StartGlowing() {
   SetRendererOn(true);
   if (auto* source = object().getComponent<engine::AudioSource>()) source->play();
   engine::SceneObject& o = object();
+  const float factor = growFactor();
   o.setLocalScale({0, 0, originalScale.z});
   const engine::Vec3 settled = originalScale;
-  const engine::Vec3 grown{originalScale.x * GROW_FACTOR, originalScale.y * GROW_FACTOR, originalScale.z};
+  const engine::Vec3 grown{originalScale.x * factor, originalScale.y * factor, originalScale.z};
   engine::Weak<engine::SceneObject> self = o.handle();
   engine::tween::scaleTo(
       o, grown,
@@ -54,6 +57,33 @@ void EndStarScript::StartGlowing() {
                                   {.duration = SETTLE_SECONDS, .ease = engine::Ease::InOutBounce,
                                    .ignoreTimeScale = true});
        }});
+}
+
+float EndStarScript::growFactor() {
+  if (fitWidth <= 0) return GROW_FACTOR;
+  engine::SceneObject& o = object();
+  // Measured at the settled size: the pop scales the drawing about the
+  // object's own point, so its farther side sets the limit.
+  const engine::Vec3 before = o.localScale();
+  o.setLocalScale(originalScale);
+  const float originX = o.position().x;
+  float farthest = 0;
+  std::vector<engine::SceneObject*> pending{&o};
+  while (!pending.empty()) {
+    engine::SceneObject* at = pending.back();
+    pending.pop_back();
+    for (auto* r : at->getComponents<engine::Renderer>()) {
+      const engine::Bounds b = r->bounds();
+      farthest = std::max({farthest, std::fabs(b.min().x - originX), std::fabs(b.max().x - originX)});
+    }
+    for (auto* child : at->children()) pending.push_back(child);
+  }
+  o.setLocalScale(before);
+  const engine::SceneObject* parent = o.parent();
+  const float parentScale = parent ? std::fabs(parent->lossyScale().x) : 1.0f;
+  if (farthest <= 0 || parentScale <= 0) return GROW_FACTOR;
+  const float room = fitWidth / 2 - std::fabs(o.localPosition().x);
+  return std::clamp(room * parentScale / farthest, 1.0f, GROW_FACTOR);
 }
 
 // -------------------------------------------------------------- PulsationScript

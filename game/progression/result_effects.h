@@ -19,6 +19,10 @@ class TextLabel;
 class EndStarScript : public engine::Behaviour {
  public:
   engine::Vec3 originalScale{1, 1, 1};
+  // Set in the scene: the width, in the parent's units and centred on the
+  // parent's x = 0, that the pop may fill at its biggest (a label inside a
+  // panel); 0 lets it grow by the full factor.
+  float fitWidth = 0;
 
   static constexpr float GROW_FACTOR = 2.5f;
   static constexpr float GROW_SECONDS = 0.2f;
@@ -28,6 +32,9 @@ class EndStarScript : public engine::Behaviour {
   void Show();
   void Hide();
   void StartGlowing();
+  // How many times its settled size the pop grows to: GROW_FACTOR, or less
+  // where that would take the drawing past `fitWidth`.
+  float growFactor();
 
  private:
   void CaptureScaleOnce();
@@ -57,8 +64,18 @@ class PulsationScript : public engine::Behaviour {
   void Punch();
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class StarDisplayController : public engine::Behaviour {
  public:
+  static constexpr int MAX_STARS = 3;
+  static constexpr float FIRST_STAR_DELAY = 2.0f;
+  static constexpr float STAR_SECONDS = 2.0f;
+
+  void onCreate() override;
+  void onEnable() override;
+  void ShowStars(int numberOfStars, const std::vector<std::string>& starMessages);
+  const engine::OperationTable& operations() const override;
+
   // ---- set in the scene ----
   std::vector<engine::Weak<engine::SceneObject>> starObjs;
   std::vector<engine::ClipPtr> starSounds;
@@ -69,15 +86,6 @@ class StarDisplayController : public engine::Behaviour {
   bool messageIsMeshText = false;
   int numOfStars = 0;
   int currentStarIndex = 0;
-
-  static constexpr int MAX_STARS = 3;
-  static constexpr float FIRST_STAR_DELAY = 2.0f;
-  static constexpr float STAR_SECONDS = 2.0f;
-
-  void onCreate() override;
-  void onEnable() override;
-  void ShowStars(int numberOfStars, const std::vector<std::string>& starMessages);
-  const engine::OperationTable& operations() const override;
 
  private:
   void AnimateCurrentStar();

@@ -25,6 +25,7 @@ struct GameServiceSettings {
   };
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GameServicesManager : public engine::Behaviour {
  public:
   static constexpr const char* LOGIN_BUTTON_NAME = "LoginGameServiceButton";

@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/render/mesh.h"
 
 engine::Weak<CurrentGameSettings> CurrentGameSettings::instance;
 
@@ -35,4 +36,11 @@ void CurrentGameSettings::Save() {
     store.setString(TILE_STYLE_BUTTON_KEY, tileControllerTemplateButtonName);
     store.setString(TILE_SET_BUTTON_KEY, tileSpriteSetButtonName);
     if (!store.save()) engine::log::warning("the tile and background choices could not be saved");
+}
+
+void CurrentGameSettings::ApplyBackground(engine::MeshRenderer& renderer) const {
+    engine::Material& material = renderer.material();
+    material.mainTexture = backgroundTexture;
+    material.color = backgroundTintColor;
+    material.tiling = {static_cast<float>(backgroundTilingRepeatX), static_cast<float>(backgroundTilingRepeatY)};
 }

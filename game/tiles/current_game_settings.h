@@ -13,11 +13,13 @@
 #include "engine/world.h"
 
 namespace engine {
+class MeshRenderer;
 class ParticleEffect;
 }
 class BoardData;
 class TileSpritesSet;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CurrentGameSettings : public engine::Behaviour {
 public:
     // Preference keys and the names used on a first start.
@@ -27,6 +29,23 @@ public:
     static constexpr const char* DEFAULT_BACKGROUND_BUTTON = "BackgroundButton1";
     static constexpr const char* DEFAULT_TILE_STYLE_BUTTON = "TileStyleButton1";
     static constexpr const char* DEFAULT_TILE_SET_BUTTON = "TileSetButton1";
+
+    static CurrentGameSettings* GetInstance() { return instance.get(); }
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    // Reads the three button names, with the first-start defaults.
+    void Load();
+    // Writes the three button names and saves the store, so a choice survives
+    // a crash as well as a quit.
+    void Save();
+
+    bool isDuplicate() const { return mIsDuplicate; }
+
+    // Paints the chosen background on a mesh: texture, tint and tiling. The
+    // board's background plane and the card-set screen's preview both use it.
+    void ApplyBackground(engine::MeshRenderer& renderer) const;
 
     engine::Template tileHighlighterTemplate;  // nothing in the game reads it
     engine::Template tileControllerTemplate;   // the tile template of the chosen style
@@ -45,18 +64,6 @@ public:
 
     // The one live settings object (empty before the first is created).
     static engine::Weak<CurrentGameSettings> instance;
-    static CurrentGameSettings* GetInstance() { return instance.get(); }
-
-    void onCreate() override;
-    void onDestroy() override;
-
-    // Reads the three button names, with the first-start defaults.
-    void Load();
-    // Writes the three button names and saves the store, so a choice survives
-    // a crash as well as a quit.
-    void Save();
-
-    bool isDuplicate() const { return mIsDuplicate; }
 
 private:
     bool mIsDuplicate = false;

@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "game/tiles/tile_board.h"
+#include "game/util/click_rule.h"
 
 namespace {
 
@@ -432,8 +433,7 @@ bool TileController::IsValidClick() {
     float dx = pointer.x - mClickScreenPosition.x, dy = pointer.y - mClickScreenPosition.y;
     float pixels = std::sqrt(dx * dx + dy * dy);
     engine::log::debug("tile click: moved " + std::to_string(d) + " units, " + std::to_string(pixels) + " pixels");
-    if (d < 0.5f && t < 0.5f) return true;
-    return t < 3.0f && pixels < 20.0f;
+    return click_rule::isClick(d, t, pixels);
 }
 
 void TileController::onPointerDown() {

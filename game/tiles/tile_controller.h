@@ -26,6 +26,10 @@ class Renderer;
 
 class TileBoard;
 
+// Ownership: the scene owns the tile. It points at its own renderer (a
+// component of its object, so it lives as long as the tile) and at its board,
+// which it does not own: a board that is a scene component is also held by a
+// weak handle, so a late call after the board has gone is dropped.
 class TileController : public engine::Behaviour, public BoardTile {
 public:
     // ---- fields, in the order the tile keeps them ----

@@ -15,6 +15,9 @@ class SpriteMask;
 class SpriteRenderer;
 }  // namespace engine
 
+// Ownership: the colliders, renderers and mask it points at are components of
+// the tile's own object or its children, found or set at creation; they live
+// exactly as long as the tile.
 class TileController2D : public TileController {
 public:
     engine::BoxCollider2D* mOffsetCollider = nullptr;

@@ -26,6 +26,7 @@ public:
     static std::vector<std::string> readNamesFile(const std::string& path, std::string& error);
 };
 
+// Ownership: points at tiles it does not own (the scene's).
 class TileSet {
 public:
     std::vector<TileController*> tiles;

@@ -98,6 +98,12 @@ void ButtonController::update() {
   if (Util::IsTouchDetected()) {
     isTouchDetected = true;
     focusShown_ = false;
+    // The back key needs no focus to show: after a click or a tap it still
+    // presses the panel's way back, as it does for a keys player.
+    auto& in = engine::input();
+    if (isControllerAvailable && !blockedByDialog() &&
+        (in.getKeyDown(Key::Escape) || in.getKeyDown(Key::JoystickButton1)))
+      if (GenericButton* back = backButton.get(); usable(back)) back->HandleKeyDownFromNonTouch();
     return;
   }
   if (isTouchDetected) UnhighlightAll();

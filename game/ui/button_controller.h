@@ -16,6 +16,7 @@ namespace engine {
 class TextLabel;
 }
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ButtonController : public engine::Behaviour {
  public:
   std::vector<engine::Weak<GenericButton>> listOfButtons;

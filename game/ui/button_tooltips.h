@@ -17,6 +17,7 @@ class Camera;
 class TextLabel;
 }  // namespace engine
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ButtonTooltips : public engine::Behaviour {
  public:
   // ---- set in the scene ----

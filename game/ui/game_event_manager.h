@@ -102,6 +102,7 @@ class EventList {
   std::vector<Handler> handlers_;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GameEventManager {
  public:
   static constexpr const char* GameStateGenerating = "GameStateGenerating";

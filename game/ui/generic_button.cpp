@@ -13,6 +13,7 @@
 #include "game/ui/button_handler.h"
 #include "game/ui/pass_through_plane.h"
 #include "game/ui/modal_stack.h"
+#include "game/util/click_rule.h"
 #include "game/util/util.h"
 
 using engine::Vec2;
@@ -109,11 +110,9 @@ void GenericButton::onPointerExit() {
 }
 
 bool GenericButton::IsValidClick() {
-  float elapsed = engine::time().time() - mMouseDownTime;
-  if (engine::distance(GetHitPoint(), mClickWorldPosition) < TAP_DISTANCE && elapsed < TAP_SECONDS &&
-      mDragMaxDistance < DRAG_LIMIT)
-    return true;
-  return elapsed < PRESS_SECONDS && engine::distance(GetScreenHitPoint(), mClickScreenPosition) < PRESS_PIXELS;
+  return click_rule::isClick(engine::distance(GetHitPoint(), mClickWorldPosition),
+                             engine::time().time() - mMouseDownTime,
+                             engine::distance(GetScreenHitPoint(), mClickScreenPosition), mDragMaxDistance);
 }
 
 void GenericButton::onPointerUp() {

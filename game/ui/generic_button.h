@@ -26,6 +26,7 @@ struct ButtonHitPlane {
   engine::Vec3 intersect(const engine::Ray& ray) const;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GenericButton : public engine::Behaviour {
  public:
   // ---- set in the scene (or found) ----
@@ -46,14 +47,7 @@ class GenericButton : public engine::Behaviour {
   engine::Weak<engine::SceneObject> downStateLayer;
   bool isMouseDown = false;
 
-  // A quick tap: released this close to the press point (world units), this
-  // soon, after a drag that stayed within DRAG_LIMIT.
-  static constexpr float TAP_DISTANCE = 0.5f;
-  static constexpr float TAP_SECONDS = 0.5f;
-  static constexpr float DRAG_LIMIT = 50.0f;
-  // A slow press: released this soon, this close on screen (pixels).
-  static constexpr float PRESS_SECONDS = 3.0f;
-  static constexpr float PRESS_PIXELS = 20.0f;
+  // What makes a press a click: game/util/click_rule.h, shared with the tiles.
   // Game seconds between release and delivery, and before the down layer goes.
   static constexpr float CLICK_DELAY = 0.01f;
   static constexpr float DOWN_STATE_HIDE_DELAY = 0.1f;
@@ -126,6 +120,7 @@ class RubberButton : public GenericButton {
 };
 
 // Acts on the press: click sound and click at once, whatever the dialog count.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SelectableButton : public RubberButton {
  public:
   engine::Weak<engine::SceneObject> selectedStateLayer;

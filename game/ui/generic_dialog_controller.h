@@ -26,6 +26,7 @@ struct DialogClosedTouchFunction {
   float functionParameter = 0;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class GenericDialogController : public SectionController {
  public:
   // ---- views of the modal stack ----
@@ -108,6 +109,7 @@ class YesNoDialogController : public MessageDialogController {
 };
 
 // Closes the dialog set in the scene when its zoom ends, then clicks as usual.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CloseDialogButton : public RubberButton {
  public:
   engine::Weak<engine::SceneObject> dialog;

@@ -111,6 +111,7 @@ class ScreenController : public SectionController {
 };
 
 // A pause panel that drops in from above.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class PauseBoardController : public ScreenController {
  public:
   engine::Weak<ScreenController> gameScreenController;

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "game/ui/pass_through_plane.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ScrollingPlane : public PassThroughPlane {
  public:
   // ---- set in the scene ----

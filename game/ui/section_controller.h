@@ -15,6 +15,7 @@
 class ButtonController;
 class GenericButton;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SectionController : public IButtonHandler {
  public:
   // ---- state ----

@@ -17,8 +17,24 @@ class Camera;
 class SpriteRenderer;
 }  // namespace engine
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SliderBar : public engine::Behaviour {
  public:
+  static constexpr float UNSET_VALUE = -9.999899e8f;
+  // How far the thumb's ray reaches.
+  static constexpr float RAY_LENGTH = 100;
+
+  void onCreate() override;
+  void onFirstFrame() override;
+  void update() override;
+
+  void SetValue(int v);
+  void SetMaxValue(int newMaxValue);
+  float GetMaxValue() const { return maxValue; }
+  // value / maxValue in whole percent, halves to even.
+  int GetPercentValue() const;
+  void UpdateBar();
+
   // ---- set in the scene (or found) ----
   float maxValue = 100;
   // Below any real value until one arrives; drawn as 0.
@@ -37,21 +53,6 @@ class SliderBar : public engine::Behaviour {
   engine::Color endColor{1, 0, 0, 1};
   std::string messageToSend = "OnSliderValueChanged";
   bool isDragged = false;
-
-  static constexpr float UNSET_VALUE = -9.999899e8f;
-  // How far the thumb's ray reaches.
-  static constexpr float RAY_LENGTH = 100;
-
-  void onCreate() override;
-  void onFirstFrame() override;
-  void update() override;
-
-  void SetValue(int v);
-  void SetMaxValue(int newMaxValue);
-  float GetMaxValue() const { return maxValue; }
-  // value / maxValue in whole percent, halves to even.
-  int GetPercentValue() const;
-  void UpdateBar();
 
  private:
   float colliderWidth() const;

@@ -18,6 +18,7 @@ class GenericButton;
 // Marks a page of a swiping panel; the page's number is in its object's name.
 class PageContainer : public engine::Behaviour {};
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SwipingPlane : public PassThroughPlane {
  public:
   // ---- state ----

@@ -8,6 +8,7 @@
 
 #include "game/ui/generic_button.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ToggleButton : public GenericButton {
  public:
   bool isOn = false;
@@ -36,6 +37,7 @@ class MusicToggleButton : public ToggleButton {
   void SetIsOn(bool on) override;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class KeypadToggleButton : public ToggleButton {
  public:
   // Set in the scene: the object holding the on-screen keypad, or its name.

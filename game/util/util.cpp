@@ -131,6 +131,11 @@ engine::SceneObject* Util::FindInChildren(engine::SceneObject* go, std::string_v
 
 void Util::ResetPhysic(engine::SceneObject* /*o*/) {}
 
+void Util::SetY(engine::SceneObject& o, float y) {
+  const engine::Vec3 p = o.position();
+  o.setPosition({p.x, y, p.z});
+}
+
 std::string Util::GetTimeTextFromSeconds(double timeInSeconds) {
   long long s = 0;
   if (timeInSeconds > 0) {

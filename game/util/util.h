@@ -47,6 +47,8 @@ class Util : public engine::Behaviour {
   // Stops a moving rigid body. The engine has no rigid bodies, so there is
   // never one to stop.
   static void ResetPhysic(engine::SceneObject* o);
+  // Moves `o` to height `y`, keeping its x and z (the screens' edge layout).
+  static void SetY(engine::SceneObject& o, float y);
 
   // "mm:ss", or "hh:mm:ss" from one hour on, of the whole seconds in the
   // time; negative or not-a-number times read as 0.

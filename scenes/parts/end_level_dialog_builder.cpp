@@ -19,6 +19,8 @@ using engine::Vec3;
 
 namespace {
 constexpr engine::Vec2 kPanelSize{10.0f, 6.6f};
+// The width the popping lines may fill at their biggest: the panel less a margin.
+constexpr float kPopWidth = kPanelSize.x - 0.8f;
 constexpr int kPanelOrder = 100;
 constexpr int kContentOrder = 110;
 // A deep gold that reads on the off-white panel.
@@ -64,7 +66,7 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   // The new-best moment: a gold line between two stars that pops in.
   auto* ribbon = w.createObject("NewHighScoreMessage", root);
   ribbon->setLocalPosition({0, -0.55f, 0});
-  ribbon->addComponent<EndStarScript>();
+  ribbon->addComponent<EndStarScript>()->fitWidth = kPopWidth;
   ui_builders::makeLabel(w, "Text", "New best time!", {0, 0, 0}, 0.55f, ribbon, kContentOrder)->color = kGold;
   makeStarPicture(w, ribbon, "StarLeft", {-2.35f, 0.02f, 0}, 0.62f);
   makeStarPicture(w, ribbon, "StarRight", {2.35f, 0.02f, 0}, 0.62f);
@@ -78,7 +80,7 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   auto* firstWin = ui_builders::makeLabel(w, "FirstWinText", "Your first win on this board", {0, -0.8f, 0}, 0.42f,
                                           root, kContentOrder);
   firstWin->color = ui_builders::TEAL;
-  firstWin->object().addComponent<EndStarScript>();
+  firstWin->object().addComponent<EndStarScript>()->fitWidth = kPopWidth;
 
   const bool relayed = options.boardButtonHandler != nullptr;
   auto makeDialogButton = [&](const char* name, const char* label, float x) {

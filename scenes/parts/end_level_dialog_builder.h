@@ -13,6 +13,8 @@
 class EndLevelDialogController;
 class IButtonHandler;
 
+// Ownership: `boardButtonHandler` belongs to the scene (usually the board
+// screen); the dialog keeps it by a weak handle, so it may go first.
 struct EndLevelDialogOptions {
   // The handler of "NextBoardButton", "RestartButton" and "QuitButton" (the
   // board screen). Without one the dialog answers its buttons itself and the

@@ -14,6 +14,8 @@ class GameUI;
 class GenericDialogController;
 class GGUIButton;
 
+// Ownership: plain pointers into the scene being built, valid while that
+// scene is loaded; the scene owns every object.
 struct GameScreenParts {
   GameScreenController* screen = nullptr;
   GameUI* gameUI = nullptr;

@@ -16,6 +16,7 @@ namespace level_select_builders {
 void addPanel(engine::World& world, engine::SceneObject& parent, engine::Vec2 size, int order,
               engine::Color tint = engine::Color::white(), const std::string& name = "Panel");
 
+// Ownership: `parent` belongs to the scene being built.
 struct CardOptions {
   std::string name;
   engine::SceneObject* parent = nullptr;

@@ -24,6 +24,8 @@ inline constexpr const char* PANEL_SORTING_LAYER = "Panels";
 inline constexpr const char* TUTORIAL_PAGE_MATCHING = "Matching";
 inline constexpr const char* TUTORIAL_PAGE_AIDS = "Aids";
 
+// Ownership (here and in GamePanels): plain pointers into the scene being
+// built, valid while that scene is loaded; the scene owns every object.
 struct GamePanelsOptions {
   // The drawing layer of the interface camera ("GUICamera").
   int drawingLayer = 5;

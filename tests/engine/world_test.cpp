@@ -235,13 +235,13 @@ TEST_F(WorldTest, RealtimeWaitsAndPredicatesIgnoreTheTimeScale) {
   tw.build([&](engine::World& w) { r = w.createObject("A")->addComponent<Recorder>(); r->logUpdates = false; });
   bool flag = false;
   int stage = 0;
-  auto body = [](int& stage, bool& flag) -> Task {
+  auto body = [](int& reached, bool& go) -> Task {
     co_await engine::waitRealtime(0.05f);
-    stage = 1;
-    co_await engine::until([&] { return flag; });
-    stage = 2;
+    reached = 1;
+    co_await engine::until([&] { return go; });
+    reached = 2;
     co_await engine::nextFrame();
-    stage = 3;
+    reached = 3;
   };
   tw.clock().setTimeScale(0);
   r->startTask("body", body(stage, flag));

@@ -240,6 +240,22 @@ TEST_F(BoardKeysTest, ReturnTakesTheFocusedTileThroughTheClickPathAndBackFirstDr
   EXPECT_EQ(focused(), tileAt(0, 6));
 }
 
+// A player who plays by mouse still has Escape: it opens the options and
+// closes them again, though no key focus shows.
+TEST_F(BoardKeysTest, AfterAClickOnTheBoardEscapeOpensTheOptionsAndEscapeClosesThem) {
+  loadBoard(play_fixture::ROW_OF_SIX);
+  tap(tileAt(0, 0));
+  ASSERT_TRUE(Util::IsTouchDetected());
+  pressKey(Key::Escape);  // puts the tile down
+  pressKey(Key::Escape);
+  tw.advance(0.3f);
+  ASSERT_TRUE(visible("OptionsDialog"));
+  pressKey(Key::Escape);
+  tw.advance(0.5f);
+  EXPECT_FALSE(visible("OptionsDialog"));
+  EXPECT_EQ(engine::time().timeScale(), 1);
+}
+
 TEST_F(BoardKeysTest, TabAndTheShouldersHandTheKeysToTheSideBarAndBack) {
   loadBoard(play_fixture::ROW_OF_SIX);
   auto* navigator = tw.find("Bar")->getComponent<ButtonController>();

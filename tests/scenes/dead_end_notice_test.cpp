@@ -1,9 +1,11 @@
 // The solver in the game scene: the dead-end notice comes on the move that
-// kills the board and not before, its action shuffles, and the hint points
-// at the solution's next pair rather than at a pair that kills the board.
+// kills the board and not before (nor over another panel), its action goes
+// back, and the hint points at the solution's next pair rather than at a
+// pair that kills the board.
 #include "engine/render/particle_effect.h"
 #include "engine/render/text_label.h"
 #include "play_fixture.h"
+#include "game/ui/modal_stack.h"
 
 using play_fixture::GameSceneTest;
 
@@ -104,4 +106,29 @@ TEST_F(DeadEndBoard, TheHintTakesTheSolutionsNextPairNotTheOneThatKills) {
   ASSERT_TRUE(waitForSolver());
   press("HintButton");
   EXPECT_TRUE(hintIsAt(top, a1) || hintIsAt(top, a2));
+}
+
+// The answer may come while the player has paused (or opened a panel) just
+// after the killing move: the notice waits for the board to be in front
+// again, so the key that resumes does only that, and the notice is then seen.
+TEST_F(DeadEndBoard, ANoticeDueWhilePausedWaitsUntilThePlayerResumes) {
+  tw.run().pressKey(engine::Key::P);
+  tw.frames(2);
+  ASSERT_TRUE(visible("PausedDialog"));
+  // The stacked two of one face, the others in pairs: dead with pairs left,
+  // proved while the pause is up.
+  setFace(a1, "b"), setFace(a2, "b"), setFace(b1, "c"), setFace(b2, "c");
+  board->askSolver();
+  ASSERT_TRUE(waitForSolver());
+  tw.advance(0.5f);
+  EXPECT_EQ(board->mSolverVerdict, SolverVerdict::Dead);
+  EXPECT_FALSE(visible("DeadEndNoticeDialog"));
+  EXPECT_EQ(ModalStack::Top(), tw.world().findAllNamed("PausedDialog", true).at(0));
+
+  tw.run().pressKey(engine::Key::Return);
+  tw.frames(3);
+  tw.advance(0.5f);
+  EXPECT_FALSE(visible("PausedDialog"));
+  EXPECT_TRUE(visible("DeadEndNoticeDialog"));
+  for (TileController* t : {under, top, a1, a2, b1, b2}) EXPECT_FALSE(t->isMatched());
 }

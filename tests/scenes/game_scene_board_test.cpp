@@ -62,7 +62,9 @@ TEST_F(GameSceneBoard, TheLoadingCoverHidesEveryFrameUntilTheRealBoardIsDealt) {
     while (loader && frames < 3000) {
         ASSERT_TRUE(cover->activeInHierarchy()) << "frame " << frames;
         // Every tile made so far still waits under the cover.
-        if (frames > 0) EXPECT_TRUE(board->mIsGeneratingBoard || !dealt()) << "frame " << frames;
+        if (frames > 0) {
+            EXPECT_TRUE(board->mIsGeneratingBoard || !dealt()) << "frame " << frames;
+        }
         tw.frames(1);
         ++frames;
     }

@@ -1,7 +1,8 @@
 // The player's pause in the game scene: P, Space, the side bar's button and
 // the window losing focus pause; the clock stands and an opaque panel hides
 // every tile; any key, click or gamepad button resumes and does nothing
-// else. The options, help, tutorial and zoom tip hold the clock too.
+// else. The options, help, tutorial, zoom tip and restart choice hold the
+// clock too.
 #include <filesystem>
 
 #include "engine/camera.h"
@@ -119,6 +120,26 @@ TEST_F(PauseTest, LosingTheWindowsFocusPausesAndAClickResumesWithoutReachingTheB
   EXPECT_TRUE(clockRuns());
 }
 
+// A dialog already up keeps the pause panel out, yet a player who leaves the
+// window with it open is away all the same.
+TEST_F(PauseTest, LosingTheWindowsFocusUnderTheNoMoreMovesDialogStillStopsTheClock) {
+  load();
+  for (int c = 0; c < 12; c += 2) setFace(tileAt(0, c), "face" + std::to_string(c));
+  setFace(tileAt(0, 10), "face0");
+  match(tileAt(0, 0), tileAt(0, 10));  // four unlike faces are left
+  tw.advance(1.0f);
+  ASSERT_TRUE(visible("NoMoreMovesPopupDialog"));
+  ASSERT_TRUE(clockRuns());
+
+  tw.world().notifyFocus(false);
+  tw.frames(1);
+  EXPECT_FALSE(paused());
+  EXPECT_FALSE(clockRuns());
+  tw.world().notifyFocus(true);
+  tw.frames(2);
+  EXPECT_TRUE(clockRuns());
+}
+
 TEST_F(PauseTest, TheSideBarButtonPausesAndABoardInTheMakingOrWonDoesNot) {
   load();
   engine::SceneObject* button = tw.find("Bar/PauseButton");
@@ -151,6 +172,19 @@ TEST_F(PauseTest, OptionsHelpTutorialAndZoomTipHoldTheClockWhileOpen) {
        [&] { BoardScreenController::isHelpDialogVisible = false; }},
       {"tutorial", [&] { screen->ShowTutorial("Matching"); }, [&] { screen->tutorialDialogController->Show(false, false); }},
       {"zoom tip", [&] { pressKey(Key::Plus); tw.advance(0.3f); }, [&] { hide("ZoomPopupDialog"); }},
+      // The side bar's Restart asks same deal or new deal; the time spent
+      // choosing is not play.
+      {"restart choice",
+       [&] {
+         tw.run().tap(onScreen(*tw.find("Bar/RestartButton")));
+         tw.advance(0.4f);
+         ASSERT_TRUE(visible("RestartChoiceDialog"));
+       },
+       [&] {
+         tw.run().tap(onScreen(*tw.find("RestartChoiceDialog/CancelRestartButton")));
+         tw.advance(0.4f);
+         ASSERT_FALSE(visible("RestartChoiceDialog"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

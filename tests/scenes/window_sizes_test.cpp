@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/render/draw_world.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "game/progression/level_manager.h"
@@ -22,6 +23,7 @@
 #include "game/ui/section_controller.h"
 #include "game/util/util.h"
 #include "game/board/board_choice.h"
+#include "support/test_paths.h"
 #include "support/test_world.h"
 
 namespace {
@@ -108,6 +110,58 @@ TEST(WindowSizes, EveryButtonOfTheMenusAndTheGameLiesWholeInsideTheWindow) {
         tw.advance(1.5f);
         expectEveryButtonOnScreen(tw, what + "_options");
       }
+    }
+  }
+  resetShared();
+}
+
+// The clock's column on the side bar stacks the time, the best time, the
+// deal's number and the level's stars above the first button: at every size
+// each stands clear of the next, a clean row of bar between them.
+TEST(WindowSizes, TheClocksColumnLeavesEachLineClearOfTheNextAndOfTheFirstButton) {
+  for (Size s : kSizes) {
+    const std::string what = "GameScene_header_" + std::to_string(s.width) + "x" + std::to_string(s.height);
+    SCOPED_TRACE(what);
+    resetShared();
+    testing_support::TestWorld tw(50, s.width, s.height);
+    std::string error;
+    ASSERT_TRUE(chooseGameSceneLevel(tw.world(), 1, error)) << error;
+    LevelManager::SaveIfBestTimeMiliseconds(1, 65000);
+    ASSERT_TRUE(tw.load("GameScene"));
+    tw.advance(4.0f);
+    const auto file = testing_support::freshTempDir("header") / (what + ".png");
+    ASSERT_TRUE(engine::saveScreenshot(tw.world(), file.string()));
+    const engine::Image shot = engine::loadImage(file.string());
+    ASSERT_EQ(shot.width, s.width);
+
+    engine::SceneObject* bar = tw.find("Bar");
+    ASSERT_NE(bar, nullptr);
+    engine::Camera* camera = cameraFor(tw.world(), *bar);
+    ASSERT_NE(camera, nullptr);
+    auto row = [&](const engine::SceneObject& o) {
+      return s.height - 1 - static_cast<int>(camera->worldToScreenPoint(o.position()).y);
+    };
+    const engine::Vec3 c = bar->position();
+    const int left = static_cast<int>(camera->worldToScreenPoint({c.x - 0.8f, c.y, c.z}).x);
+    const int right = static_cast<int>(camera->worldToScreenPoint({c.x + 0.8f, c.y, c.z}).x);
+    auto pixel = [&](int x, int y) { return &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4]; };
+    const std::uint8_t* bg = pixel(std::max(left, 1), s.height / 2);
+    auto clean = [&](int y) {
+      for (int x = std::max(left, 0); x <= std::min(right, s.width - 1); ++x) {
+        const std::uint8_t* p = pixel(x, y);
+        if (std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 12) return false;
+      }
+      return true;
+    };
+
+    const char* column[] = {"Timer/Text", "Timer/BestTimeText", "Timer/DealText", "Timer/DifficultyText", "Bar/ZoomInButton"};
+    for (size_t i = 0; i + 1 < std::size(column); ++i) {
+      engine::SceneObject* above = tw.find(column[i]);
+      engine::SceneObject* below = tw.find(column[i + 1]);
+      ASSERT_TRUE(above && below) << column[i];
+      bool gap = false;
+      for (int y = row(*above) + 1; y < row(*below) && !gap; ++y) gap = clean(y);
+      EXPECT_TRUE(gap) << column[i] << " touches " << column[i + 1];
     }
   }
   resetShared();

@@ -14,6 +14,7 @@ class AnimationController;
 
 // The shared behaviour of the two canvas panels: the animation parameter
 // "Running" brings the panel in (a trigger) and takes it away (a flag).
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CanvasPanel : public engine::Behaviour {
  public:
   // The animation controller on the same object when not set.

@@ -120,13 +120,7 @@ void TileSettingsBoardController::showBackgroundPreview() {
   CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
   engine::SceneObject* preview = backgroundPreview.get();
   if (!settings || !preview || !settings->backgroundTexture) return;
-  auto* mesh = preview->getComponent<engine::MeshRenderer>();
-  if (!mesh) return;
-  engine::Material& material = mesh->material();
-  material.mainTexture = settings->backgroundTexture;
-  material.color = settings->backgroundTintColor;
-  material.tiling = {static_cast<float>(settings->backgroundTilingRepeatX),
-                     static_cast<float>(settings->backgroundTilingRepeatY)};
+  if (auto* mesh = preview->getComponent<engine::MeshRenderer>()) settings->ApplyBackground(*mesh);
 }
 
 void TileSettingsBoardController::update() {

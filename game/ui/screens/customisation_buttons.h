@@ -24,6 +24,7 @@ class CustomisationButton : public SelectableButton {
   void DoneZoomOut() override;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TileSetButton : public CustomisationButton {
  public:
   engine::Weak<TileSpritesSet> tileSpritesSet;
@@ -51,6 +52,7 @@ class BackgroundButton : public CustomisationButton {
   void onCreate() override;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TileSettingsBoardController : public SectionController {
  public:
   // ---- set in the scene ----

@@ -11,17 +11,13 @@
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/modal_stack.h"
+#include "game/util/util.h"
 
 namespace {
 
 float halfHeight(const engine::SceneObject& o) {
   auto* collider = o.getComponent<engine::Collider>();
   return collider ? collider->bounds().size().y / 2 : 0;
-}
-
-void setY(engine::SceneObject& o, float y) {
-  const engine::Vec3 p = o.position();
-  o.setPosition({p.x, y, p.z});
 }
 
 }  // namespace
@@ -67,12 +63,12 @@ void CardSetSelectScreenController::onFirstFrame() {
     const float bottom = camera->screenToWorldPoint({0, 0, 0}).y;
     const float top = camera->screenToWorldPoint({0, static_cast<float>(engine::screen().height()), 0}).y;
     engine::SceneObject* topBar = world().find("ScrollingPlaneTopBar");
-    if (auto* bar = world().find("ScrollingPlaneBottomBar")) setY(*bar, bottom + halfHeight(*bar));
-    if (topBar) setY(*topBar, top);
+    if (auto* bar = world().find("ScrollingPlaneBottomBar")) Util::SetY(*bar, bottom + halfHeight(*bar));
+    if (topBar) Util::SetY(*topBar, top);
     if (auto* plane = world().find("ScrollingPlane"))
-      setY(*plane, top - ((topBar ? halfHeight(*topBar) : 0) + halfHeight(*plane)));
+      Util::SetY(*plane, top - ((topBar ? halfHeight(*topBar) : 0) + halfHeight(*plane)));
     if (auto* dialog = cantPlayLevelDialog.get()) {
-      setY(*dialog, top + (bottom - top) * 0.5f);
+      Util::SetY(*dialog, top + (bottom - top) * 0.5f);
       dialog->setActive(false);
     }
   }

@@ -11,6 +11,7 @@
 #include "game/ui/generic_button.h"
 #include "game/ui/screen_controller.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CardSetButton : public RubberButton {
  public:
   engine::Weak<engine::SceneObject> selectedStateLayer;
@@ -29,6 +30,7 @@ class CardSetButton : public RubberButton {
   void Unselect();
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CardSetSelectScreenController : public ScreenController {
  public:
   engine::Weak<engine::SceneObject> cantPlayLevelDialog;

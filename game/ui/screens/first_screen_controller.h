@@ -12,6 +12,7 @@
 #include "game/consent/gdpr_dialog_controller.h"
 #include "game/ui/screen_controller.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class FirstScreenController : public ScreenController {
  public:
   // The consent step (game/consent); tests may replace either, and the

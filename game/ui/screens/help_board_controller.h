@@ -9,6 +9,7 @@
 
 class TitleScreenController;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class HelpBoardController : public SectionController {
  public:
   // The title screen, or none in a game.

@@ -27,11 +27,6 @@ float colliderHalfHeight(engine::SceneObject& o) {
   return 0;
 }
 
-void setY(engine::SceneObject& o, float y) {
-  engine::Vec3 p = o.position();
-  o.setPosition({p.x, y, p.z});
-}
-
 }  // namespace
 
 void HelpScreenController::onFirstFrame() {
@@ -45,12 +40,12 @@ void HelpScreenController::onFirstFrame() {
   float t = 0;
   if (engine::SceneObject* title = world().find("TitlePlane")) {
     t = colliderHalfHeight(*title) * title->localScale().y;
-    setY(*title, top - 0.5f * t);
+    Util::SetY(*title, top - 0.5f * t);
   }
-  if (engine::SceneObject* bar = world().find("ScrollingPlaneBottomBar")) setY(*bar, bottom + colliderHalfHeight(*bar));
+  if (engine::SceneObject* bar = world().find("ScrollingPlaneBottomBar")) Util::SetY(*bar, bottom + colliderHalfHeight(*bar));
   engine::SceneObject* pages = world().find("HelpScrollingPlane");
   if (pages) {
-    setY(*pages, top - (t + colliderHalfHeight(*pages)));
+    Util::SetY(*pages, top - (t + colliderHalfHeight(*pages)));
     const bool tv = Util::isTV();
     for (engine::SceneObject* item : pages->children()) {
       if (!item->compareTag("Item")) continue;

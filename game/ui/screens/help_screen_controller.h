@@ -8,6 +8,7 @@
 
 #include "game/ui/screen_controller.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class HelpScreenController : public ScreenController {
  public:
   // Set in the scene: the panel "ThanksButton" shows.

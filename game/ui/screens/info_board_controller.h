@@ -9,6 +9,7 @@
 
 class TitleScreenController;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class InfoBoardController : public ScreenController {
  public:
   engine::Weak<TitleScreenController> parentScreenController;

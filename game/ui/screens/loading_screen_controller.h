@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/ui/screen_controller.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class LoadingScreenController : public ScreenController {
  public:
   // ---- shared for the whole run ----

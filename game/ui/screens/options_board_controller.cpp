@@ -79,11 +79,12 @@ SliderBar* OptionsBoardController::sliderNamed(const char* name) const {
 #endif
 }
 
+bool OptionsBoardController::isDuringGame() const { return world().findFirst<BoardScreenController>(true) != nullptr; }
+
 void OptionsBoardController::onFirstFrame() {
   SectionController::onFirstFrame();
-  isDuringGame = world().findFirst<BoardScreenController>(true) != nullptr;
   AdjustPosition();
-  if (isDuringGame) {
+  if (isDuringGame()) {
     setActiveIfPresent(object(), "ResetGame", false);
     setActiveIfPresent(object(), "GDPRButton", false);
   } else {

@@ -20,14 +20,15 @@ class SliderFocusButton : public GenericButton {
 
 class OptionsBoardController : public SectionController {
  public:
-  // The scene holds a board screen.
-  bool isDuringGame = false;
-
   // Volumes read when nothing is stored yet.
   static constexpr float DEFAULT_SOUND_VOLUME = 0.5f;
   static constexpr float DEFAULT_MUSIC_VOLUME = 1.0f;
   // Percent a key press moves a focused volume slider.
   static constexpr int KEY_VOLUME_STEP = 10;
+
+  // The scene holds a board screen: the one rule for "in a game" (the board
+  // does not tell the options board; it asks the scene).
+  bool isDuringGame() const;
 
   void onFirstFrame() override;
   // The board takes the keys' focus when it slides in.

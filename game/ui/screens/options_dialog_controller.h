@@ -9,6 +9,7 @@
 
 class ToggleButton;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class OptionsDialogController : public GenericDialogController {
  public:
   // Taken on creation from the children "SoundToggle" and "MusicToggle".
@@ -53,6 +54,7 @@ class OptionsDialogController : public GenericDialogController {
 // A rubber button that always counts as a tap (it is used on panels that
 // move, where the drag tests would refuse it) and clicks its handler when its
 // zoom ends.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class OptionsButton : public RubberButton {
  public:
   // Set in the scene, else the scene object "OptionsDialog".

@@ -18,6 +18,7 @@
 class TitleBoardController;
 class UIEvents;
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TitleScreenController : public ScreenController {
  public:
   // ---- found on creation (each may be missing) ----
@@ -105,6 +106,7 @@ class SavedBoardPrompt : public engine::Behaviour {
   bool asked_ = false;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TitleBoardController : public SectionController {
  public:
   engine::Weak<TitleScreenController> screenController;

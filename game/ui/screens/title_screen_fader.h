@@ -7,6 +7,7 @@
 #include "engine/math.h"
 #include "engine/render/sprite.h"
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class SpriteFaderScript : public engine::Behaviour {
  public:
   // ---- set in the scene ----

@@ -12,6 +12,7 @@
 
 // A message dialog in kind, so that whoever shows a tutorial "with a text"
 // (the game screen) names the page.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TutorialDialogsController : public MessageDialogController {
  public:
   // The dialog's direct children, in child order, taken on the first frame.

@@ -25,6 +25,7 @@ class AnimationController;
 // and switch it off when closed. Without a controller Hide switches it off
 // at once. Left and Right move the focus between its buttons, Return
 // presses the focused one, Escape the default (safe) one.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ConfirmationPanel : public engine::Behaviour {
  public:
   // Set in the scene: the panel's buttons, left to right, and the one
@@ -54,6 +55,7 @@ class UIEvents;
 // hands its scene object to the UIEvents operation named in the scene.
 // Shows its "DownState" child while held and its "Highlighter" child while
 // focused by keys.
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ConfirmationPanelButton : public engine::Behaviour {
  public:
   std::string eventName;  // set in the scene, e.g. "ExitConfirmDialogEvent"
@@ -72,6 +74,7 @@ class ConfirmationPanelButton : public engine::Behaviour {
   bool mIsPressed = false;
 };
 
+// Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class UIEvents : public engine::Behaviour {
  public:
   // Blocking panels open now: a view of the modal stack.

@@ -90,7 +90,7 @@ class FakeAdClient : public ad_network::AdNetworkClient {
 
  private:
   struct Banner : ad_network::BannerView {
-    explicit Banner(std::shared_ptr<AdRecord> r) : r(std::move(r)) {}
+    explicit Banner(std::shared_ptr<AdRecord> record) : r(std::move(record)) {}
     void SetHandlers(ad_network::AdEventHandlers h) override { r->handlers = std::move(h); }
     void LoadAd(const ad_network::AdRequest& request) override { r->loads.push_back(request); }
     void Show() override { ++r->shows; }
@@ -99,7 +99,7 @@ class FakeAdClient : public ad_network::AdNetworkClient {
     std::shared_ptr<AdRecord> r;
   };
   struct Interstitial : ad_network::InterstitialAd {
-    explicit Interstitial(std::shared_ptr<AdRecord> r) : r(std::move(r)) {}
+    explicit Interstitial(std::shared_ptr<AdRecord> record) : r(std::move(record)) {}
     void SetHandlers(ad_network::AdEventHandlers h) override { r->handlers = std::move(h); }
     void LoadAd(const ad_network::AdRequest& request) override { r->loads.push_back(request); }
     bool IsLoaded() const override { return r->loaded && !r->destroyed; }
@@ -112,7 +112,7 @@ class FakeAdClient : public ad_network::AdNetworkClient {
     std::shared_ptr<AdRecord> r;
   };
   struct Video : ad_network::RewardedVideo {
-    explicit Video(FakeAdClient& c) : c(c) {}
+    explicit Video(FakeAdClient& client) : c(client) {}
     void SetHandlers(ad_network::RewardedVideoEventHandlers h) override { c.video->handlers = std::move(h); }
     void LoadAd(const ad_network::AdRequest&, const std::string& unitId) override {
       c.video->loadedUnits.push_back(unitId);

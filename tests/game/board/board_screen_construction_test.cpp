@@ -185,7 +185,7 @@ TEST_F(BoardScreenConstruction, AnOptionsDialogTheSceneDidNotNameIsFoundAndTheBa
         volumes = o->addComponent<OptionsBoardController>();
     });
     EXPECT_EQ(board->optionsDialog.get(), options);
-    EXPECT_TRUE(volumes->isDuringGame);
+    EXPECT_TRUE(volumes->isDuringGame());
     ASSERT_TRUE(runUntilDealt());
     EXPECT_FALSE(options->IsVisible());  // put away on the board's first frame
     tw.run().pressKey(engine::Key::Escape);

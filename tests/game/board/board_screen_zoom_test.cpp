@@ -1,5 +1,7 @@
-// The board's zoom and pan: the zoom parent, the tweened and immediate zoom,
-// the clamped drag with its 0.1 step threshold, the double-tap reset, and the
+// The board's zoom and pan: the zoom parent, the animated and immediate zoom,
+// the zoom that holds the board point under the pointer, the drag that
+// follows the pointer once past its 0.1 threshold, the pan bounds that keep
+// the board over the view, the two-finger pan, the double-tap reset, and the
 // board screen's zoom buttons with their hint shown on the first two zooms.
 #include <gtest/gtest.h>
 
@@ -55,6 +57,8 @@ TEST_F(ZoomFixture, FirstFramePutsTheParentAboveTheContainerWithoutMovingIt) {
 TEST_F(ZoomFixture, ZoomTweensToTwiceAndBackToTheRestPosition) {
     tw.frames(1);
     zoom->SetOriginalPos(1, -1, 0);
+    zoom->unzoomNow();
+    EXPECT_NEAR(container->position().x, 1, 1e-5f);
     zoom->zoom(2);
     tw.advance(0.25f);
     const float halfWay = zoom->currentZoom().x;
@@ -98,7 +102,7 @@ TEST_F(ZoomFixture, DragAtZoomTwoStaysWithinTheScreenBounds) {
     EXPECT_FALSE(zoom->isMousePressed);
 }
 
-TEST_F(ZoomFixture, ShortStepsAndUnzoomedDragsMoveNothing) {
+TEST_F(ZoomFixture, ADragFollowsThePointerOncePastItsThresholdAndUnzoomedMovesNothing) {
     tw.frames(1);
     zoom->SetOriginalPos(0, 0, 0);
     zoom->unzoomNow();
@@ -116,17 +120,105 @@ TEST_F(ZoomFixture, ShortStepsAndUnzoomedDragsMoveNothing) {
     tw.advance(0.6f);
     tw.run().press(pixel(0, 0));
     tw.frames(2);
-    // Steps of 0.05 world units are each below the threshold: nothing moves,
-    // although together they cover 0.25.
-    for (int i = 1; i <= 5; ++i) {
-        tw.run().drag(pixel(i * 0.05f, 0));
-        tw.frames(1);
-    }
+    // Within 0.1 of the press nothing moves: a tap does not nudge the board.
+    tw.run().drag(pixel(0.05f, 0));
+    tw.frames(1);
     EXPECT_NEAR(container->position().x, 0, 1e-5f);
-    // A step of 0.2 moves the container by 0.2 times the zoom.
+    // Past it the board point under the pointer stays under it, however
+    // small the steps that follow.
     tw.run().drag(pixel(0.45f, 0));
     tw.frames(1);
-    EXPECT_NEAR(container->position().x, 0.4f, 1e-3f);
+    EXPECT_NEAR(container->position().x, 0.45f, 1e-3f);
+    for (int i = 1; i <= 5; ++i) {
+        tw.run().drag(pixel(0.45f + i * 0.02f, -i * 0.01f));
+        tw.frames(1);
+    }
+    EXPECT_NEAR(container->position().x, 0.55f, 1e-3f);
+    EXPECT_NEAR(container->position().y, -0.05f, 1e-3f);
+}
+
+// The board point under the pointer stays there at every frame of a zoom in
+// and of the zoom back out, until the pan bounds bring the board home.
+TEST_F(ZoomFixture, ZoomAtAScreenPointHoldsTheBoardPointUnderIt) {
+    tw.frames(1);
+    zoom->SetOriginalPos(0, 0, 0);
+    zoom->unzoomNow();
+    engine::SceneObject* marker = tw.world().createObject("Marker", container);
+    marker->setPosition({2, 1, 0});
+    zoom->zoomAt(2, pixel(2, 1));
+    for (int frame = 0; frame < 60; ++frame) {
+        tw.frames(1);
+        EXPECT_NEAR(marker->position().x, 2, 1e-3f) << frame;
+        EXPECT_NEAR(marker->position().y, 1, 1e-3f) << frame;
+    }
+    EXPECT_EQ(zoom->currentZoom(), Vec3(2, 2, 1));
+    EXPECT_FALSE(zoom->isZooming());
+    marker->setPosition({-3, -2, 0});  // another point under the pointer
+    zoom->unzoomAt(pixel(-3, -2));
+    tw.advance(0.6f);
+    EXPECT_EQ(zoom->currentZoom(), Vec3(1, 1, 1));
+    EXPECT_NEAR(container->position().x, 0, 1e-4f);
+    EXPECT_NEAR(container->position().y, 0, 1e-4f);
+}
+
+// With the pan area given, the zoomed board always covers the view: the
+// view's edges never get past the board's, however far it is dragged; on an
+// axis where even the zoomed board is smaller than the view it stays centred.
+// A zoom at a point near the corner ends within those bounds, gliding there
+// without a leap.
+TEST_F(ZoomFixture, ThePanNeverShowsSpaceBeyondTheBoardsEdges) {
+    tw.frames(1);
+    zoom->SetOriginalPos(1, 0.5f, 0);
+    const Vec2 view{5, 4};
+    zoom->SetPanArea(view, {4, 1.5f});  // zoomed: 8 x 3 half sizes, over the view in x only
+    zoom->unzoomNow();
+    zoom->zoomAt(2, pixel(5.5f, 4));  // near the corner
+    Vec3 last = container->position();
+    for (int frame = 0; frame < 60; ++frame) {
+        tw.frames(1);
+        EXPECT_LT(engine::distance(container->position(), last), 0.2f) << frame;
+        last = container->position();
+    }
+    EXPECT_NEAR(container->position().x, 1 - 3, 1e-3f) << "the board's left edge stops at the view's";
+    EXPECT_NEAR(container->position().y, 0.5f, 1e-3f);
+
+    struct Drag {
+        Vec2 by;
+        float x;
+    } drags[] = {{{20, 9}, 1 + 3}, {{-40, -9}, 1 - 3}, {{1, 0}, 1 - 2}};
+    Vec2 at{0, 0};
+    for (const Drag& d : drags) {
+        tw.run().press(pixel(at.x, at.y));
+        tw.frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            tw.run().drag(pixel(at.x + d.by.x * i / 10, at.y + d.by.y * i / 10));
+            tw.frames(1);
+        }
+        at = at + d.by;
+        tw.run().release(pixel(at.x, at.y));
+        tw.frames(1);
+        EXPECT_NEAR(container->position().x, d.x, 1e-3f) << d.by.x;
+        EXPECT_NEAR(container->position().y, 0.5f, 1e-4f) << d.by.x;
+    }
+}
+
+TEST_F(ZoomFixture, TwoFingersMovingTogetherPanTheZoomedBoard) {
+    tw.frames(1);
+    zoom->SetOriginalPos(0, 0, 0);
+    zoom->unzoomNow();
+    zoom->zoom(2);
+    tw.advance(0.6f);
+    tw.run().touchBegin(0, pixel(-1, 0));
+    tw.run().touchBegin(1, pixel(1, 0));
+    tw.frames(2);
+    for (int i = 1; i <= 4; ++i) {
+        tw.run().touchMove(0, pixel(-1 + i * 0.5f, i * 0.25f));
+        tw.run().touchMove(1, pixel(1 + i * 0.5f, i * 0.25f));
+        tw.frames(1);
+    }
+    EXPECT_NEAR(container->position().x, 2, 1e-3f);
+    EXPECT_NEAR(container->position().y, 1, 1e-3f);
+    EXPECT_EQ(zoom->currentZoom().x, 2) << "a pan, not a zoom";
 }
 
 TEST_F(ZoomFixture, DoubleTapPutsTheZoomBack) {

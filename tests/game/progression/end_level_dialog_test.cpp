@@ -1,9 +1,13 @@
 // The end-of-level dialog: the new-best rule in whole seconds, hidden buttons
 // until ShowButtons with the navigator's focus, the guard on its own buttons
 // until the counting sequence ends, where "ContinueButton" leads, and the
-// relay of the end-of-board buttons to the board screen (keys included).
+// relay of the end-of-board buttons to the board screen (keys included),
+// and the popping lines staying inside the panel while they grow.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/render/renderer.h"
 #include "engine/render/text_label.h"
 #include "engine/scene_object.h"
 #include "game/progression/counting_text.h"
@@ -178,6 +182,68 @@ TEST_F(EndLevelDialogTest, EndOfBoardButtonsReachTheBoardScreenByPointerOrKeys) 
   tw.run().pressKey(engine::Key::Return);
   tw.frames(3);
   EXPECT_EQ(board->clicks, (std::vector<std::string>{"RestartButton", "RestartButton"}));
+}
+
+// The world box of everything drawn under `o` (renderers switched off too).
+engine::Bounds drawnBounds(engine::SceneObject& o) {
+  engine::Bounds box{};
+  bool any = false;
+  std::vector<engine::SceneObject*> pending{&o};
+  while (!pending.empty()) {
+    engine::SceneObject* at = pending.back();
+    pending.pop_back();
+    for (auto* r : at->getComponents<engine::Renderer>()) {
+      const engine::Bounds b = r->bounds();
+      if (!any) box = b;
+      box.encapsulate(b.min());
+      box.encapsulate(b.max());
+      any = true;
+    }
+    for (auto* child : at->children()) pending.push_back(child);
+  }
+  return box;
+}
+
+// "New best time!" with its stars and "Your first win on this board" pop in
+// at two and a half times their size; at every frame of the pop they stay
+// within the panel's sides, and they still grow past their settled size.
+TEST_F(EndLevelDialogTest, PoppingLinesStayInsideThePanelAtEveryFrame) {
+  struct Case {
+    const char* what;
+    int previousBest, time;
+  } cases[] = {{"first win", 0, 95}, {"new best", 100, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* d = buildDialog();
+    d->previousBestTime = c.previousBest;
+    d->time_ = c.time;
+    d->Show(true, false);
+    engine::SceneObject* line = c.previousBest == 0 ? d->firstWinText.get() : d->newHighScoreMessage.get();
+    ASSERT_NE(line, nullptr);
+    // The panel's sides, from the dialog's own point (it slides in).
+    const engine::Vec3 parked = d->object().position();
+    float panelLeft = 0, panelRight = 0;
+    for (int i = 0; i < 9; ++i) {
+      engine::SceneObject* piece = d->object().find("Panel" + std::to_string(i));
+      ASSERT_NE(piece, nullptr);
+      const engine::Bounds b = piece->getComponent<engine::Renderer>()->bounds();
+      panelLeft = std::min(panelLeft, b.min().x - parked.x);
+      panelRight = std::max(panelRight, b.max().x - parked.x);
+    }
+    float widest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      tw.frames(1);
+      const engine::Vec3 at = d->object().position();
+      const engine::Bounds drawn = drawnBounds(*line);
+      EXPECT_GE(drawn.min().x - at.x, panelLeft) << "frame " << frame;
+      EXPECT_LE(drawn.max().x - at.x, panelRight) << "frame " << frame;
+      widest = std::max(widest, drawn.size().x);
+    }
+    const float settledWidth = drawnBounds(*line).size().x;
+    EXPECT_GT(widest, settledWidth * 1.1f) << "the line still pops";
+    d->object().destroy();
+    tw.frames(1);
+  }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_P(MatchSequence, StepsRunAtTheirDelaysOnTheHeadlessClock) {
 
 INSTANTIATE_TEST_SUITE_P(BothTileKinds, MatchSequence,
                          ::testing::Values(MatchTiming{"flat", 2.25f, 7.25f}, MatchTiming{"ivory", 3.30f, 8.30f}),
-                         [](const auto& info) { return std::string(info.param.style); });
+                         [](const auto& test) { return std::string(test.param.style); });
 
 TEST_F(PlainTile, MatchedFalseOnlyClearsTheFlag) {
     TileController* tile = makeTile("flat");

@@ -146,7 +146,7 @@ namespace {
 
 TEST_F(PanelsHelpTest, HelpScreenLaysItsPartsAgainstTheScreenEdgesAndItsBackKeyLeads) {
   if (!engine::sceneExists("TitleScene")) engine::SceneRegistration("TitleScene", [](engine::World&) {});
-  HelpScreenController* screen = nullptr;
+  HelpScreenController* helpScreen = nullptr;
   tw.build([&](engine::World& w) {
     ui_builders::makeMainCamera(w);
     auto* title = w.createObject("TitlePlane");
@@ -162,17 +162,17 @@ TEST_F(PanelsHelpTest, HelpScreenLaysItsPartsAgainstTheScreenEdgesAndItsBackKeyL
     w.createObject("ThanksButton");
     auto* thanks = w.createObject("ThanksDialog");
     thanks->setPosition({2, 30, 0});
-    screen = w.createObject("ScreenController")->addComponent<HelpScreenController>();
-    screen->thanksDialog = thanks;
+    helpScreen = w.createObject("ScreenController")->addComponent<HelpScreenController>();
+    helpScreen->thanksDialog = thanks;
   });
   tw.frames(2);
   EXPECT_NEAR(tw.find("TitlePlane")->position().y, 5 - 0.25f, 1e-3);
   EXPECT_NEAR(tw.find("ScrollingPlaneBottomBar")->position().y, -5 + 0.4f, 1e-3);
   EXPECT_NEAR(tw.find("HelpScrollingPlane")->position().y, 5 - (0.5f + 3), 1e-3);
-  EXPECT_FALSE(screen->object().world().findAllNamed("TV", true).front()->activeSelf());
+  EXPECT_FALSE(helpScreen->object().world().findAllNamed("TV", true).front()->activeSelf());
   EXPECT_EQ(tw.find("ThanksButton"), nullptr);  // switched off
-  EXPECT_FALSE(screen->thanksDialog->activeSelf());
-  EXPECT_NEAR(screen->thanksDialog->position().y, 0, 1e-3);
+  EXPECT_FALSE(helpScreen->thanksDialog->activeSelf());
+  EXPECT_NEAR(helpScreen->thanksDialog->position().y, 0, 1e-3);
 
   tw.run().pressKey(engine::Key::JoystickButton1);
   tw.frames(2);

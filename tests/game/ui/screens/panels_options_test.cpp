@@ -112,7 +112,6 @@ TEST_F(PanelsTest, OptionsDialogButtonsLeaveDirectlyOrThroughTheLoadingScene) {
   loadGame();
   options->Show(true, false);
   auto* restart = tw.find("OptionsDialog/RestartButton")->getComponent<GenericButton>();
-  auto* quit = tw.find("OptionsDialog/QuitButton")->getComponent<GenericButton>();
 
   // Restart reloads the scene that is loaded now, not through the loading scene.
   LoadingScreenController::nextSceneName = "Untouched";
@@ -137,35 +136,35 @@ TEST_F(PanelsTest, OptionsDialogQuitGoesToTheTitleThroughTheLoadingScene) {
 class TitleOptionsBoardTest : public PanelsTest {
  protected:
   OptionsBoardController* build(bool withBoardScreen) {
-    OptionsBoardController* board = nullptr;
+    OptionsBoardController* optionsBoard = nullptr;
     tw.build([&](engine::World& w) {
       ui_builders::makeMainCamera(w);
       sounds::createSoundManagers(w);
       w.createObject("ScreenController")->addComponent<ScreenController>();
       if (withBoardScreen) w.createObject("BoardScreen")->addComponent<BoardScreenController>();
-      board = panels::buildTitleOptionsBoard(w, {0, -15, 0});
+      optionsBoard = panels::buildTitleOptionsBoard(w, {0, -15, 0});
     });
     tw.frames(2);
-    return board;
+    return optionsBoard;
   }
 };
 
 TEST_F(TitleOptionsBoardTest, NothingStoredSetsTheEffectsToHalfStoredAndShowsTheMusicBarFull) {
-  OptionsBoardController* board = build(false);
-  EXPECT_FALSE(board->isDuringGame);
+  OptionsBoardController* optionsBoard = build(false);
+  EXPECT_FALSE(optionsBoard->isDuringGame());
   EXPECT_FLOAT_EQ(tw.prefs().getFloat("soundVolume", -1), 0.5f);
   EXPECT_FLOAT_EQ(SoundFxManager::GetInstance()->globalVolume, 0.5f);
-  EXPECT_FLOAT_EQ(board->sliderNamed("SoundVolume")->value, 50);
-  EXPECT_FLOAT_EQ(board->sliderNamed("MusicVolume")->value, 100);
+  EXPECT_FLOAT_EQ(optionsBoard->sliderNamed("SoundVolume")->value, 50);
+  EXPECT_FLOAT_EQ(optionsBoard->sliderNamed("MusicVolume")->value, 100);
   EXPECT_EQ(tw.find("OptionsBoard/MusicVolume/Percent")->getComponent<engine::TextLabel>()->text, "100%");
 }
 
 TEST_F(TitleOptionsBoardTest, StoredVolumesRoundHalvesToEvenOnTheBars) {
   tw.prefs().setFloat("soundVolume", 0.125f);  // 12.5 % -> 12
   tw.prefs().setFloat("musicVolume", 0.135f);  // 13.5 % -> 14
-  OptionsBoardController* board = build(false);
-  EXPECT_FLOAT_EQ(board->sliderNamed("SoundVolume")->value, 12);
-  EXPECT_FLOAT_EQ(board->sliderNamed("MusicVolume")->value, 14);
+  OptionsBoardController* optionsBoard = build(false);
+  EXPECT_FLOAT_EQ(optionsBoard->sliderNamed("SoundVolume")->value, 12);
+  EXPECT_FLOAT_EQ(optionsBoard->sliderNamed("MusicVolume")->value, 14);
 }
 
 class OptionsBoardByScene : public TitleOptionsBoardTest, public ::testing::WithParamInterface<bool> {};
@@ -173,19 +172,19 @@ class OptionsBoardByScene : public TitleOptionsBoardTest, public ::testing::With
 // On the title: reset and privacy; during a game: restart and quit.
 TEST_P(OptionsBoardByScene, TheScenesBoardScreenDecidesWhichButtonsStay) {
   const bool duringGame = GetParam();
-  OptionsBoardController* board = build(duringGame);
-  EXPECT_EQ(board->isDuringGame, duringGame);
-  EXPECT_EQ(board->object().find("ResetGame")->activeSelf(), !duringGame);
-  EXPECT_EQ(board->object().findDeep("GDPRButton")->activeSelf(), !duringGame);
-  EXPECT_EQ(board->object().findDeep("RestartButton")->activeSelf(), duringGame);
-  EXPECT_EQ(board->object().findDeep("QuitButton")->activeSelf(), duringGame);
+  OptionsBoardController* optionsBoard = build(duringGame);
+  EXPECT_EQ(optionsBoard->isDuringGame(), duringGame);
+  EXPECT_EQ(optionsBoard->object().find("ResetGame")->activeSelf(), !duringGame);
+  EXPECT_EQ(optionsBoard->object().findDeep("GDPRButton")->activeSelf(), !duringGame);
+  EXPECT_EQ(optionsBoard->object().findDeep("RestartButton")->activeSelf(), duringGame);
+  EXPECT_EQ(optionsBoard->object().findDeep("QuitButton")->activeSelf(), duringGame);
 }
 
 INSTANTIATE_TEST_SUITE_P(TitleAndGame, OptionsBoardByScene, ::testing::Bool());
 
 TEST_F(TitleOptionsBoardTest, BoardRestartGoesThroughTheLoadingScene) {
-  OptionsBoardController* board = build(true);
-  board->HandleButtonClick(*board->object().findDeep("RestartButton")->getComponent<GenericButton>());
+  OptionsBoardController* optionsBoard = build(true);
+  optionsBoard->HandleButtonClick(*optionsBoard->object().findDeep("RestartButton")->getComponent<GenericButton>());
   tw.frames(1);
   EXPECT_EQ(LoadingScreenController::nextSceneName, "GameScene");
   EXPECT_EQ(tw.world().currentSceneName(), "LoadingScene");
