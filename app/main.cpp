@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
     window.maxFrames = opt.frames;
     window.width = opt.width;
     window.height = opt.height;
+    window.sizeGiven = opt.sizeGiven;
+    window.fullscreen = opt.fullscreen;
+    window.windowed = opt.windowed && !opt.fullscreen;
+    // A run bounded by --frames is a check, not the player's session: it leaves the
+    // kept window alone.
+    window.rememberPlacement = opt.frames < 0;
     status = engine::runWindowed(world, window);
     if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
     engine::Mixer::shared().closeDevice();
