@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/behaviour.h"
 #include "engine/platform/headless.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
@@ -25,13 +26,31 @@ std::string layoutName(const AppOptions& options) {
   return "level " + std::to_string(options.level);
 }
 
+// In a window (and in the browser) the run has no end of its own: the report is printed
+// once, when the board has ended, so a watcher of the output learns the outcome too.
+class AutoplayReporter : public engine::Behaviour {
+ public:
+  void update() override {
+    const BoardAutoplay* autoplay = getComponent<BoardAutoplay>();
+    if (printed_ || !autoplay || !autoplay->finished()) return;
+    printed_ = true;
+    std::printf("%s\n", autoplay->report().toJson().c_str());
+    std::fflush(stdout);
+  }
+
+ private:
+  bool printed_ = false;
+};
+
 }  // namespace
 
 void startAutoplay(engine::World& world, const AppOptions& options) {
   engine::World::BuildScope scope(world);
-  auto* autoplay = world.createObject("Autoplay")->addComponent<BoardAutoplay>();
+  engine::SceneObject* object = world.createObject("Autoplay");
+  auto* autoplay = object->addComponent<BoardAutoplay>();
   autoplay->layoutName = layoutName(options);
   autoplay->recordWins = options.record;
+  if (!options.headless) object->addComponent<AutoplayReporter>();
 }
 
 int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {

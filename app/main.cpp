@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,12 +66,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path dataFolder =
       opt.dataDir.empty() ? engine::Preferences::defaultFolder() : std::filesystem::path(opt.dataDir);
   if (opt.import) return importBoardFiles(opt.importFiles, boardsFolderOf(dataFolder), std::cout);
-  engine::Preferences store(dataFolder);
-  engine::setPrefs(&store);
+  // The store and the world live on the heap: in the browser the frame loop outlives this
+  // function's stack.
+  auto store = std::make_unique<engine::Preferences>(dataFolder);
+  engine::setPrefs(store.get());
   if (opt.seed) engine::rng().seed(*opt.seed);
   else engine::rng().seedFromTime();
 
-  engine::World world;
+  auto worldHolder = std::make_unique<engine::World>();
+  engine::World& world = *worldHolder;
   world.screen().setSize(opt.width, opt.height);
   // Autoplay needs a board: the first level unless one was chosen.
   if (opt.autoplay && opt.level == 0 && opt.layout.empty() && opt.scene.empty()) opt.level = 1;
@@ -101,6 +105,12 @@ int main(int argc, char** argv) {
     window.maxFrames = opt.frames;
     window.width = opt.width;
     window.height = opt.height;
+    window.sizeGiven = opt.sizeGiven;
+    window.fullscreen = opt.fullscreen;
+    window.windowed = opt.windowed && !opt.fullscreen;
+    // A run bounded by --frames is a check, not the player's session: it leaves the
+    // kept window alone.
+    window.rememberPlacement = opt.frames < 0;
     status = engine::runWindowed(world, window);
     if (status == 0 && !opt.screenshot.empty() && !engine::saveScreenshot(world, opt.screenshot)) status = 1;
     engine::Mixer::shared().closeDevice();

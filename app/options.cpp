@@ -20,7 +20,10 @@ std::string usageText() {
          "  --headless           run without a window or sound (fixed time steps)\n"
          "  --frames N           headless: stop after N frames\n"
          "  --screenshot FILE    write the last frame as PNG\n"
-         "  --size WxH           window size (headless: screen size), default 1400x1000\n"
+         "  --size WxH           window size (headless: screen size); a window otherwise\n"
+         "                       opens as the last run left it (first run 1400x1000)\n"
+         "  --fullscreen         this run in fullscreen\n"
+         "  --windowed           this run in a window (the kept fullscreen choice stays)\n"
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
@@ -35,7 +38,12 @@ std::string usageText() {
          "  --record             with --autoplay: count the won board as the player's\n"
          "                       (wins, best time); without it autoplay records nothing\n"
          "  --check-layout FILE... [--deals N] [--seed S]\n"
-         "                       deal each layout N times headless and report\n";
+         "                       deal each layout N times headless and report\n"
+         "  --solve (--level N | --layout FILE) [--deal D] [--seed S] [--after K]\n"
+         "                       deal the board, play K random moves, solve it and print\n"
+         "                       one JSON line (exit 0 winnable, 3 dead, 4 unknown)\n"
+         "  --rate-layout FILE... [--deals N] [--seed S]\n"
+         "                       rate each layout 1 to 5 from seeded random play\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -57,6 +65,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--record") o.record = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--windowed") o.windowed = true;
     else if (a == "--check-layout") {
       // The files run up to the next option, which is read as an option.
       o.checkLayout = true;
@@ -106,6 +116,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return r.error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'", r;
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {

@@ -17,6 +17,9 @@ struct AppOptions {
   std::string scene;
   std::string screenshot;
   int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
+  bool sizeGiven = false;           // --size was given (it wins over the kept window size)
+  bool fullscreen = false;          // --fullscreen: this run in fullscreen
+  bool windowed = false;            // --windowed: this run in a window
   int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;  // --layout FILE: play this layout document
   std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board

@@ -1,18 +1,23 @@
 // The libcurl HTTP client: each GET runs on its own worker thread and
-// publishes its result into the shared request handle.
+// publishes its result into the shared request handle. A build without libcurl
+// (MAHJONG_HTTP_CURL 0, the browser's) keeps the URL rules and answers every
+// request offline.
 #include "engine/http.h"
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
+#if MAHJONG_HTTP_CURL
 #include <curl/curl.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/strings.h"
 
 namespace engine {
 
+#if MAHJONG_HTTP_CURL
 namespace {
 
 void initCurlOnce() {
@@ -95,6 +100,7 @@ void perform(const std::string& url, const HttpOptions& options, BasicHttpReques
 }
 
 }  // namespace
+#endif
 
 const char* redirectProtocolsFor(std::string_view url) {
   return startsWithNoCase(url, "https://") ? "https" : "http,https";
@@ -105,6 +111,7 @@ bool isHttpUrl(std::string_view url) {
     if (c <= 0x20 || c == 0x7f) return false;
   if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) return false;
 
+#if MAHJONG_HTTP_CURL
   CURLU* parsed = curl_url();
   if (!parsed) return false;
   bool ok = false;
@@ -115,6 +122,13 @@ bool isHttpUrl(std::string_view url) {
   }
   curl_url_cleanup(parsed);
   return ok;
+#else
+  // Without curl's parser: the authority (after any user part, before any port) is the host.
+  std::string_view rest = url.substr(url.find("://") + 3);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return !authority.substr(0, authority.find(':')).empty();
+#endif
 }
 
 void BasicHttpRequest::finish(int status, std::vector<std::uint8_t> body, std::string error) {
@@ -125,6 +139,7 @@ void BasicHttpRequest::finish(int status, std::vector<std::uint8_t> body, std::s
   done_.store(true, std::memory_order_release);
 }
 
+#if MAHJONG_HTTP_CURL
 CurlHttpClient::CurlHttpClient() { initCurlOnce(); }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -167,13 +182,18 @@ std::shared_ptr<HttpRequest> CurlHttpClient::get(const std::string& url, const H
   }
   return request;
 }
+#endif
 
 namespace {
 HttpClient* gHttp = nullptr;
 }
 
 HttpClient& http() {
+#if MAHJONG_HTTP_CURL
   static CurlHttpClient defaultClient;
+#else
+  static OfflineHttpClient defaultClient;
+#endif
   return gHttp ? *gHttp : defaultClient;
 }
 

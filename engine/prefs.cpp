@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -59,10 +63,18 @@ bool writeAll(int fd, const std::string& data) {
 // Makes the rename itself durable; a failure here is not worth failing the
 // save for (the data is already in the file).
 void syncFolder(const fs::path& folder) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the data folder is IndexedDB mirrored in memory: push the change out now.
+  (void)folder;
+  EM_ASM(FS.syncfs(false, function(err) {
+    if (err) console.warn("mahjong: saving to the browser's storage failed: " + err);
+  }););
+#else
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+#endif
 }
 
 Preferences* gCurrent = nullptr;

@@ -9,7 +9,20 @@
 // name (Behaviour::startTask / stopTask).
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's libc++ (emscripten 3.1) has the coroutine library only under
+// std::experimental; the compiler accepts it there, the engine spells it std::.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <utility>
 

@@ -8,6 +8,10 @@
 #include <sys/wait.h>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/log.h"
 #include "engine/strings.h"
 
@@ -71,6 +75,19 @@ bool SystemUrlOpener::open(const std::string& url) {
     log::warning("url: refused to open '" + url + "' (only http, https and mailto links are opened)");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the page opens it, in a new tab that cannot reach back into the game.
+  // ("noopener" would make window.open answer null even when it worked.)
+  const int opened = EM_ASM_INT(
+      {
+        var tab = window.open(UTF8ToString($0), "_blank");
+        if (!tab) return 0;
+        tab.opener = null;
+        return 1;
+      },
+      url.c_str());
+  return opened != 0;
+#else
   // The URL cannot start with '-' (it starts with a scheme), so it is never
   // taken for an option.
   std::vector<char*> argv = {program_.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -87,6 +104,7 @@ bool SystemUrlOpener::open(const std::string& url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 bool RecordingUrlOpener::open(const std::string& url) {

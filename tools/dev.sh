@@ -13,6 +13,8 @@
 #   tools/dev.sh deps               only install what is missing
 #   tools/dev.sh fuzz [seconds]     each libFuzzer target of tests/fuzz for that
 #                                   long (default 60), when clang is installed
+#   tools/dev.sh web                the browser build in build/web/ (index.html, .js, .wasm, .data)
+#   tools/dev.sh web-test           that build in Debian's headless chromium
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -31,7 +33,7 @@ FUZZ_PACKAGES=(clang)
 
 FUZZ_TARGETS=(layout_fuzz xml_fuzz consent_text_fuzz prefs_roundtrip_fuzz promo_header_fuzz)
 
-install_missing() {
+install_missing() {  # install_missing [EXTRA...]: PACKAGES and the extra ones
   local missing=()
   for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -45,6 +47,29 @@ install_missing() {
     echo "  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# Only the browser build needs these (npm: for playwright-core in tools/web).
+WEB_PACKAGES=(emscripten node-acorn chromium npm)
+
+# The browser build: the libraries from Debian's sources (cached), then the game.
+build_web() {
+  local wanted=("${WEB_PACKAGES[@]}")
+  # node and npm may come from elsewhere than Debian (nodesource): keep those.
+  command -v npm >/dev/null && wanted=(emscripten node-acorn chromium)
+  install_missing "${wanted[@]}"
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  tools/web/build_deps.sh
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  cp build/web/game/app/index.html build/web/game/app/index.js build/web/game/app/index.wasm \
+     build/web/game/app/index.data build/web/
+  echo "browser build in build/web/ (serve it, e.g. python3 -m http.server -d build/web)"
+}
+
+web_test() {
+  [ -d tools/web/node_modules/playwright-core ] || (cd tools/web && npm ci --no-audit --no-fund)
+  node tools/web/web_test.mjs build/web "$@"
 }
 
 build() {
@@ -148,8 +173,15 @@ case "$cmd" in
     install_missing "${FUZZ_PACKAGES[@]}"
     fuzz "$@"
     ;;
+  web)
+    build_web
+    ;;
+  web-test)
+    [ -f build/web/index.wasm ] || build_web
+    web_test "$@"
+    ;;
   *)
-    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure | deps | fuzz [seconds]" >&2
+    echo "usage: tools/dev.sh play [game options] | test | asan | bench [name] | format [--check] | tidy [file...] | package | measure | deps | fuzz [seconds] | web | web-test" >&2
     exit 2
     ;;
 esac

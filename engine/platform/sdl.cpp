@@ -3,17 +3,24 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/platform/frame.h"
+#include "engine/platform/window_placement.h"
+#include "engine/prefs.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
 #include "engine/world.h"
@@ -255,6 +262,141 @@ void SdlEventPump::closeControllers() {
   controllers().clear();
 }
 
+namespace {
+
+std::vector<ScreenRect> displayBounds() {
+  std::vector<ScreenRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+// Everything one windowed run holds, kept off the stack: in the browser the loop outlives
+// the call that set it up (the page calls frame() once per animation frame).
+class WindowSession {
+ public:
+  WindowSession(World& world, WindowOptions options, SDL_Window* window, std::unique_ptr<SdlRenderDevice> device,
+                WindowPlacement kept)
+      : world_(world), options_(std::move(options)), window_(window), device_(std::move(device)), pump_(world),
+        placement_(kept) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+      world_.screen().setDpi(ddpi);
+    refreshScreen();
+  }
+
+  ~WindowSession() {
+    if (options_.rememberPlacement) {
+      notePlacement();
+      const Uint32 flags = SDL_GetWindowFlags(window_);
+      placement_.maximised = flags & SDL_WINDOW_MAXIMIZED;
+      // A one-run --fullscreen or --windowed does not change what the player chose.
+      if (!options_.fullscreen && !options_.windowed) placement_.fullscreen = flags & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      saveWindowPlacement(prefs(), placement_);
+    }
+    pump_.closeControllers();
+    SDL_StopTextInput();
+    device_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  }
+
+  // One tick: events -> input and screen facts, the world's step, and a drawn and
+  // presented picture when it changed. False once the run is over.
+  bool frame() {
+    if (world_.quitRequested() || (options_.maxFrames >= 0 && frames_ >= options_.maxFrames)) return false;
+    frameStart_ = SDL_GetPerformanceCounter();
+    // The game time a tick covers is the real time since the last one began.
+    if (frames_ > 0) dt_ = static_cast<float>(seconds(frameStart_ - last_));
+    last_ = frameStart_;
+    ++frames_;
+    const double logStart = frameLog_.enabled() ? FrameLog::now() : 0;
+    const bool stepped = stepFrame(world_, dt_, [&](Input&) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (pump_.handle(e)) {
+          bool isFull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+      }
+      refreshScreen();  // resizes and fullscreen changes reach the game before its frame
+      pump_.updateAxes();
+    });
+    if (!stepped) return false;
+    if (pump_.takeContentsLost()) {
+      presenter_.invalidate();
+      notePlacement();
+    }
+    const bool drew = presenter_.present(world_, *device_);
+    if (drew && options_.afterFirstPresent) std::exchange(options_.afterFirstPresent, nullptr)();
+    frameLog_.add(logStart, frameLog_.enabled() ? FrameLog::now() : 0, drew);
+#ifdef __EMSCRIPTEN__
+    // The page shows which scene runs (<body data-scene="...">), for its own tests and styles.
+    if (world_.currentSceneName() != publishedScene_) {
+      publishedScene_ = world_.currentSceneName();
+      EM_ASM({ document.body.dataset.scene = UTF8ToString($0); }, publishedScene_.c_str());
+    }
+#endif
+    return true;
+  }
+
+  // Logic runs at the clock's target rate: the loop sleeps until the next tick is due or
+  // an event arrives, whichever comes first.
+  void waitForNextTick() {
+    const int target = world_.clock().targetFrameRate();
+    const double budget = target > 0 ? 1.0 / target : 0.0;
+    for (;;) {
+      const double left = budget - seconds(SDL_GetPerformanceCounter() - frameStart_);
+      if (left <= 0.0005) break;
+      // An event (a key, the pointer, the window) starts the next frame at once.
+      if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)))) break;
+    }
+  }
+
+ private:
+  double seconds(Uint64 ticks) const { return static_cast<double>(ticks) / static_cast<double>(freq_); }
+
+  void refreshScreen() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int dw = device_->width(), dh = device_->height();
+    world_.screen().setSize(dw, dh);
+    pump_.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f},
+                        dh);
+  }
+
+  // The normal window's size and place, read while it is neither maximised nor full.
+  void notePlacement() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    placement_.width = w;
+    placement_.height = h;
+    placement_.frame = ScreenRect{x, y, w, h};
+  }
+
+  World& world_;
+  WindowOptions options_;
+  SDL_Window* window_;
+  std::unique_ptr<SdlRenderDevice> device_;
+  SdlEventPump pump_;
+  WindowPlacement placement_;
+  FramePresenter presenter_;
+  FrameLog frameLog_;
+  const Uint64 freq_ = SDL_GetPerformanceFrequency();
+  Uint64 last_ = 0;
+  Uint64 frameStart_ = 0;
+  float dt_ = world_.clock().fixedFrameDelta();
+  long frames_ = 0;
+  std::string publishedScene_;
+};
+
+}  // namespace
+
 int runWindowed(World& world, WindowOptions options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error(std::string("cannot start the video system: ") + SDL_GetError());
@@ -272,10 +414,23 @@ int runWindowed(World& world, WindowOptions options) {
     }
   }
 
+  // The window opens as the player left it, unless this run's options say otherwise.
+  const WindowPlacement kept = options.rememberPlacement ? loadWindowPlacement(prefs()) : WindowPlacement{};
+  int width = options.width, height = options.height;
+  if (!options.sizeGiven && kept.width > 0) {
+    width = kept.width;
+    height = kept.height;
+  }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (kept.frame && liesOnADisplay(*kept.frame, displayBounds())) {
+    x = kept.frame->x;
+    y = kept.frame->y;
+  }
+  const bool fullscreen = options.fullscreen || (!options.windowed && kept.fullscreen);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(1, options.width), std::max(1, options.height), flags);
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  else if (kept.maximised && !options.sizeGiven) flags |= SDL_WINDOW_MAXIMIZED;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(1, width), std::max(1, height), flags);
   if (!window) {
     log::error(std::string("cannot create the game window: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -292,68 +447,21 @@ int runWindowed(World& world, WindowOptions options) {
   log::debug("drawing with " + device->describe());
   SDL_StartTextInput();
 
-  SdlEventPump pump(world);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
-  float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-    world.screen().setDpi(ddpi);
-
-  auto refreshScreen = [&] {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    int dw = device->width(), dh = device->height();
-    world.screen().setSize(dw, dh);
-    pump.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
-  };
-  refreshScreen();
-
-  // Logic runs at the clock's target rate; drawing happens only on frames whose
-  // picture changed. Between frames the loop sleeps until the next one is due
-  // or an event arrives, whichever comes first.
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  auto seconds = [freq](Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(freq); };
-  Uint64 last = SDL_GetPerformanceCounter();
-  float dt = world.clock().fixedFrameDelta();
-  FramePresenter presenter;
-  FrameLog frameLog;
-  for (long frame = 0; !world.quitRequested() && (options.maxFrames < 0 || frame < options.maxFrames); ++frame) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    const double logStart = frameLog.enabled() ? FrameLog::now() : 0;
-    const bool stepped = stepFrame(world, dt, [&](Input&) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (pump.handle(e)) {
-          bool isFull = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
-      }
-      refreshScreen();  // resizes and fullscreen changes reach the game before its frame
-      pump.updateAxes();
-    });
-    if (!stepped) break;
-    if (pump.takeContentsLost()) presenter.invalidate();
-    const bool drew = presenter.present(world, *device);
-    if (drew && options.afterFirstPresent) std::exchange(options.afterFirstPresent, nullptr)();
-    frameLog.add(logStart, frameLog.enabled() ? FrameLog::now() : 0, drew);
-
-    int target = world.clock().targetFrameRate();
-    const double budget = target > 0 ? 1.0 / target : 0.0;
-    for (;;) {
-      const double left = budget - seconds(SDL_GetPerformanceCounter() - frameStart);
-      if (left <= 0.0005) break;
-      // An event (a key, the pointer, the window) starts the next frame at once.
-      if (SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)))) break;
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    dt = static_cast<float>(seconds(now - last));
-    last = now;
-  }
-
-  pump.closeControllers();
-  SDL_StopTextInput();
-  device.reset();
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  auto session = std::make_unique<WindowSession>(world, std::move(options), window, std::move(device), kept);
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: one tick per animation frame. The call does not return
+  // (simulate_infinite_loop) and the session lives on the heap until the game quits.
+  emscripten_set_main_loop_arg(
+      [](void* running) {
+        auto* s = static_cast<WindowSession*>(running);
+        if (s->frame()) return;
+        emscripten_cancel_main_loop();
+        delete s;
+      },
+      session.release(), 0, 1);
+#else
+  while (session->frame()) session->waitForNextTick();
+#endif
   return 0;
 }
 

@@ -24,7 +24,12 @@ struct WindowOptions {
   std::string title = "Mahjong";
   int width = 1400;   // window points
   int height = 1000;
-  bool fullscreen = false;
+  bool sizeGiven = false;   // the size above was asked for (--size): it wins over the kept one
+  bool fullscreen = false;  // this run in fullscreen (--fullscreen), whatever was kept
+  bool windowed = false;    // this run in a window (--windowed), whatever was kept
+  // Open the window as the last run left it (size, place, maximised, fullscreen) and keep
+  // how this run leaves it, in the preference store. The player's runs; smoke runs don't.
+  bool rememberPlacement = false;
   bool vsync = true;
   bool forceSoftwareRenderer = false;
   // Stop after this many frames (smoke runs); negative runs until quit.

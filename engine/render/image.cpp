@@ -1,9 +1,17 @@
-// Image helpers: PNG writing through stb_image_write, reading through
-// SDL_image, and the transparency derivation of the screenshot recorder.
+// Image helpers: PNG writing through stb_image_write, reading through SDL_image on the
+// desktop or stb_image in the browser build (MAHJONG_STB_MEDIA), and the transparency
+// derivation of the screenshot recorder.
 #include "engine/render/image.h"
 
+#if MAHJONG_STB_MEDIA
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include "stb_image.h"
+#else
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +49,30 @@ bool savePng(const Image& image, const std::string& path) {
   return true;
 }
 
+#if MAHJONG_STB_MEDIA
+
+static Image fromStb(unsigned char* pixels, int w, int h) {
+  if (!pixels) return {};
+  Image out(w, h);
+  std::copy_n(pixels, static_cast<size_t>(w) * h * 4, out.rgba.data());
+  stbi_image_free(pixels);
+  return out;
+}
+
+Image loadImage(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  return fromStb(stbi_load(path.c_str(), &w, &h, &channels, 4), w, h);
+}
+
+Image decodeImage(const void* data, size_t size) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
+  int w = 0, h = 0, channels = 0;
+  return fromStb(stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels, 4),
+                 w, h);
+}
+
+#else
+
 static Image fromSurface(SDL_Surface* loaded) {
   if (!loaded) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -63,6 +95,8 @@ Image decodeImage(const void* data, size_t size) {
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   return rw ? fromSurface(IMG_Load_RW(rw, 1)) : Image{};
 }
+
+#endif
 
 Image deriveTransparency(const Image& onBlack, const Image& onWhite) {
   if (onBlack.width != onWhite.width || onBlack.height != onWhite.height || onBlack.empty()) {

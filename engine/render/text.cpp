@@ -1,8 +1,6 @@
-// Font lookup and the rasterised-text cache.
+// Font lookup and the rasterised-text cache; the drawing of glyphs is the font face's
+// (font_face.h), so this file is the same for every rasteriser.
 #include "engine/render/text.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +11,7 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/render/font_face.h"
 
 namespace engine {
 
@@ -64,15 +63,6 @@ std::string anyFont() {
   return {};
 }
 
-bool ttfReady() {
-  static bool ok = [] {
-    if (TTF_WasInit() || TTF_Init() == 0) return true;
-    log::error(std::string("cannot start the font library: ") + TTF_GetError());
-    return false;
-  }();
-  return ok;
-}
-
 struct FontKey {
   std::string path;
   int size;
@@ -100,33 +90,27 @@ struct CachedRun {
 };
 
 struct TextState {
-  std::map<FontKey, TTF_Font*> fonts;
+  std::map<FontKey, std::unique_ptr<FontFace>> fonts;
   std::unordered_map<std::string, std::string> resolved;
   std::unordered_set<std::string> reported;
   std::unordered_map<RunKey, CachedRun, RunKeyHash> runs;
   size_t runBytes = 0;  // pixels held by `runs`
   std::uint64_t useCounter = 0;
-  ~TextState() {
-    // The font library may already be shut down at exit; fonts are left to the OS then.
-    if (TTF_WasInit())
-      for (auto& [k, f] : fonts) TTF_CloseFont(f);
-  }
 };
 TextState& state() {
   static TextState s;
   return s;
 }
 
-TTF_Font* openFont(const std::string& path, int size) {
-  if (path.empty() || !ttfReady()) return nullptr;
+FontFace* openFont(const std::string& path, int size) {
+  if (path.empty()) return nullptr;
   auto& s = state();
   FontKey key{path, size};
-  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-  if (!f && s.reported.insert("open:" + path).second)
-    log::error("cannot open font " + path + ": " + TTF_GetError());
-  s.fonts[key] = f;
-  return f;
+  if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second.get();
+  std::string error;
+  std::unique_ptr<FontFace> face = openFontFace(path, size, error);
+  if (!face && s.reported.insert("open:" + path).second) log::error("cannot open font " + path + ": " + error);
+  return (s.fonts[key] = std::move(face)).get();
 }
 
 // Keeps the cache bounded in count and in bytes, room made for a run of
@@ -158,8 +142,10 @@ std::string defaultFontPath() {
     const char* known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::error_code ec;
     if (fs::exists(known, ec)) return std::string(known);
+    // (The browser build carries it in the game's own fonts folder.)
     std::string found = searchFont("DejaVuSans");
-    if (found.empty()) found = anyFont();
+    if (!found.empty()) return found;
+    found = anyFont();
     if (found.empty()) log::error("no font found under /usr/share/fonts: text will not be drawn");
     else log::warning("DejaVu Sans not found; using " + found);
     return found;
@@ -195,32 +181,18 @@ TextRaster rasterizeText(const std::string& text, const std::string& font, int p
     return it->second.raster;
   }
   std::string path = resolveFontPath(font);
-  TTF_Font* f = openFont(path, pixelSize);
+  FontFace* f = openFont(path, pixelSize);
   TextRaster raster;
   if (!f && path != defaultFontPath()) f = openFont(defaultFontPath(), pixelSize);
   if (f) {
-    TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                           : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                       static_cast<Uint32>(wrapWidth));
-    if (surf) {
-      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
-      SDL_FreeSurface(surf);
-      if (rgba) {
-        Image img(rgba->w, rgba->h);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-          std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                      static_cast<size_t>(rgba->w) * 4, img.at(0, y));
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        raster.width = img.width;
-        raster.height = img.height;
-        raster.texture = std::make_shared<Texture>(std::move(img), "text:" + text.substr(0, 32));
-      }
+    std::string error;
+    Image img = f->render(text, align, wrapWidth, error);
+    if (!img.empty()) {
+      raster.width = img.width;
+      raster.height = img.height;
+      raster.texture = std::make_shared<Texture>(std::move(img), "text:" + text.substr(0, 32));
     } else if (s.reported.insert("render:" + path).second) {
-      log::error("cannot draw text with " + path + ": " + TTF_GetError());
+      log::error("cannot draw text with " + path + ": " + error);
     }
   }
   CachedRun run{raster, ++s.useCounter};
@@ -232,8 +204,8 @@ TextRaster rasterizeText(const std::string& text, const std::string& font, int p
 
 int lineHeight(const std::string& font, int pixelSize) {
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-  TTF_Font* f = openFont(resolveFontPath(font), pixelSize);
-  return f ? TTF_FontLineSkip(f) : pixelSize;
+  FontFace* f = openFont(resolveFontPath(font), pixelSize);
+  return f ? f->lineSkip() : pixelSize;
 }
 
 void clearTextCache() {

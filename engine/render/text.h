@@ -1,4 +1,4 @@
-// Text rasterising with SDL_ttf: fonts resolved by name or path (the game's
+// Text rasterising: fonts resolved by name or path (the game's
 // own fonts folder, then the system's fonts), rasterised runs cached by
 // font, size, alignment and string so that a label costs a lookup per frame.
 #pragma once

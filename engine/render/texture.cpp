@@ -2,7 +2,6 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <unordered_map>

@@ -6,7 +6,9 @@
 SolverWorker::SolverWorker(SolverBudget budget, SolveFunction solve)
     : mBudget(budget), mSolve(solve ? std::move(solve) : SolveFunction(solveBoard)) {
     mBudget.cancel = &mCancelRunning;
+#if !MAHJONG_NO_THREADS
     mThread = std::thread([this] { run(); });
+#endif
 }
 
 SolverWorker::~SolverWorker() {
@@ -17,7 +19,9 @@ SolverWorker::~SolverWorker() {
         mCancelRunning = true;
     }
     mWake.notify_all();
+#if !MAHJONG_NO_THREADS
     mThread.join();
+#endif
 }
 
 void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
@@ -34,8 +38,12 @@ void SolverWorker::submit(std::uint64_t ticket, SolverBoard board) {
 }
 
 void SolverWorker::setInline(bool on) {
+#if MAHJONG_NO_THREADS
+    (void)on;  // there is no thread to hand the search to
+#else
     std::lock_guard lock(mMutex);
     mInline = on;
+#endif
 }
 
 void SolverWorker::cancel() {
@@ -55,7 +63,11 @@ std::optional<SolverAnswer> SolverWorker::takeAnswer() {
         lock.unlock();
         // Nodes alone bound it: a wall-clock limit would make the answer depend on the machine.
         SolverBudget budget = mBudget;
+#if MAHJONG_NO_THREADS
+        budget.maxMilliseconds = kFrameSliceMs;
+#else
         budget.maxMilliseconds = 0;
+#endif
         budget.cancel = nullptr;
         SolverResult result = mSolve(board, budget);
         lock.lock();
@@ -80,6 +92,7 @@ std::optional<SolverAnswer> SolverWorker::waitForAnswer(std::chrono::millisecond
     return answer;
 }
 
+#if !MAHJONG_NO_THREADS
 void SolverWorker::run() {
     while (true) {
         std::uint64_t ticket = 0;
@@ -105,3 +118,4 @@ void SolverWorker::run() {
         mAnswered.notify_all();
     }
 }
+#endif

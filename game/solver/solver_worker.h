@@ -8,6 +8,10 @@
 // Inline (setInline): the thread stays idle and the poll after a submission
 // searches within that call, bounded by nodes alone, so a run of fixed steps
 // (headless, tests) gets the same answers on the same frames every time.
+//
+// A build without threads (MAHJONG_NO_THREADS, the browser's) is always inline, and
+// there a search also stops after kFrameSliceMs: a position that needs longer is
+// answered unknown (no notice, the old hint) rather than stalling the page.
 #pragma once
 
 #include <atomic>
@@ -42,6 +46,10 @@ public:
     void cancel();
     // Answers within takeAnswer() from now on (true) or on the thread (false).
     void setInline(bool on);
+
+#if MAHJONG_NO_THREADS
+    static constexpr double kFrameSliceMs = 30;
+#endif
     // The answer to the latest submission once it is there (then forgotten).
     std::optional<SolverAnswer> takeAnswer();
     // Blocks until the latest submission is answered or the time runs out
@@ -49,7 +57,9 @@ public:
     std::optional<SolverAnswer> waitForAnswer(std::chrono::milliseconds timeout);
 
 private:
+#if !MAHJONG_NO_THREADS
     void run();
+#endif
 
     SolverBudget mBudget;
     SolveFunction mSolve;
@@ -63,6 +73,10 @@ private:
     std::optional<SolverAnswer> mAnswer;
     std::atomic<bool> mCancelRunning{false};
     bool mStopping = false;
+#if MAHJONG_NO_THREADS
+    bool mInline = true;
+#else
     bool mInline = false;
     std::thread mThread;
+#endif
 };

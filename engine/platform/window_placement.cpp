@@ -1,0 +1,66 @@
+#include "engine/platform/window_placement.h"
+
+#include <algorithm>
+
+#include "engine/prefs.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMinSide = 320;  // smaller kept sizes are taken for damage, not a choice
+constexpr int kMaxSide = 16384;
+// How much of the window's top band must be on a display for the kept position to hold.
+constexpr int kGripHeight = 32;
+constexpr int kGripWidth = 96;
+
+constexpr const char* kWidth = "windowWidth";
+constexpr const char* kHeight = "windowHeight";
+constexpr const char* kX = "windowX";
+constexpr const char* kY = "windowY";
+constexpr const char* kMaximised = "windowMaximised";
+constexpr const char* kFullscreen = "windowFullscreen";
+
+bool usableSide(int v) { return v >= kMinSide && v <= kMaxSide; }
+
+}  // namespace
+
+WindowPlacement loadWindowPlacement(const Preferences& store) {
+  WindowPlacement p;
+  const int w = store.getInt(kWidth), h = store.getInt(kHeight);
+  if (usableSide(w) && usableSide(h)) {
+    p.width = w;
+    p.height = h;
+    if (store.hasKey(kX) && store.hasKey(kY)) p.frame = ScreenRect{store.getInt(kX), store.getInt(kY), w, h};
+  }
+  p.maximised = store.getInt(kMaximised) != 0;
+  p.fullscreen = store.getInt(kFullscreen) != 0;
+  return p;
+}
+
+void saveWindowPlacement(Preferences& store, const WindowPlacement& p) {
+  if (usableSide(p.width) && usableSide(p.height)) {
+    store.setInt(kWidth, p.width);
+    store.setInt(kHeight, p.height);
+  }
+  if (p.frame) {
+    store.setInt(kX, p.frame->x);
+    store.setInt(kY, p.frame->y);
+  } else {
+    store.deleteKey(kX);
+    store.deleteKey(kY);
+  }
+  store.setInt(kMaximised, p.maximised ? 1 : 0);
+  store.setInt(kFullscreen, p.fullscreen ? 1 : 0);
+}
+
+bool liesOnADisplay(const ScreenRect& frame, const std::vector<ScreenRect>& displays) {
+  const int gripW = std::min(kGripWidth, frame.w), gripH = std::min(kGripHeight, frame.h);
+  for (const ScreenRect& d : displays) {
+    const int left = std::max(frame.x, d.x), right = std::min(frame.x + frame.w, d.x + d.w);
+    const int top = std::max(frame.y, d.y), bottom = std::min(frame.y + gripH, d.y + d.h);
+    if (right - left >= gripW && bottom - top >= gripH) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Font faces through SDL_ttf (FreeType and HarfBuzz underneath): the desktop's text.
+#include "engine/render/font_face.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool ttfReady(std::string& error) {
+  static bool ok = TTF_WasInit() || TTF_Init() == 0;
+  if (!ok) error = std::string("cannot start the font library: ") + TTF_GetError();
+  return ok;
+}
+
+class TtfFace : public FontFace {
+ public:
+  explicit TtfFace(TTF_Font* font) : font_(font) {}
+  ~TtfFace() override {
+    // The font library may already be shut down at exit; the OS takes the font then.
+    if (TTF_WasInit()) TTF_CloseFont(font_);
+  }
+
+  Image render(const std::string& utf8, TextAlign align, int wrapWidth, std::string& error) override {
+    TTF_SetFontWrappedAlign(font_, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font_, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (!surf) {
+      error = TTF_GetError();
+      return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surf);
+    if (!rgba) {
+      error = SDL_GetError();
+      return {};
+    }
+    Image img(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+      std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                  static_cast<size_t>(rgba->w) * 4, img.at(0, y));
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return img;
+  }
+
+  int lineSkip() const override { return TTF_FontLineSkip(font_); }
+
+ private:
+  TTF_Font* font_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontFace> openFontFace(const std::string& path, int pixelSize, std::string& error) {
+  if (!ttfReady(error)) return nullptr;
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font) {
+    error = TTF_GetError();
+    return nullptr;
+  }
+  return std::make_unique<TtfFace>(font);
+}
+
+}  // namespace engine
