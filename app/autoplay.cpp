@@ -57,8 +57,8 @@ int runHeadlessAutoplay(engine::World& world, const AppOptions& options) {
   BoardAutoplay* autoplay = world.findFirst<BoardAutoplay>();
   if (!autoplay) return 1;
   engine::HeadlessRunner runner(world);
-  const bool finished = runner.runUntil([&] { return autoplay->finished(); },
-                                        options.frames >= 0 ? options.frames : kMaxAutoplayFrames);
+  const bool finished =
+      runner.runUntil([&] { return autoplay->finished(); }, options.frames >= 0 ? options.frames : kMaxAutoplayFrames);
   std::printf("%s\n", autoplay->report().toJson().c_str());
   std::fflush(stdout);
   // A screenshot shows the end of the run once the win's dialog has come in.

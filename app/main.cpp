@@ -2,9 +2,9 @@
 // runs it in a window or headless.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,12 +13,12 @@
 #include "app/solve_command.h"
 #include "engine/assets.h"
 #include "engine/audio/mixer.h"
+#include "engine/log.h"
 #include "engine/platform/headless.h"
 #include "engine/platform/sdl.h"
-#include "engine/render/draw_world.h"
-#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/render/draw_world.h"
 #include "engine/world.h"
 #include "game/board/layout_checker.h"
 #include "game/board/layout_rating.h"
@@ -28,7 +28,7 @@ namespace {
 const char* kDefaultScene = "StartScene";
 // Enough for a scene to build, fit and settle when no --frames is given.
 constexpr int kDefaultHeadlessFrames = 300;
-}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+
 #include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 
@@ -78,12 +79,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (a == "--frames") {
       long long n;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 0 || n > 100000000) return r.error = "--frames needs a whole number >= 0, not '" + v + "'", r;
+      if (!parseInt(v, n) || n < 0 || n > 100000000)
+        return r.error = "--frames needs a whole number >= 0, not '" + v + "'", r;
       o.frames = static_cast<int>(n);
     } else if (a == "--seed") {
       long long n;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) return r.error = "--seed needs a whole number >= 0, not '" + v + "'", r;
+      if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFll)
+        return r.error = "--seed needs a whole number >= 0, not '" + v + "'", r;
       o.seed = static_cast<unsigned>(n);
       o.seedText = v;
     } else if (a == "--data-dir") {
@@ -93,12 +96,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--level") {
       long long n;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 1 || n > 100000) return r.error = "--level needs a level number >= 1, not '" + v + "'", r;
+      if (!parseInt(v, n) || n < 1 || n > 100000)
+        return r.error = "--level needs a level number >= 1, not '" + v + "'", r;
       o.level = static_cast<int>(n);
     } else if (a == "--deal") {
       long long n;
       if (!value(v)) return r;
-      if (!parseInt(v, n) || n < 1 || n > 0xFFFFFFFFll) return r.error = "--deal needs a deal number >= 1, not '" + v + "'", r;
+      if (!parseInt(v, n) || n < 1 || n > 0xFFFFFFFFll)
+        return r.error = "--deal needs a deal number >= 1, not '" + v + "'", r;
       o.deal = static_cast<std::uint32_t>(n);
     } else if (a == "--layout") {
       if (!value(o.layout)) return r;

@@ -16,14 +16,14 @@ struct AppOptions {
   std::string seedText;  // --seed as given
   std::string scene;
   std::string screenshot;
-  int width = 1400, height = 1000;  // --size WxH: window (or headless screen) size
-  bool sizeGiven = false;           // --size was given (it wins over the kept window size)
-  bool fullscreen = false;          // --fullscreen: this run in fullscreen
-  bool windowed = false;            // --windowed: this run in a window
-  int level = 0;       // --level N: play level N of the shipped list (0: none chosen)
-  std::string layout;  // --layout FILE: play this layout document
+  int width = 1400, height = 1000;    // --size WxH: window (or headless screen) size
+  bool sizeGiven = false;             // --size was given (it wins over the kept window size)
+  bool fullscreen = false;            // --fullscreen: this run in fullscreen
+  bool windowed = false;              // --windowed: this run in a window
+  int level = 0;                      // --level N: play level N of the shipped list (0: none chosen)
+  std::string layout;                 // --layout FILE: play this layout document
   std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board
-  bool autoplay = false;  // --autoplay: the board plays itself
+  bool autoplay = false;              // --autoplay: the board plays itself
   // --import FILE...: check the files and copy what passes into the boards folder
   bool import = false;
   std::vector<std::string> importFiles;

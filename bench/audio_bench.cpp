@@ -3,7 +3,6 @@
 // 44.1 kHz at assorted pitches, the cost of decoding a music loop whole, and
 // a block of music streamed (decoded as it plays).
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <vector>
 

@@ -3,7 +3,6 @@
 // measurements on the frame the reply arrives. Measured with a cold text
 // cache (a fresh wording) and a warm one (the same wording again).
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 #include "engine/render/text.h"

@@ -26,8 +26,9 @@ struct Spinner : engine::Behaviour {
     }
   }
   const engine::OperationTable& operations() const override {
-    static const engine::OperationTable table =
-        engine::OperationTable::extending(Behaviour::operations()).op("tick", &Spinner::tick).task("pulse", &Spinner::pulse);
+    static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
+                                                    .op("tick", &Spinner::tick)
+                                                    .task("pulse", &Spinner::pulse);
     return table;
   }
 };

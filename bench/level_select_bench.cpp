@@ -2,16 +2,15 @@
 // shipped layout), loading the whole scene with the boards already read and
 // drawn (a second visit), and one frame of it drawn on the software device.
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 
 #include "engine/camera.h"
 #include "engine/platform/headless.h"
 #include "engine/render/draw_world.h"
 #include "engine/world.h"
-#include "game/tiles/layout_document.h"
 #include "game/board/level_list.h"
 #include "game/tiles/board_thumbnail.h"
+#include "game/tiles/layout_document.h"
 #include "game/tiles/tile_templates.h"
 #include "game/util/file_text.h"
 
@@ -48,7 +47,8 @@ void BM_DrawLevelSelectFrame(benchmark::State& state) {
   world.loadSceneNow("LevelSelectScene");
   engine::HeadlessRunner run(world);
   run.frames(30);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::renderCameraImage(world, *engine::Camera::main(), {0, 0, 0, 1}).width);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::renderCameraImage(world, *engine::Camera::main(), {0, 0, 0, 1}).width);
 }
 BENCHMARK(BM_DrawLevelSelectFrame)->Unit(benchmark::kMillisecond);
 

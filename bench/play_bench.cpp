@@ -3,7 +3,6 @@
 // auto-play (a pair every second of game time, shuffling when stuck) to the
 // win; and the board's own picking of the tile under a tap on the full board.
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 #include "engine/platform/headless.h"
@@ -11,9 +10,9 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 #include "game/tiles/tile_controller.h"
-#include "game/board/board_choice.h"
 
 namespace {
 

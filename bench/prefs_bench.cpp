@@ -1,10 +1,10 @@
 // Preference store and progress store costs: a full atomic save (write,
 // fsync, rename) and a load at realistic and large key counts, and the
 // 501-key scan that finds the last unlocked level.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include "engine/prefs.h"
 #include "game/progression/level_manager.h"

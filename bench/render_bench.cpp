@@ -10,11 +10,10 @@
 //   BM_WindowSoftware     the same with SDL's software renderer
 // Each reports median_ms and p99_ms over its frames. The window cases need a
 // display:  xvfb-run -s "-screen 0 1600x1200x24" build/default/bench/render_bench
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <memory>

@@ -16,14 +16,14 @@
 
 #include "engine/platform/headless.h"
 #include "engine/prefs.h"
+#include "engine/random.h"
 #include "engine/render/draw_world.h"
 #include "engine/render/render_device.h"
 #include "engine/render/text.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/board_autoplay.h"
-#include "scenes/class_wide_state.h"
 #include "game/board/board_choice.h"
+#include "scenes/class_wide_state.h"
 
 namespace {
 

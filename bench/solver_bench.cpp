@@ -3,9 +3,8 @@
 // solve and the share of unknown verdicts under the game's own budget. One
 // benchmark per level and case, each a single whole run; the figures are
 // its counters.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,56 +22,60 @@ const int kDeals = std::getenv("SOLVER_BENCH_DEALS") ? std::atoi(std::getenv("SO
 constexpr int kRandomMoves = 20;
 
 LayoutDocument shippedLayout(int level) {
-    const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
-    if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
-    return readLayout(readWholeFile(tile_art::assetPath("layouts/" + list.levels[level - 1].layoutFile)).value_or(""));
+  const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
+  if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
+  return readLayout(readWholeFile(tile_art::assetPath("layouts/" + list.levels[level - 1].layoutFile)).value_or(""));
 }
 
 void BM_SolveShippedLevel(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    const int after = static_cast<int>(state.range(1));
-    const LayoutDocument layout = shippedLayout(level);
-    if (!layout.ok()) {
-        state.SkipWithError("the level did not read");
-        return;
+  const int level = static_cast<int>(state.range(0));
+  const int after = static_cast<int>(state.range(1));
+  const LayoutDocument layout = shippedLayout(level);
+  if (!layout.ok()) {
+    state.SkipWithError("the level did not read");
+    return;
+  }
+  std::vector<double> ms;
+  long long nodes = 0;
+  int unknown = 0, dead = 0;
+  for (auto _ : state) {
+    ms.clear();
+    nodes = 0;
+    unknown = dead = 0;
+    for (int k = 0; k < kDeals; ++k) {
+      state.PauseTiming();
+      PlainBoard board = buildPlainBoard(layout);
+      dealPlainBoard(board, static_cast<std::uint32_t>(k + 1));
+      playRandomMoves(board.grid, after, seededBoardRandom(static_cast<std::uint32_t>(k + 1) * 7919u));
+      const SolverBoard position = solverBoardOf(board.grid.mUnmatchedTileControllersArray);
+      state.ResumeTiming();
+      const SolverResult result = solveBoard(position);
+      ms.push_back(result.milliseconds);
+      nodes += result.nodes;
+      unknown += result.verdict == SolverVerdict::Unknown;
+      dead += result.verdict == SolverVerdict::Dead;
     }
-    std::vector<double> ms;
-    long long nodes = 0;
-    int unknown = 0, dead = 0;
-    for (auto _ : state) {
-        ms.clear();
-        nodes = 0;
-        unknown = dead = 0;
-        for (int k = 0; k < kDeals; ++k) {
-            state.PauseTiming();
-            PlainBoard board = buildPlainBoard(layout);
-            dealPlainBoard(board, static_cast<std::uint32_t>(k + 1));
-            playRandomMoves(board.grid, after, seededBoardRandom(static_cast<std::uint32_t>(k + 1) * 7919u));
-            const SolverBoard position = solverBoardOf(board.grid.mUnmatchedTileControllersArray);
-            state.ResumeTiming();
-            const SolverResult result = solveBoard(position);
-            ms.push_back(result.milliseconds);
-            nodes += result.nodes;
-            unknown += result.verdict == SolverVerdict::Unknown;
-            dead += result.verdict == SolverVerdict::Dead;
-        }
-    }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    state.counters["tiles"] = layout.tileCount();
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
-    state.counters["nodes_mean"] = static_cast<double>(nodes) / kDeals;
-    state.counters["unknown_share"] = static_cast<double>(unknown) / kDeals;
-    state.counters["dead_share"] = static_cast<double>(dead) / kDeals;
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+  state.counters["tiles"] = layout.tileCount();
+  state.counters["p50_ms"] = at(0.50);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["max_ms"] = ms.back();
+  state.counters["nodes_mean"] = static_cast<double>(nodes) / kDeals;
+  state.counters["unknown_share"] = static_cast<double>(unknown) / kDeals;
+  state.counters["dead_share"] = static_cast<double>(dead) / kDeals;
 }
 
 void shippedLevels(benchmark::internal::Benchmark* b) {
-    for (int level = 1; level <= 24; ++level)
-        for (int after : {0, kRandomMoves}) b->Args({level, after});
+  for (int level = 1; level <= 24; ++level)
+    for (int after : {0, kRandomMoves}) b->Args({level, after});
 }
-BENCHMARK(BM_SolveShippedLevel)->Apply(shippedLevels)->ArgNames({"level", "after"})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveShippedLevel)
+    ->Apply(shippedLevels)
+    ->ArgNames({"level", "after"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

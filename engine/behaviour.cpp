@@ -71,9 +71,7 @@ void Behaviour::stopTask(std::string_view name) { world().stopTasks(*this, name)
 void Behaviour::stopAllTasks() { world().stopAllTasks(*this); }
 bool Behaviour::isTaskRunning(std::string_view name) const { return world().hasRunningTask(*this, name); }
 
-void Behaviour::enabledStateChanged() {
-  world().updateBehaviourState(*this);
-}
+void Behaviour::enabledStateChanged() { world().updateBehaviourState(*this); }
 
 World& world() {
   World* w = World::current();

@@ -125,7 +125,7 @@ class Behaviour : public Component {
   friend class World;
   bool created_ = false;
   bool started_ = false;
-  bool enabledCalled_ = false;  // onEnable ran and onDisable did not since
+  bool enabledCalled_ = false;     // onEnable ran and onDisable did not since
   bool awaitingCreation_ = false;  // added inside a build scope that has not ended
 
  protected:

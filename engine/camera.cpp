@@ -39,7 +39,8 @@ Mat4 Camera::viewMatrix() const {
   Mat4 rotation = Mat4::identity();
   std::vector<const SceneObject*> chain;
   for (const SceneObject* p = &o; p; p = p->parent()) chain.push_back(p);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rotation = rotation * Mat4::rotationEuler((*it)->localEulerAngles());
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    rotation = rotation * Mat4::rotationEuler((*it)->localEulerAngles());
   Mat4 camToWorld = Mat4::translation(o.position()) * rotation;
   return camToWorld.inverse();
 }

@@ -8,23 +8,27 @@ namespace engine {
 
 namespace {
 
-constexpr float kBack = 1.70158f;           // overshoot of the back curves (about 10 %)
+constexpr float kBack = 1.70158f;  // overshoot of the back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kTwoPi = 2.0f * 3.14159265358979323846f;
 
 float outBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
 
 // In-out from a power curve: the in half scaled into 0..0.5, mirrored for the out half.
-float inOutPow(float t, float p) {
-  return t < 0.5f ? std::pow(2 * t, p) / 2 : 1 - std::pow(-2 * t + 2, p) / 2;
-}
+float inOutPow(float t, float p) { return t < 0.5f ? std::pow(2 * t, p) / 2 : 1 - std::pow(-2 * t + 2, p) / 2; }
 
 }  // namespace
 
@@ -53,14 +57,12 @@ float ease(Ease curve, float t) {
 
     case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
     case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
-    case Ease::InOutExpo:
-      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InOutExpo: return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
 
     case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
     case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
 
     case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
@@ -74,10 +76,8 @@ float ease(Ease curve, float t) {
       return (u * u * ((kBackInOut + 1) * u + kBackInOut) + 2) / 2;
     }
 
-    case Ease::InElastic:
-      return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * (kTwoPi / 3));
-    case Ease::OutElastic:
-      return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (kTwoPi / 3)) + 1;
+    case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((10 * t - 10.75f) * (kTwoPi / 3));
+    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (kTwoPi / 3)) + 1;
     case Ease::InOutElastic: {
       float s = std::sin((20 * t - 11.125f) * (kTwoPi / 4.5f));
       return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * s) / 2 : std::pow(2.0f, -20 * t + 10) * s / 2 + 1;
@@ -92,17 +92,10 @@ float ease(Ease curve, float t) {
 
 std::string_view easeName(Ease curve) {
   static constexpr std::string_view names[] = {
-      "Linear",
-      "InQuad",    "OutQuad",    "InOutQuad",
-      "InCubic",   "OutCubic",   "InOutCubic",
-      "InQuart",   "OutQuart",   "InOutQuart",
-      "InQuint",   "OutQuint",   "InOutQuint",
-      "InSine",    "OutSine",    "InOutSine",
-      "InExpo",    "OutExpo",    "InOutExpo",
-      "InCirc",    "OutCirc",    "InOutCirc",
-      "InBack",    "OutBack",    "InOutBack",
-      "InElastic", "OutElastic", "InOutElastic",
-      "InBounce",  "OutBounce",  "InOutBounce",
+      "Linear",    "InQuad",     "OutQuad",    "InOutQuad",    "InCubic",    "OutCubic",  "InOutCubic",  "InQuart",
+      "OutQuart",  "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InSine",    "OutSine",     "InOutSine",
+      "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+      "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
   };
   auto i = static_cast<size_t>(curve);
   return i < std::size(names) ? names[i] : "Unknown";

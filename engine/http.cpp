@@ -89,12 +89,9 @@ void perform(const std::string& url, const HttpOptions& options, BasicHttpReques
   }
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     error = "reply larger than " + std::to_string(options.maxBytes) + " bytes";
-  else if (code == CURLE_OPERATION_TIMEDOUT)
-    error = "timed out";
-  else if (code == CURLE_ABORTED_BY_CALLBACK)
-    error = "cancelled";
-  else
-    error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+  else if (code == CURLE_OPERATION_TIMEDOUT) error = "timed out";
+  else if (code == CURLE_ABORTED_BY_CALLBACK) error = "cancelled";
+  else error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
   // A cut-off body is no use to anyone: only whole replies are handed on.
   request.finish(static_cast<int>(status), {}, error);
 }

@@ -24,11 +24,60 @@ enum class Key {
   Backspace,
   Tab,
   Delete,
-  Left, Right, Up, Down,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Plus, Minus,
+  Left,
+  Right,
+  Up,
+  Down,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Plus,
+  Minus,
   JoystickButton0,  // gamepad A
   JoystickButton1,  // gamepad B
   JoystickButton2,  // gamepad X
@@ -46,8 +95,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;        // pixels, origin bottom-left
-  Vec2 deltaPosition;   // since the last frame
+  Vec2 position;       // pixels, origin bottom-left
+  Vec2 deltaPosition;  // since the last frame
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;
 };

@@ -13,7 +13,9 @@ void write(const char* level, std::string_view message) {
 
 void setDebugEnabled(bool on) { gDebug = on; }
 bool debugEnabled() { return gDebug; }
-void debug(std::string_view message) { if (gDebug) write("debug", message); }
+void debug(std::string_view message) {
+  if (gDebug) write("debug", message);
+}
 void warning(std::string_view message) { write("warning", message); }
 void error(std::string_view message) { write("error", message); }
 

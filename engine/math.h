@@ -33,19 +33,30 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   constexpr Vec2 xy() const { return {x, y}; }
   float length() const { return std::sqrt(x * x + y * y + z * z); }
-  Vec3 normalized() const { float l = length(); return l > 0 ? *this / l : Vec3{}; }
+  Vec3 normalized() const {
+    float l = length();
+    return l > 0 ? *this / l : Vec3{};
+  }
   static constexpr Vec3 one() { return {1, 1, 1}; }
 };
 
 constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+constexpr Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 inline float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
@@ -113,7 +124,9 @@ struct Mat4 {
   }
   static Mat4 scaling(Vec3 s) {
     Mat4 r;
-    r.m[0][0] = s.x; r.m[1][1] = s.y; r.m[2][2] = s.z;
+    r.m[0][0] = s.x;
+    r.m[1][1] = s.y;
+    r.m[2][2] = s.z;
     return r;
   }
   static Mat4 rotationX(float deg) {

@@ -89,7 +89,8 @@ std::vector<RaycastHit> raycastAll(const World& world, const Ray& ray, float max
     if (!t || *t > maxDistance) continue;
     hits.push_back({c, ray.at(*t), *t});
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return hits;
 }
 

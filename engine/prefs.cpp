@@ -2,20 +2,21 @@
 // damaged files set aside. See prefs.h for the rules.
 #include "engine/prefs.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -66,9 +67,10 @@ void syncFolder(const fs::path& folder) {
 #ifdef __EMSCRIPTEN__
   // In the browser the data folder is IndexedDB mirrored in memory: push the change out now.
   (void)folder;
-  EM_ASM(FS.syncfs(false, function(err) {
-    if (err) console.warn("mahjong: saving to the browser's storage failed: " + err);
-  }););
+  EM_ASM(FS.syncfs(
+      false, function(err) {
+        if (err) console.warn("mahjong: saving to the browser's storage failed: " + err);
+      }););
 #else
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -127,7 +129,8 @@ void Preferences::removeStaleTemporaries() {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (::unlink(path.c_str()) == 0) log::debug("preferences: removed " + path.string() + ", left by a save that did not finish");
+      if (::unlink(path.c_str()) == 0)
+        log::debug("preferences: removed " + path.string() + ", left by a save that did not finish");
     }
     ::close(fd);
   }
@@ -197,12 +200,10 @@ void Preferences::deleteAll() {
 std::string Preferences::serialise() const {
   json entries = json::object();
   for (const auto& [key, entry] : values_) {
-    if (auto i = std::get_if<int>(&entry))
-      entries[key] = {{"type", "int"}, {"value", *i}};
+    if (auto i = std::get_if<int>(&entry)) entries[key] = {{"type", "int"}, {"value", *i}};
     else if (auto f = std::get_if<float>(&entry))
       entries[key] = {{"type", "float"}, {"value", static_cast<double>(*f)}};
-    else
-      entries[key] = {{"type", "string"}, {"value", std::get<std::string>(entry)}};
+    else entries[key] = {{"type", "string"}, {"value", std::get<std::string>(entry)}};
   }
   json doc = {{"format", kFormatVersion}, {"entries", std::move(entries)}};
   // Invalid UTF-8 in a string must not make the save throw: replace it.
@@ -238,8 +239,8 @@ void Preferences::load() {
   }
   auto format = doc.find("format");
   auto entries = doc.find("entries");
-  if (format == doc.end() || !format->is_number_integer() || *format != kFormatVersion ||
-      entries == doc.end() || !entries->is_object()) {
+  if (format == doc.end() || !format->is_number_integer() || *format != kFormatVersion || entries == doc.end() ||
+      !entries->is_object()) {
     setAside("unknown layout");
     return;
   }
@@ -292,8 +293,8 @@ void Preferences::setAside(const std::string& reason) {
   std::optional<fs::path> target = setFileAside(file, error);
   if (!target) {
     damagedInPlace_ = true;
-    log::error("preferences: " + file.string() + " is damaged (" + reason + ") and could not be moved aside (" +
-               error + "); starting with defaults and leaving the file untouched");
+    log::error("preferences: " + file.string() + " is damaged (" + reason + ") and could not be moved aside (" + error +
+               "); starting with defaults and leaving the file untouched");
     return;
   }
   setAside_ = target;

@@ -9,7 +9,7 @@
 namespace engine {
 
 namespace {
-constexpr float kTwoToMinus24 = 1.0f / 16777216.0f;  // 2^-24
+constexpr float kTwoToMinus24 = 1.0f / 16777216.0f;    // 2^-24
 constexpr float kInclusiveScale = 1.0f / 16777215.0f;  // 1 / (2^24 - 1)
 }  // namespace
 

@@ -108,8 +108,7 @@ void SceneObject::setParent(SceneObject* newParent, bool worldPositionStays) {
   }
   if (wasActive != (activeSelf_ && (!parent_ || parent_->activeInHierarchy_)))
     world_->applyActiveState(*this, wasActive);
-  else
-    refreshActiveInHierarchy();
+  else refreshActiveInHierarchy();
 }
 
 SceneObject* SceneObject::find(std::string_view path) const {

@@ -44,11 +44,20 @@ class SceneObject final : public Object {
 
   // ---- transform ----
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; markDirty(); }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markDirty();
+  }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void setLocalEulerAngles(Vec3 e) { localEuler_ = e; markDirty(); }
+  void setLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    markDirty();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; markDirty(); }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+  }
 
   Vec3 position() const { return worldMatrix().translationPart(); }
   void setPosition(Vec3 worldPosition);

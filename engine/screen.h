@@ -25,8 +25,15 @@ class Screen {
     height_ = h;
     ++changes_;
   }
-  void setSafeArea(Rect r) { safeArea_ = r; safeAreaSet_ = true; ++changes_; }
-  void clearSafeArea() { safeAreaSet_ = false; ++changes_; }
+  void setSafeArea(Rect r) {
+    safeArea_ = r;
+    safeAreaSet_ = true;
+    ++changes_;
+  }
+  void clearSafeArea() {
+    safeAreaSet_ = false;
+    ++changes_;
+  }
   void setDpi(float d) { dpi_ = d; }
   void setDeviceModel(std::string m) { deviceModel_ = std::move(m); }
 

@@ -210,8 +210,7 @@ class TweenSystem final : public FrameSystem {
     Channel channel = channelOf(t.kind);
     if (channel == Channel::None) return;
     for (auto& other : tweens_)
-      if (other.get() != &t && other->owner == o && other->started && !other->done &&
-          channelOf(other->kind) == channel)
+      if (other.get() != &t && other->owner == o && other->started && !other->done && channelOf(other->kind) == channel)
         other->done = true;
   }
 
@@ -277,7 +276,7 @@ class TweenSystem final : public FrameSystem {
         break;
       }
       case Kind::Int: {
-        int v = atEnd ? t.endInt
+        int v = atEnd     ? t.endInt
                 : atStart ? t.startInt
                           : static_cast<int>(std::lround(t.startInt + (double(t.endInt) - t.startInt) * e));
         if (t.onInt) t.onInt(v);
@@ -407,9 +406,7 @@ void stop(TweenId id) {
 
 void stopAll(SceneObject& object) { systemOf(object).stopAll(object); }
 
-bool isTweening(const SceneObject& object) {
-  return object.world().system<TweenSystem>().isTweening(object);
-}
+bool isTweening(const SceneObject& object) { return object.world().system<TweenSystem>().isTweening(object); }
 
 bool isRunning(TweenId id) {
   auto* s = currentSystem();

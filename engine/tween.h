@@ -67,8 +67,8 @@ class TweenCallback {
  public:
   TweenCallback() = default;
   template <class F>
-    requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, TweenCallback>)
-  TweenCallback(F&& fn) : fn_(std::forward<F>(fn)) {}
+  requires std::invocable<F&> &&(!std::same_as<std::remove_cvref_t<F>, TweenCallback>)TweenCallback(F&& fn)
+      : fn_(std::forward<F>(fn)) {}
 
   // The operation on every behaviour of the tweened object.
   static TweenCallback named(std::string operation, Value param = {});
@@ -104,13 +104,34 @@ struct TweenOptions {
   TweenCallback onUpdate{};
   TweenCallback onComplete{};
 
-  TweenOptions& over(float seconds) { duration = seconds; return *this; }
-  TweenOptions& after(float seconds) { delay = seconds; return *this; }
-  TweenOptions& easing(Ease e) { ease = e; return *this; }
-  TweenOptions& looping(Loop l) { loop = l; return *this; }
-  TweenOptions& unscaled(bool on = true) { ignoreTimeScale = on; return *this; }
-  TweenOptions& updating(TweenCallback c) { onUpdate = std::move(c); return *this; }
-  TweenOptions& completing(TweenCallback c) { onComplete = std::move(c); return *this; }
+  TweenOptions& over(float seconds) {
+    duration = seconds;
+    return *this;
+  }
+  TweenOptions& after(float seconds) {
+    delay = seconds;
+    return *this;
+  }
+  TweenOptions& easing(Ease e) {
+    ease = e;
+    return *this;
+  }
+  TweenOptions& looping(Loop l) {
+    loop = l;
+    return *this;
+  }
+  TweenOptions& unscaled(bool on = true) {
+    ignoreTimeScale = on;
+    return *this;
+  }
+  TweenOptions& updating(TweenCallback c) {
+    onUpdate = std::move(c);
+    return *this;
+  }
+  TweenOptions& completing(TweenCallback c) {
+    onComplete = std::move(c);
+    return *this;
+  }
 };
 
 namespace tween {
@@ -132,8 +153,7 @@ TweenId colorTo(SceneObject& object, Color to, TweenOptions options = {});
 TweenId valueTo(SceneObject& owner, float from, float to, TweenOptions options = {},
                 std::function<void(float)> onValue = {});
 // Integers: the eased value rounded to the nearest whole number.
-TweenId valueTo(SceneObject& owner, int from, int to, TweenOptions options = {},
-                std::function<void(int)> onValue = {});
+TweenId valueTo(SceneObject& owner, int from, int to, TweenOptions options = {}, std::function<void(int)> onValue = {});
 // Colours for code that applies them itself.
 TweenId valueTo(SceneObject& owner, Color from, Color to, TweenOptions options = {},
                 std::function<void(Color)> onValue = {});

@@ -2,9 +2,10 @@
 // character of a URL can become a command.
 #include "engine/url_opener.h"
 
+#include <spawn.h>
+
 #include <cctype>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -45,7 +46,8 @@ bool mailtoFieldsAllowed(std::string_view rest) {
     const std::string_view rawName = field.substr(0, field.find('='));
     std::string name;
     for (size_t i = 0; i < rawName.size(); ++i) {
-      if (rawName[i] == '%' && i + 2 < rawName.size() && hexValue(rawName[i + 1]) >= 0 && hexValue(rawName[i + 2]) >= 0) {
+      if (rawName[i] == '%' && i + 2 < rawName.size() && hexValue(rawName[i + 1]) >= 0 &&
+          hexValue(rawName[i + 2]) >= 0) {
         name += static_cast<char>(hexValue(rawName[i + 1]) * 16 + hexValue(rawName[i + 2]));
         i += 2;
       } else {
@@ -100,8 +102,7 @@ bool SystemUrlOpener::open(const std::string& url) {
   // Reap the child when it ends so no zombie stays behind; nobody waits on it.
   std::thread([pid] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
   return true;
 #endif

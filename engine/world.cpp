@@ -280,7 +280,8 @@ void World::finishDestruction() {
 void World::broadcast(std::string_view operation, const Value& value) {
   std::vector<Weak<Behaviour>> targets;
   for (auto* b : behaviours_)
-    if (!b->destroyRequested_ && b->object().activeInHierarchy() && !b->object().destroyRequested()) targets.emplace_back(b);
+    if (!b->destroyRequested_ && b->object().activeInHierarchy() && !b->object().destroyRequested())
+      targets.emplace_back(b);
   for (auto& t : targets)
     if (auto* b = t.get()) b->invoke(operation, value);
 }
@@ -486,7 +487,8 @@ void World::runDelayedCalls() {
   for (auto& c : calls_)
     if (!c->cancelled && c->due <= now + Clock::kDueMargin) due.push_back(c.get());
   if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+  std::stable_sort(due.begin(), due.end(),
+                   [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
   // Taken out first, so a call that schedules itself again is a new entry.
   std::vector<std::pair<Weak<Behaviour>, std::string>> toRun;
   for (auto* c : due) {

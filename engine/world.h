@@ -150,7 +150,10 @@ class World {
   class BuildScope {
    public:
     explicit BuildScope(World& w) : w_(w) { ++w_.buildDepth_; }
-    ~BuildScope() { if (--w_.buildDepth_ == 0) w_.flushPendingCreation(); }
+    ~BuildScope() {
+      if (--w_.buildDepth_ == 0) w_.flushPendingCreation();
+    }
+
    private:
     World& w_;
   };

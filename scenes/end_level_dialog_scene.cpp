@@ -6,10 +6,10 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
-#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 
 namespace {
 

@@ -21,8 +21,7 @@ constexpr engine::Color kGold{1.0f, 0.79f, 0.30f, 1};
 void addBackground(engine::World& w) {
   auto* background = w.createObject("Background");
   background->setLocalPosition({0, 0, 5});
-  auto texture = engine::loadTexture(
-      engine::assetPath("backgrounds/silk_blue.png"));
+  auto texture = engine::loadTexture(engine::assetPath("backgrounds/silk_blue.png"));
   constexpr float kPiece = 2.0f;
   for (int row = -3; row <= 3; ++row)
     for (int col = -5; col <= 5; ++col) {
@@ -45,8 +44,8 @@ void buildGameWonScene(engine::World& w) {
   screen->winGameSound2 = sounds::load("win_cheer.ogg");
   screen->links = defaultMakerLinks();
 
-  auto* panel = ui_builders::makeDialogObject(w, {.name = "GameWonPanel", .parkedPosition = {0, 0.4f, 1},
-                                                   .size = {10.5f, 6.8f}, .sortingOrder = 0});
+  auto* panel = ui_builders::makeDialogObject(
+      w, {.name = "GameWonPanel", .parkedPosition = {0, 0.4f, 1}, .size = {10.5f, 6.8f}, .sortingOrder = 0});
   if (auto* text = panel->find("Text")) text->setActive(false);
 
   auto* title = ui_builders::makeLabel(w, "TitleText", "Every board cleared!", {0, 2.5f, 0}, 0.85f, panel, 10);

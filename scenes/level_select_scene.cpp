@@ -20,23 +20,23 @@
 #include "game/audio/sound_setup.h"
 #include "game/board/board_data.h"
 #include "game/board/layout_rating.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/board/level_list.h"
 #include "game/board/player_boards.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
-#include "scenes/parts/level_select_builders.h"
-#include "game/util/file_text.h"
 #include "game/progression/level_select_screen_controller.h"
 #include "game/progression/player_board_button.h"
 #include "game/progression/result_dialogs.h"
-#include "game/util/show_after_flag.h"
 #include "game/tiles/board_thumbnail.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/ui/swipe_plane.h"
 #include "game/ui/ui_builders.h"
+#include "game/util/file_text.h"
+#include "game/util/show_after_flag.h"
 #include "game/util/util.h"
+#include "scenes/parts/level_select_builders.h"
 
 namespace {
 
@@ -128,9 +128,13 @@ SceneObject* picture(engine::World& w, SceneObject* parent, const char* name, co
 // The capture button and camera of a card (debug switch only).
 void addCaptureParts(engine::World& w, SceneObject& card) {
   auto* controller = card.addComponent<MahjongLevelButtonController>();
-  auto* cameraButton = ui_builders::makeButton<RubberButton>(
-      w, {.name = "CameraButton", .position = {1.1f, 1.35f, -0.2f}, .parent = &card, .look = ButtonLook::Round,
-          .icon = "icon_zoom_in.png", .width = 0.5f, .sortingOrder = CARD_ORDER + 8});
+  auto* cameraButton = ui_builders::makeButton<RubberButton>(w, {.name = "CameraButton",
+                                                                 .position = {1.1f, 1.35f, -0.2f},
+                                                                 .parent = &card,
+                                                                 .look = ButtonLook::Round,
+                                                                 .icon = "icon_zoom_in.png",
+                                                                 .width = 0.5f,
+                                                                 .sortingOrder = CARD_ORDER + 8});
   cameraButton->mButtonHandler = controller;
   SceneObject* cameraObject = w.createObject("ThumbCamera", &cameraButton->object());
   SceneObject* lens = w.createObject("Lens", cameraObject);
@@ -198,9 +202,13 @@ void makePlayerBoardCard(engine::World& w, SceneObject& page, int index, const P
   button->editableFile = entry.format == LayoutFormat::Ours && entry.playable() ? entry.file.string() : "";
   if (!entry.playable()) return;
   // A small round button in the card's corner opens the board in the editor.
-  auto* edit = ui_builders::makeButton<RubberButton>(
-      w, {.name = "EditButton", .position = {1.1f, -1.3f, -0.2f}, .parent = card, .look = ButtonLook::Round,
-          .icon = "icon_options.png", .width = 0.52f, .sortingOrder = CARD_ORDER + 8});
+  auto* edit = ui_builders::makeButton<RubberButton>(w, {.name = "EditButton",
+                                                         .position = {1.1f, -1.3f, -0.2f},
+                                                         .parent = card,
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_options.png",
+                                                         .width = 0.52f,
+                                                         .sortingOrder = CARD_ORDER + 8});
   edit->mButtonHandler = &screen;
 }
 
@@ -229,27 +237,40 @@ void makeThumbnailTemplate(engine::World& w) {
 }
 
 void makeHeader(engine::World& w, LevelSelectScreenController& screen) {
-  auto* title = ui_builders::makeLabel(w, "Title", LevelSelectPageTitle::LEVELS_TITLE, {0, 4.32f, 0}, 0.56f, nullptr, 30);
+  auto* title =
+      ui_builders::makeLabel(w, "Title", LevelSelectPageTitle::LEVELS_TITLE, {0, 4.32f, 0}, 0.56f, nullptr, 30);
   title->color = ui_builders::PANEL_WHITE;
-  auto* back = ui_builders::makeButton<RubberButton>(
-      w, {.name = "BackButton", .position = {-6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
-          .width = 0.95f, .sortingOrder = 30});
+  auto* back = ui_builders::makeButton<RubberButton>(w, {.name = "BackButton",
+                                                         .position = {-6.25f, 4.3f, -1},
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_back.png",
+                                                         .width = 0.95f,
+                                                         .sortingOrder = 30});
   back->mButtonHandler = &screen;
-  auto* rate = ui_builders::makeButtonObject(
-      w, {.name = "RateButton", .position = {6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "star_full.png",
-          .width = 0.95f, .sortingOrder = 30});
+  auto* rate = ui_builders::makeButtonObject(w, {.name = "RateButton",
+                                                 .position = {6.25f, 4.3f, -1},
+                                                 .look = ButtonLook::Round,
+                                                 .icon = "star_full.png",
+                                                 .width = 0.95f,
+                                                 .sortingOrder = 30});
   rate->addComponent<ShowAfterFlag>()->flagName = LevelSelectScreenController::RATE_FLAG;
   rate->addComponent<RubberButton>()->mButtonHandler = &screen;
 }
 
 void makeArrowsAndDots(engine::World& w, SwipingPlane& panel, int pages) {
-  auto* previous = ui_builders::makeButton<RubberButton>(
-      w, {.name = "PreviousButton", .position = {-6.55f, PANEL_Y, -1}, .look = ButtonLook::Round,
-          .icon = "icon_back.png", .width = 0.8f, .sortingOrder = 30});
+  auto* previous = ui_builders::makeButton<RubberButton>(w, {.name = "PreviousButton",
+                                                             .position = {-6.55f, PANEL_Y, -1},
+                                                             .look = ButtonLook::Round,
+                                                             .icon = "icon_back.png",
+                                                             .width = 0.8f,
+                                                             .sortingOrder = 30});
   previous->mButtonHandler = &panel;
-  auto* next = ui_builders::makeButton<RubberButton>(
-      w, {.name = "NextButton", .position = {6.55f, PANEL_Y, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
-          .width = 0.8f, .sortingOrder = 30});
+  auto* next = ui_builders::makeButton<RubberButton>(w, {.name = "NextButton",
+                                                         .position = {6.55f, PANEL_Y, -1},
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_back.png",
+                                                         .width = 0.8f,
+                                                         .sortingOrder = 30});
   next->mButtonHandler = &panel;
   if (auto* icon = next->object().find("Icon"))
     if (auto* r = icon->getComponent<engine::SpriteRenderer>()) r->flipX = true;
@@ -325,12 +346,15 @@ void buildLevelSelectScene(engine::World& w) {
   }
   makeArrowsAndDots(w, *panel, pages);
 
-  auto* locked = ui_builders::makeDialog<CantPlayLevelDialogController>(
-      w, {.name = "CantPlayLevelDialog", .parkedPosition = {0, 12, -5}, .size = {8, 4.5f},
-          .text = "This board is still locked", .sortingOrder = 200},
-      true);
-  ui_builders::makeDialogButton<RubberButton>(w, *locked,
-                                              {.name = "OkButton", .position = {0, -1.1f, 0}, .label = "OK", .width = 2.4f});
+  auto* locked = ui_builders::makeDialog<CantPlayLevelDialogController>(w,
+                                                                        {.name = "CantPlayLevelDialog",
+                                                                         .parkedPosition = {0, 12, -5},
+                                                                         .size = {8, 4.5f},
+                                                                         .text = "This board is still locked",
+                                                                         .sortingOrder = 200},
+                                                                        true);
+  ui_builders::makeDialogButton<RubberButton>(
+      w, *locked, {.name = "OkButton", .position = {0, -1.1f, 0}, .label = "OK", .width = 2.4f});
   screen->cantPlayLevelDialog = &locked->object();
 }
 

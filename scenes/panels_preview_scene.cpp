@@ -13,14 +13,14 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/audio/sound_setup.h"
+#include "game/ui/screen_controller.h"
 #include "game/ui/screens/help_board_controller.h"
 #include "game/ui/screens/info_board_controller.h"
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
-#include "scenes/parts/panel_builders.h"
-#include "game/ui/screen_controller.h"
 #include "game/ui/screens/tutorial_dialogs_controller.h"
 #include "game/ui/ui_builders.h"
+#include "scenes/parts/panel_builders.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ class GamePanelPreviewer : public engine::Behaviour {
     if (world().currentSceneName() != "GameScene" || --framesLeft != 0) return;
     engine::World& w = world();
     if (panel == Panel::Options) {
-      for (auto* o : w.findAllNamed("OptionsDialog", true)) o->getComponent<OptionsDialogController>()->Show(true, false);
+      for (auto* o : w.findAllNamed("OptionsDialog", true))
+        o->getComponent<OptionsDialogController>()->Show(true, false);
     } else if (panel == Panel::Tutorial) {
       for (auto* o : w.findAllNamed("TutorialDialog", true))
         o->getComponent<TutorialDialogsController>()->Show(true, false, panels::TUTORIAL_PAGE_MATCHING);

@@ -14,13 +14,13 @@
 #include "game/audio/sound_setup.h"
 #include "game/tiles/current_game_settings.h"
 #include "game/tiles/tile_sprites_set.h"
-#include "scenes/parts/level_select_builders.h"
 #include "game/tiles/tile_templates.h"
 #include "game/ui/button_controller.h"
-#include "game/ui/screens/customisation_buttons.h"
 #include "game/ui/screen_controller.h"
+#include "game/ui/screens/customisation_buttons.h"
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
+#include "scenes/parts/level_select_builders.h"
 
 namespace {
 
@@ -58,9 +58,12 @@ engine::Sprite assetSprite(const std::string& relative) {
 // A choice card with its caption and the selected ring and tick.
 SceneObject* makeChoice(engine::World& w, SceneObject& parent, const std::string& name, const std::string& caption,
                         int index, float y) {
-  SceneObject* card = level_select_builders::makeCardObject(
-      w, {.name = name, .parent = &parent, .position = {FIRST_CHOICE_X + index * CHOICE_STEP, y, -0.5f},
-          .size = CHOICE_SIZE, .sortingOrder = ORDER});
+  SceneObject* card =
+      level_select_builders::makeCardObject(w, {.name = name,
+                                                .parent = &parent,
+                                                .position = {FIRST_CHOICE_X + index * CHOICE_STEP, y, -0.5f},
+                                                .size = CHOICE_SIZE,
+                                                .sortingOrder = ORDER});
   auto* text = ui_builders::makeLabel(w, "Caption", caption, {0, -0.62f, 0}, 0.22f, card, ORDER + 4);
   text->color = ui_builders::DARK_TEAL;
   SceneObject* selected = w.createObject("SelectedState", card);
@@ -85,8 +88,8 @@ std::vector<GenericButton*> makeArtSetRow(engine::World& w, SceneObject& panel, 
   makeRowLabel(w, panel, "Tile art", y);
   const std::vector<std::string> sets = tile_art::tileArtSetNames();
   for (size_t i = 0; i < sets.size(); ++i) {
-    SceneObject* card = makeChoice(w, panel, "TileSetButton" + std::to_string(i + 1), titleCase(sets[i]),
-                                   static_cast<int>(i), y);
+    SceneObject* card =
+        makeChoice(w, panel, "TileSetButton" + std::to_string(i + 1), titleCase(sets[i]), static_cast<int>(i), y);
     TileSpritesSet* set = tile_art::tileArtSet(w, sets[i]);
     // Three faces of the set side by side.
     for (int f = 0; f < 3 && set; ++f)
@@ -107,8 +110,8 @@ std::vector<GenericButton*> makeStyleRow(engine::World& w, SceneObject& panel, T
   const std::vector<std::string> styles = tile_art::tileStyleNames();
   const engine::Sprite face = assetSprite("tiles/classic/face00.png");
   for (size_t i = 0; i < styles.size(); ++i) {
-    SceneObject* card = makeChoice(w, panel, "TileStyleButton" + std::to_string(i + 1), titleCase(styles[i]),
-                                   static_cast<int>(i), y);
+    SceneObject* card =
+        makeChoice(w, panel, "TileStyleButton" + std::to_string(i + 1), titleCase(styles[i]), static_cast<int>(i), y);
     const bool sprite = tile_art::isSpriteStyle(styles[i]);
     const std::string body = sprite ? "styles/" + styles[i] + "/tile_body.png" : "styles/flat/tile_texture.png";
     spriteChild(w, card, "Body", assetSprite(body), {0, 0.16f, 0}, 0.78f, ORDER + 2);
@@ -129,8 +132,8 @@ std::vector<GenericButton*> makeBackgroundRow(engine::World& w, SceneObject& pan
     const char* file;
     const char* caption;
   };
-  const Choice choices[] = {{"felt_green.png", "Felt"}, {"silk_blue.png", "Silk"}, {"slate.png", "Slate"},
-                            {"wood_dark.png", "Wood"}};
+  const Choice choices[] = {
+      {"felt_green.png", "Felt"}, {"silk_blue.png", "Silk"}, {"slate.png", "Slate"}, {"wood_dark.png", "Wood"}};
   for (int i = 0; i < 4; ++i) {
     SceneObject* card = makeChoice(w, panel, "BackgroundButton" + std::to_string(i + 1), choices[i].caption, i, y);
     engine::Sprite swatch = assetSprite(std::string("backgrounds/") + choices[i].file);
@@ -167,13 +170,19 @@ void buildTileSelectScene(engine::World& w) {
                                                          makeStyleRow(w, *panel, *board, 0.05f),
                                                          makeBackgroundRow(w, *panel, *board, -2.1f)};
 
-  auto* back = ui_builders::makeButton<RubberButton>(
-      w, {.name = "BackButton", .position = {-6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "icon_back.png",
-          .width = 0.95f, .sortingOrder = 30});
+  auto* back = ui_builders::makeButton<RubberButton>(w, {.name = "BackButton",
+                                                         .position = {-6.25f, 4.3f, -1},
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_back.png",
+                                                         .width = 0.95f,
+                                                         .sortingOrder = 30});
   back->mButtonHandler = board;
-  auto* home = ui_builders::makeButton<RubberButton>(
-      w, {.name = "HomeButton", .position = {6.25f, 4.3f, -1}, .look = ButtonLook::Round, .icon = "icon_home.png",
-          .width = 0.95f, .sortingOrder = 30});
+  auto* home = ui_builders::makeButton<RubberButton>(w, {.name = "HomeButton",
+                                                         .position = {6.25f, 4.3f, -1},
+                                                         .look = ButtonLook::Round,
+                                                         .icon = "icon_home.png",
+                                                         .width = 0.95f,
+                                                         .sortingOrder = 30});
   home->mButtonHandler = board;
   auto* play = ui_builders::makeButton<RubberButton>(
       w, {.name = "ContinueButton", .position = {0, -4.35f, -1}, .label = "Play", .width = 3.4f, .sortingOrder = 30});

@@ -19,12 +19,12 @@
 #include "game/tiles/tile_templates.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "scenes/parts/panel_builders.h"
 #include "game/ui/screens/title_screen_backdrop.h"
 #include "game/ui/screens/title_screen_controller.h"
-#include "game/ui/ui_builders.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/ui_builders.h"
 #include "game/util/util.h"
+#include "scenes/parts/panel_builders.h"
 
 namespace {
 
@@ -146,9 +146,12 @@ void addPopAnimation(engine::SceneObject& panel) {
 // A small panel that pops in when opened and switches off when closed.
 void buildConfirmationPanel(engine::World& w, const std::string& name, const std::string& question,
                             const std::string& yesText, const std::string& noText, const std::string& eventName) {
-  auto* panel = ui_builders::makeDialogObject(
-      w, {.name = name, .parkedPosition = {0, 0, -1}, .size = {7.2f, 3.7f}, .text = question, .sortingOrder = 300,
-          .dimBackground = true});
+  auto* panel = ui_builders::makeDialogObject(w, {.name = name,
+                                                  .parkedPosition = {0, 0, -1},
+                                                  .size = {7.2f, 3.7f},
+                                                  .text = question,
+                                                  .sortingOrder = 300,
+                                                  .dimBackground = true});
   if (auto* text = panel->find("Text")) text->setLocalPosition({0, 0.6f, 0});
   auto* yes = panelButton(w, *panel, "YesButton", yesText, {-1.55f, -0.65f, 0}, eventName);
   auto* no = panelButton(w, *panel, "NoButton", noText, {1.55f, -0.65f, 0}, eventName);
@@ -163,10 +166,13 @@ void buildConfirmationPanel(engine::World& w, const std::string& name, const std
 // The acknowledgements the help board's "Thanks" opens: one Close button.
 void buildAcknowledgementPanel(engine::World& w) {
   auto* panel = ui_builders::makeDialogObject(
-      w, {.name = "AcknowledgementDialog", .parkedPosition = {0, 0, -1.5f}, .size = {9, 5.6f},
+      w, {.name = "AcknowledgementDialog",
+          .parkedPosition = {0, 0, -1.5f},
+          .size = {9, 5.6f},
           .text = "Thank you to the free software\nthis game is made with: SDL,\npugixml, curl, nlohmann/json, stb\n"
                   "and the DejaVu fonts.",
-          .sortingOrder = 300, .dimBackground = true});
+          .sortingOrder = 300,
+          .dimBackground = true});
   if (auto* text = panel->find("Text")) text->setLocalPosition({0, 1.3f, 0});
   auto* close = panelButton(w, *panel, "OkButton", "Close", {0, -1.75f, 0}, "AcknowledgementDialogEvent");
   auto* confirmation = panel->addComponent<ConfirmationPanel>();
@@ -194,8 +200,7 @@ void buildFader(engine::World& w) {
 
 void buildContinueDialog(engine::World& w) {
   auto* dialog = ui_builders::makeDialog<YesNoDialogController>(
-      w, {.name = "ContinueGameDialog", .parkedPosition = {0, 0, -2}, .size = {8, 5.2f}, .dimBackground = true},
-      false);
+      w, {.name = "ContinueGameDialog", .parkedPosition = {0, 0, -2}, .size = {8, 5.2f}, .dimBackground = true}, false);
   if (auto* text = dialog->object().find("Text")) text->setLocalPosition({0, 0.65f, 0});
   auto* yes = ui_builders::makeDialogButton<RubberButton>(
       w, *dialog, {.name = "YesButton", .position = {-1.6f, -1.55f, 0}, .label = "Continue", .width = 2.8f});

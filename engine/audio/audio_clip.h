@@ -39,12 +39,12 @@ class EncodedAudio {
 };
 
 struct AudioClip {
-  std::string name;           // the file's stem ("button_click"), or what the caller chose
-  std::string path;           // where it was loaded from; empty for clips built in memory
-  int sampleRate = 48000;     // frames per second
-  int channels = 1;           // 1 (mono) or 2 (stereo, left first)
-  std::vector<float> samples; // interleaved, nominally -1..1; empty while `encoded` holds the sound
-  bool loadFailed = false;    // true for the silent stand-in of a missing or broken file
+  std::string name;            // the file's stem ("button_click"), or what the caller chose
+  std::string path;            // where it was loaded from; empty for clips built in memory
+  int sampleRate = 48000;      // frames per second
+  int channels = 1;            // 1 (mono) or 2 (stereo, left first)
+  std::vector<float> samples;  // interleaved, nominally -1..1; empty while `encoded` holds the sound
+  bool loadFailed = false;     // true for the silent stand-in of a missing or broken file
   // Set for a clip opened with openClipFile from an Ogg file.
   std::shared_ptr<const EncodedAudio> encoded;
 
@@ -106,10 +106,10 @@ class ClipStream {
   struct Decoder;
   std::unique_ptr<Decoder> decoder_;
   int channels_;
-  std::vector<float> block_;     // decoded frames from blockStart_
+  std::vector<float> block_;  // decoded frames from blockStart_
   int64_t blockStart_ = 0;
   int blockFrames_ = 0;
-  std::vector<float> tail_;      // the frame just before blockStart_, for interpolation across blocks
+  std::vector<float> tail_;  // the frame just before blockStart_, for interpolation across blocks
   bool hasTail_ = false;
   std::vector<float> silence_;
 };

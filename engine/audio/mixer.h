@@ -57,9 +57,9 @@ class Mixer {
   // Plays from the current position (resuming a paused voice). A voice that
   // reaches the end of a non-looping clip stops and goes back to the start.
   void play(VoiceId voice);
-  void pause(VoiceId voice);   // holds the position; a stopped voice stays stopped
-  void resume(VoiceId voice);  // continues a paused voice; does nothing otherwise
-  void stop(VoiceId voice);    // leaves the mix, position back to 0
+  void pause(VoiceId voice);            // holds the position; a stopped voice stays stopped
+  void resume(VoiceId voice);           // continues a paused voice; does nothing otherwise
+  void stop(VoiceId voice);             // leaves the mix, position back to 0
   bool isPlaying(VoiceId voice) const;  // playing and not paused
   bool isPaused(VoiceId voice) const;
 
@@ -96,9 +96,9 @@ class Mixer {
     float pitch = 1.0f;
     bool loop = false;
     State state = State::Stopped;
-    double position = 0.0;     // in frames of the clip
+    double position = 0.0;               // in frames of the clip
     std::unique_ptr<ClipStream> stream;  // this voice's reader of a streamed clip, made on first mix
-    float appliedGain = 0.0f;  // the gain the last mixed sample used, for click-free changes
+    float appliedGain = 0.0f;            // the gain the last mixed sample used, for click-free changes
   };
 
   Voice* find(VoiceId voice);

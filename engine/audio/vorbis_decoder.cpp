@@ -147,8 +147,8 @@ bool ClipStream::decodeBlock() {
     hasTail_ = true;
   }
   blockStart_ += blockFrames_;
-  blockFrames_ = stb_vorbis_get_samples_float_interleaved(decoder_->vorbis, channels_, block_.data(),
-                                                          kBlockFrames * channels_);
+  blockFrames_ =
+      stb_vorbis_get_samples_float_interleaved(decoder_->vorbis, channels_, block_.data(), kBlockFrames * channels_);
   if (blockFrames_ < 0) blockFrames_ = 0;
   return blockFrames_ > 0;
 }
@@ -161,8 +161,7 @@ bool ClipStream::seekTo(int64_t k) {
     if (!stb_vorbis_seek_start(decoder_->vorbis)) return false;
     blockStart_ = 0;
   } else {
-    if (k > static_cast<int64_t>(INT_MAX) || !stb_vorbis_seek(decoder_->vorbis, static_cast<unsigned>(k)))
-      return false;
+    if (k > static_cast<int64_t>(INT_MAX) || !stb_vorbis_seek(decoder_->vorbis, static_cast<unsigned>(k))) return false;
     blockStart_ = k;
   }
   return true;

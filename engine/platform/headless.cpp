@@ -56,11 +56,19 @@ void HeadlessRunner::doubleClick(Vec2 p) {
   at(3, [p](Input& in) { in.pointerReleased(0, p); });
 }
 
-void HeadlessRunner::scroll(float wheel) { at(0, [wheel](Input& in) { in.scrolled(wheel); }); }
+void HeadlessRunner::scroll(float wheel) {
+  at(0, [wheel](Input& in) { in.scrolled(wheel); });
+}
 
-void HeadlessRunner::press(Vec2 p) { at(0, [p](Input& in) { in.pointerPressed(0, p); }); }
-void HeadlessRunner::drag(Vec2 p) { at(0, [p](Input& in) { in.pointerMoved(p); }); }
-void HeadlessRunner::release(Vec2 p) { at(0, [p](Input& in) { in.pointerReleased(0, p); }); }
+void HeadlessRunner::press(Vec2 p) {
+  at(0, [p](Input& in) { in.pointerPressed(0, p); });
+}
+void HeadlessRunner::drag(Vec2 p) {
+  at(0, [p](Input& in) { in.pointerMoved(p); });
+}
+void HeadlessRunner::release(Vec2 p) {
+  at(0, [p](Input& in) { in.pointerReleased(0, p); });
+}
 
 void HeadlessRunner::tap(Vec2 p) {
   at(0, [p](Input& in) { in.pointerPressed(0, p); });
@@ -78,16 +86,26 @@ void HeadlessRunner::pressKey(Key k) {
   at(0, [k](Input& in) { in.keyPressed(k); });
   at(1, [k](Input& in) { in.keyReleased(k); });
 }
-void HeadlessRunner::holdKey(Key k) { at(0, [k](Input& in) { in.keyPressed(k); }); }
-void HeadlessRunner::releaseKey(Key k) { at(0, [k](Input& in) { in.keyReleased(k); }); }
+void HeadlessRunner::holdKey(Key k) {
+  at(0, [k](Input& in) { in.keyPressed(k); });
+}
+void HeadlessRunner::releaseKey(Key k) {
+  at(0, [k](Input& in) { in.keyReleased(k); });
+}
 
 void HeadlessRunner::setAxis(std::string_view name, float value) {
   at(0, [n = std::string(name), value](Input& in) { in.setAxis(n, value); });
 }
 
-void HeadlessRunner::touchBegin(int f, Vec2 p, int taps) { at(0, [=](Input& in) { in.touchBegan(f, p, taps); }); }
-void HeadlessRunner::touchMove(int f, Vec2 p) { at(0, [=](Input& in) { in.touchMoved(f, p); }); }
-void HeadlessRunner::touchEnd(int f, Vec2 p) { at(0, [=](Input& in) { in.touchEnded(f, p); }); }
+void HeadlessRunner::touchBegin(int f, Vec2 p, int taps) {
+  at(0, [=](Input& in) { in.touchBegan(f, p, taps); });
+}
+void HeadlessRunner::touchMove(int f, Vec2 p) {
+  at(0, [=](Input& in) { in.touchMoved(f, p); });
+}
+void HeadlessRunner::touchEnd(int f, Vec2 p) {
+  at(0, [=](Input& in) { in.touchEnded(f, p); });
+}
 void HeadlessRunner::typeText(std::string_view text) {
   at(0, [t = std::string(text)](Input& in) { in.textEntered(t); });
 }

@@ -30,12 +30,12 @@ class HeadlessRunner {
   bool runUntil(const std::function<bool()>& predicate, int maxFrames = 100000);
 
   // ---- scripted input, taking effect on the next frame ----
-  void press(Vec2 screen);    // primary pointer down
-  void drag(Vec2 screen);     // pointer moved while held
-  void release(Vec2 screen);  // pointer up
-  void tap(Vec2 screen);      // down on the next frame, up on the one after
+  void press(Vec2 screen);        // primary pointer down
+  void drag(Vec2 screen);         // pointer moved while held
+  void release(Vec2 screen);      // pointer up
+  void tap(Vec2 screen);          // down on the next frame, up on the one after
   void doubleClick(Vec2 screen);  // two taps, the second counted as a double click
-  void scroll(float wheel);   // the mouse wheel, forward > 0, on the next frame
+  void scroll(float wheel);       // the mouse wheel, forward > 0, on the next frame
   // Points at a world position through a camera (the main camera when null).
   Vec2 toScreen(Vec3 world, const Camera* camera = nullptr) const;
   void tapWorld(Vec3 world, const Camera* camera = nullptr) { tap(toScreen(world, camera)); }

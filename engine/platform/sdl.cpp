@@ -120,10 +120,14 @@ Key keyFromSdl(int k) {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_APPLICATION: case SDLK_MENU: return Key::Menu;
-    case SDLK_HOME: case SDLK_AC_HOME: return Key::Home;
-    case SDLK_RETURN: case SDLK_RETURN2: return Key::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_APPLICATION:
+    case SDLK_MENU: return Key::Menu;
+    case SDLK_HOME:
+    case SDLK_AC_HOME: return Key::Home;
+    case SDLK_RETURN:
+    case SDLK_RETURN2: return Key::Return;
     case SDLK_KP_ENTER: return Key::KeypadEnter;
     case SDLK_SPACE: return Key::Space;
     case SDLK_BACKSPACE: return Key::Backspace;
@@ -133,10 +137,15 @@ Key keyFromSdl(int k) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
-    case SDLK_PLUS: case SDLK_KP_PLUS: case SDLK_EQUALS: return Key::Plus;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return Key::Minus;
-    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_EQUALS: return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
     default: return Key::None;
   }
 }
@@ -148,9 +157,7 @@ Vec2 SdlEventPump::toPixels(float x, float y) const {
 bool SdlEventPump::handle(const SDL_Event& e) {
   Input& in = world_.input();
   switch (e.type) {
-    case SDL_QUIT:
-      world_.quit();
-      break;
+    case SDL_QUIT: world_.quit(); break;
     case SDL_MOUSEMOTION:
       in.pointerMoved(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
@@ -163,9 +170,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       else in.pointerReleased(b, p);
       break;
     }
-    case SDL_MOUSEWHEEL:
-      in.scrolled(e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y));
-      break;
+    case SDL_MOUSEWHEEL: in.scrolled(e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y)); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -196,15 +201,9 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       if (k != Key::None) in.keyReleased(k);
       break;
     }
-    case SDL_TEXTINPUT:
-      in.textEntered(e.text.text);
-      break;
-    case SDL_CONTROLLERDEVICEADDED:
-      openController(e.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      closeController(e.cdevice.which);
-      break;
+    case SDL_TEXTINPUT: in.textEntered(e.text.text); break;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Key k = controllerButtonKey(e.cbutton.button);
@@ -214,9 +213,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
       break;
     }
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      contentsLost_ = true;
-      break;
+    case SDL_RENDER_DEVICE_RESET: contentsLost_ = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: world_.notifyFocus(true); break;
@@ -232,8 +229,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return false;
 }
@@ -279,7 +275,11 @@ class WindowSession {
  public:
   WindowSession(World& world, WindowOptions options, SDL_Window* window, std::unique_ptr<SdlRenderDevice> device,
                 WindowPlacement kept)
-      : world_(world), options_(std::move(options)), window_(window), device_(std::move(device)), pump_(world),
+      : world_(world),
+        options_(std::move(options)),
+        window_(window),
+        device_(std::move(device)),
+        pump_(world),
         placement_(kept) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
     float ddpi = 0;
@@ -364,8 +364,7 @@ class WindowSession {
     SDL_GetWindowSize(window_, &ww, &wh);
     int dw = device_->width(), dh = device_->height();
     world_.screen().setSize(dw, dh);
-    pump_.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f},
-                        dh);
+    pump_.setPixelScale({ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f}, dh);
   }
 
   // The normal window's size and place, read while it is neither maximised nor full.

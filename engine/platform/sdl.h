@@ -22,7 +22,7 @@ class World;
 
 struct WindowOptions {
   std::string title = "Mahjong";
-  int width = 1400;   // window points
+  int width = 1400;  // window points
   int height = 1000;
   bool sizeGiven = false;   // the size above was asked for (--size): it wins over the kept one
   bool fullscreen = false;  // this run in fullscreen (--fullscreen), whatever was kept
@@ -56,7 +56,10 @@ class SdlEventPump {
   explicit SdlEventPump(World& world) : world_(world) {}
   // Window points to drawing pixels (HiDPI) and the drawing height (for the
   // flip to a bottom-left origin).
-  void setPixelScale(Vec2 scale, int drawingHeight) { scale_ = scale; drawingHeight_ = drawingHeight; }
+  void setPixelScale(Vec2 scale, int drawingHeight) {
+    scale_ = scale;
+    drawingHeight_ = drawingHeight;
+  }
   // Returns true when the event asks for fullscreen to be toggled (F11).
   bool handle(const SDL_Event& event);
   // Feeds the "Horizontal" and "Vertical" axes from the open controllers.

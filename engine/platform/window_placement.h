@@ -16,7 +16,7 @@ struct ScreenRect {
 };
 
 struct WindowPlacement {
-  int width = 0, height = 0;  // window points of the normal (not maximised) window; 0: unknown
+  int width = 0, height = 0;        // window points of the normal (not maximised) window; 0: unknown
   std::optional<ScreenRect> frame;  // position and size when the window system reported them
   bool maximised = false;
   bool fullscreen = false;

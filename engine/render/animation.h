@@ -49,8 +49,10 @@ class AnimationController : public Behaviour {
 // Ready-made reactions for scene data, acting on the controller's own object.
 // Interface animations ignore the time scale unless the options say otherwise.
 namespace animation {
-AnimationController::Reaction slideTo(Vec3 localPosition, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
-AnimationController::Reaction scaleTo(Vec3 localScale, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
+AnimationController::Reaction slideTo(Vec3 localPosition,
+                                      TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
+AnimationController::Reaction scaleTo(Vec3 localScale,
+                                      TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
 // Tweens the alpha of the object's colour (its first colour-carrying renderer).
 AnimationController::Reaction fadeTo(float alpha, TweenOptions options = {.duration = 0.5f, .ignoreTimeScale = true});
 AnimationController::Reaction setActive(bool active);

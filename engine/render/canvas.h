@@ -17,12 +17,12 @@ enum class FillMethod { Horizontal, Vertical };
 
 class CanvasImage : public Renderer, public ColorTarget {
  public:
-  Sprite sprite;                  // none: a plain coloured rectangle
+  Sprite sprite;  // none: a plain coloured rectangle
   Color color = Color::white();
-  Vec2 size{1, 1};                // local size, centred on the object
-  float fillAmount = 1;           // 0..1 of the image shown
+  Vec2 size{1, 1};       // local size, centred on the object
+  float fillAmount = 1;  // 0..1 of the image shown
   FillMethod fillMethod = FillMethod::Horizontal;
-  bool fillFromEnd = false;       // fill from the right (or top) instead
+  bool fillFromEnd = false;  // fill from the right (or top) instead
 
   void draw(RenderContext& context) override;
   Bounds bounds() const override;
@@ -37,7 +37,7 @@ class CanvasSlider : public Behaviour, public Drawable {
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
-  Vec2 size{4, 0.4f};             // local size of the track, centred
+  Vec2 size{4, 0.4f};  // local size of the track, centred
   Color trackColor{0.2f, 0.2f, 0.2f, 0.9f};
   Color fillColor{0.35f, 0.65f, 1.0f, 1.0f};
   Color handleColor = Color::white();

@@ -52,14 +52,14 @@ int clipToRect(const ClipVertex* in, int count, const Rect& r, ClipVertex* out) 
   ClipVertex a[8], b[8];
   std::copy(in, in + count, a);
   int n = count;
-  n = clipEdge(a, n, b, [&](Vec2 p) { return p.x - r.x; },
-               [&](Vec2 p, Vec2 q) { return (r.x - p.x) / (q.x - p.x); });
-  n = clipEdge(b, n, a, [&](Vec2 p) { return r.xMax() - p.x; },
-               [&](Vec2 p, Vec2 q) { return (r.xMax() - p.x) / (q.x - p.x); });
-  n = clipEdge(a, n, b, [&](Vec2 p) { return p.y - r.y; },
-               [&](Vec2 p, Vec2 q) { return (r.y - p.y) / (q.y - p.y); });
-  n = clipEdge(b, n, a, [&](Vec2 p) { return r.yMax() - p.y; },
-               [&](Vec2 p, Vec2 q) { return (r.yMax() - p.y) / (q.y - p.y); });
+  n = clipEdge(
+      a, n, b, [&](Vec2 p) { return p.x - r.x; }, [&](Vec2 p, Vec2 q) { return (r.x - p.x) / (q.x - p.x); });
+  n = clipEdge(
+      b, n, a, [&](Vec2 p) { return r.xMax() - p.x; }, [&](Vec2 p, Vec2 q) { return (r.xMax() - p.x) / (q.x - p.x); });
+  n = clipEdge(
+      a, n, b, [&](Vec2 p) { return p.y - r.y; }, [&](Vec2 p, Vec2 q) { return (r.y - p.y) / (q.y - p.y); });
+  n = clipEdge(
+      b, n, a, [&](Vec2 p) { return r.yMax() - p.y; }, [&](Vec2 p, Vec2 q) { return (r.yMax() - p.y) / (q.y - p.y); });
   if (n < 3) return 0;
   std::copy(a, a + n, out);
   return n;

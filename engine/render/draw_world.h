@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/render/gui.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gui.h"
 #include "engine/render/image.h"
 #include "engine/render/render_device.h"
 
@@ -114,8 +114,8 @@ class CameraRenderListener {
 class ScreenshotRecorder : public Behaviour, public CameraRenderListener {
  public:
   std::string folderName = "Screenshots";
-  int frameRate = 30;            // the capture frame rate asked of the clock
-  Weak<Camera> mainCamera;       // the camera whose view is captured
+  int frameRate = 30;       // the capture frame rate asked of the clock
+  Weak<Camera> mainCamera;  // the camera whose view is captured
 
   // Makes the folder (relative to the working directory); false on failure.
   bool createFolder();

@@ -1,14 +1,14 @@
 // Font faces through stb_truetype: the browser build's text, with no FreeType or HarfBuzz
 // to carry. Simple shaping (kerning, no ligatures) is enough for the game's Latin
 // interface text; the tile faces are pictures.
-#include "engine/render/font_face.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <vector>
+
+#include "engine/render/font_face.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
@@ -72,7 +72,9 @@ class StbFace : public FontFace {
     std::vector<unsigned char> coverage(static_cast<size_t>(w) * h, 0);
     for (size_t n = 0; n < lines.size(); ++n) {
       const float lineWidth = width(lines[n]);
-      float x = align == TextAlign::Center ? (widest - lineWidth) / 2 : align == TextAlign::Right ? widest - lineWidth : 0;
+      float x = align == TextAlign::Center  ? (widest - lineWidth) / 2
+                : align == TextAlign::Right ? widest - lineWidth
+                                            : 0;
       const float baseline = ascent_ + static_cast<float>(n) * lineSkip_;
       for (size_t i = 0; i < lines[n].size(); ++i) {
         drawGlyph(coverage, w, h, lines[n][i], x, baseline);

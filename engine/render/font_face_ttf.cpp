@@ -1,10 +1,10 @@
 // Font faces through SDL_ttf (FreeType and HarfBuzz underneath): the desktop's text.
-#include "engine/render/font_face.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+
+#include "engine/render/font_face.h"
 
 namespace engine {
 namespace {

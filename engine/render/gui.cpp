@@ -98,7 +98,9 @@ bool Gui::button(const Rect& local, const std::string& label, const Texture* ima
   bool over = inside(r, pointer_) && inside(clips_.back(), pointer_);
   if (pressed_ && over) activeId_ = id;
   bool clicked = released_ && over && activeId_ == id;
-  Color c = activeId_ == id && !released_ ? style_.buttonActiveColor : over ? style_.buttonHotColor : style_.buttonColor;
+  Color c = activeId_ == id && !released_ ? style_.buttonActiveColor
+            : over                        ? style_.buttonHotColor
+                                          : style_.buttonColor;
   fill(r, c);
   if (image) fill(r, Color::white(), image);
   else text(r, label, 1);

@@ -63,8 +63,8 @@ class Gui {
   Vec2 pointer_;  // top-left origin
   bool pressed_ = false, released_ = false;
   int idCounter_ = 0;
-  int activeId_ = 0;     // control the pointer went down on (kept across frames)
-  int focusId_ = 0;      // text field with the keyboard
+  int activeId_ = 0;  // control the pointer went down on (kept across frames)
+  int focusId_ = 0;   // text field with the keyboard
   bool focusSeen_ = false;
   int order_ = 0;
   std::vector<Vec2> origins_;

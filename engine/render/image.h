@@ -19,7 +19,8 @@ struct Image {
 
   Image() = default;
   Image(int w, int h)
-      : width(w > 0 && h > 0 ? w : 0), height(w > 0 && h > 0 ? h : 0),
+      : width(w > 0 && h > 0 ? w : 0),
+        height(w > 0 && h > 0 ? h : 0),
         rgba(static_cast<size_t>(width) * height * 4, 0) {}
   bool empty() const { return width <= 0 || height <= 0; }
 

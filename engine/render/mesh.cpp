@@ -83,14 +83,17 @@ void MeshRenderer::draw(RenderContext& ctx) {
   }
   // Box: each face seen from outside as origin + s*u + t*v, counter-clockwise
   // on screen when it faces the camera.
-  struct Face { Vec3 origin, u, v; bool side; };
+  struct Face {
+    Vec3 origin, u, v;
+    bool side;
+  };
   const Face faces[6] = {
-      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, false},   // front (towards -z, the camera side)
-      {{h.x, -h.y, h.z}, {-size.x, 0, 0}, {0, size.y, 0}, true},     // back
-      {{-h.x, -h.y, h.z}, {0, 0, -size.z}, {0, size.y, 0}, true},    // left
-      {{h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, true},     // right
-      {{-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, true},     // top
-      {{-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, 0, -size.z}, true},    // bottom
+      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, false},  // front (towards -z, the camera side)
+      {{h.x, -h.y, h.z}, {-size.x, 0, 0}, {0, size.y, 0}, true},    // back
+      {{-h.x, -h.y, h.z}, {0, 0, -size.z}, {0, size.y, 0}, true},   // left
+      {{h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, true},    // right
+      {{-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, true},    // top
+      {{-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, 0, -size.z}, true},   // bottom
   };
   st.cullBackFaces = true;
   for (const Face& f : faces) {

@@ -16,8 +16,8 @@ struct Material {
   std::string name;
   Color color = Color::white();
   TextureRef mainTexture;
-  Vec2 tiling{1, 1};   // how often the texture repeats across the mesh
-  Vec2 offset{0, 0};   // texture offset, in repeats
+  Vec2 tiling{1, 1};  // how often the texture repeats across the mesh
+  Vec2 offset{0, 0};  // texture offset, in repeats
   BlendMode blend = BlendMode::Alpha;
 };
 using MaterialRef = std::shared_ptr<Material>;
@@ -33,7 +33,10 @@ class MeshRenderer : public Renderer, public ColorTarget {
 
   // The material this renderer shares (may be shared with others).
   const MaterialRef& sharedMaterial() const { return material_; }
-  void setSharedMaterial(MaterialRef m) { material_ = std::move(m); ownsInstance_ = false; }
+  void setSharedMaterial(MaterialRef m) {
+    material_ = std::move(m);
+    ownsInstance_ = false;
+  }
   // This renderer's own material: the first call copies a shared one, so
   // changing it changes no other renderer.
   Material& material();

@@ -18,14 +18,29 @@ class ParticleEffect : public Behaviour, public Drawable {
   int sortingOrder = 0;
   bool useUnscaledTime = false;
 
-  void play() { touched_ = true; emitter.play(); }
-  void stop() { touched_ = true; emitter.stop(); }
-  void clear() { touched_ = true; emitter.clear(); }
+  void play() {
+    touched_ = true;
+    emitter.play();
+  }
+  void stop() {
+    touched_ = true;
+    emitter.stop();
+  }
+  void clear() {
+    touched_ = true;
+    emitter.clear();
+  }
   // Back to time 0 with no particles out; the next frames replay its bursts.
-  void rewind() { touched_ = true; emitter.rewind(); }
+  void rewind() {
+    touched_ = true;
+    emitter.rewind();
+  }
   bool isPlaying() const { return emitter.isPlaying(); }
   bool isAlive() const { return emitter.isAlive(); }
-  void setEmissionEnabled(bool on) { touched_ = true; emitter.setEmissionEnabled(on); }
+  void setEmissionEnabled(bool on) {
+    touched_ = true;
+    emitter.setEmissionEnabled(on);
+  }
   bool emissionEnabled() const { return emitter.emissionEnabled(); }
   ParticleSettings& settings() { return emitter.settings(); }
 

@@ -73,9 +73,9 @@ void ParticleEmitter::update(float dt, const Mat4& world) {
     p.velocity.y -= settings_.gravity * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!playing_) return;
 
   float step = dt;

@@ -35,22 +35,22 @@ struct ParticleSettings {
   FloatRange startSize{1.0f};
   FloatRange startRotation{0.0f};  // degrees about the view axis
   Color startColor = Color::white();
-  float gravity = 0;            // world units per second squared, pulls along -y
-  float rateOverTime = 10;      // particles per second
+  float gravity = 0;        // world units per second squared, pulls along -y
+  float rateOverTime = 10;  // particles per second
   std::vector<ParticleBurst> bursts;
   int maxParticles = 1000;
   ParticleShape shape = ParticleShape::Cone;
-  float coneAngle = 25;         // degrees off the local +y axis
-  float radius = 0;             // emission from within this radius
+  float coneAngle = 25;  // degrees off the local +y axis
+  float radius = 0;      // emission from within this radius
   SimulationSpace space = SimulationSpace::Local;
   // Multipliers over the particle's life, from birth to death (linear).
   float sizeAtBirth = 1, sizeAtDeath = 1;
   Color colorAtBirth = Color::white(), colorAtDeath = Color::white();
-  std::uint32_t seed = 1;       // fixed seed: the same effect looks the same each run
+  std::uint32_t seed = 1;  // fixed seed: the same effect looks the same each run
 };
 
 struct Particle {
-  Vec3 position;   // local or world, as the settings say
+  Vec3 position;  // local or world, as the settings say
   Vec3 velocity;
   float age = 0;
   float lifetime = 1;
@@ -99,9 +99,9 @@ class ParticleEmitter {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emissionEnabled_ = true;
-  float time_ = 0;        // within the cycle, after the start delay
+  float time_ = 0;  // within the cycle, after the start delay
   float delayLeft_ = 0;
-  float emitCarry_ = 0;   // fractional particles owed by the rate
+  float emitCarry_ = 0;  // fractional particles owed by the rate
   size_t nextBurst_ = 0;
   std::uint32_t rng_ = 1;
 };

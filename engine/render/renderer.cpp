@@ -86,7 +86,10 @@ bool MaskArea::affects(int layer, int order) const {
 }
 
 RenderContext::RenderContext(const Camera& camera, DrawList& list, const std::vector<MaskArea>& masks)
-    : camera_(camera), list_(list), masks_(masks), viewProjection_(camera.viewProjection()),
+    : camera_(camera),
+      list_(list),
+      masks_(masks),
+      viewProjection_(camera.viewProjection()),
       pixelRect_(camera.pixelRect()) {}
 
 bool RenderContext::addQuad(const Mat4& model, const std::array<Vec3, 4>& corners, const std::array<Vec2, 4>& uvs,
@@ -119,8 +122,10 @@ bool RenderContext::addQuad(const Mat4& model, const std::array<Vec3, 4>& corner
     // The mask that covers the quad; a quad under no mask of its range is hidden.
     float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
     for (const auto& c : q.corners) {
-      x0 = std::min(x0, c.x); x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y); y1 = std::max(y1, c.y);
+      x0 = std::min(x0, c.x);
+      x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y);
+      y1 = std::max(y1, c.y);
     }
     const MaskArea* best = nullptr;
     float bestOverlap = 0;

@@ -39,14 +39,15 @@ bool isAxisAligned(const ClipVertex* p, int n) {
   if (n != 4) return false;
   const Vec2 &c0 = p[0].position, &c1 = p[1].position, &c2 = p[2].position, &c3 = p[3].position;
   const Vec2 &t0 = p[0].uv, &t1 = p[1].uv, &t2 = p[2].uv, &t3 = p[3].uv;
-  return c0.y == c1.y && c2.y == c3.y && c0.x == c3.x && c1.x == c2.x && c1.x > c0.x && c3.y > c0.y &&
-         t0.x == t3.x && t1.x == t2.x && t0.y == t1.y && t2.y == t3.y;
+  return c0.y == c1.y && c2.y == c3.y && c0.x == c3.x && c1.x == c2.x && c1.x > c0.x && c3.y > c0.y && t0.x == t3.x &&
+         t1.x == t2.x && t0.y == t1.y && t2.y == t3.y;
 }
 
 SDL_Rect toSdlRect(const Rect& r, int outputHeight) {
   // Engine pixels have their origin at the bottom-left; SDL's at the top-left.
   int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.xMax()));
-  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())), y1 = static_cast<int>(std::lround(outputHeight - r.y));
+  int y0 = static_cast<int>(std::lround(outputHeight - r.yMax())),
+      y1 = static_cast<int>(std::lround(outputHeight - r.y));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -90,8 +91,8 @@ struct SdlRenderDevice::Impl {
       return nullptr;
     }
     SDL_UpdateTexture(u.texture, nullptr, px.rgba.data(), px.width * 4);
-    SDL_SetTextureScaleMode(u.texture, t.filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest
-                                                                            : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(u.texture,
+                            t.filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return u.texture;
   }
 
@@ -269,7 +270,8 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
 
   auto flush = [&] {
     if (!idx.empty() && batchTexture) {
-      SDL_SetTextureBlendMode(batchTexture, batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(batchTexture,
+                              batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
       SDL_RenderGeometry(renderer_, batchTexture, verts.data(), static_cast<int>(verts.size()), idx.data(),
                          static_cast<int>(idx.size()));
       ++stats_.batches;
@@ -306,8 +308,8 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
     }
     const int base = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i)
-      verts.push_back({{poly[i].position.x, static_cast<float>(outH) - poly[i].position.y}, col,
-                       {poly[i].uv.x, poly[i].uv.y}});
+      verts.push_back(
+          {{poly[i].position.x, static_cast<float>(outH) - poly[i].position.y}, col, {poly[i].uv.x, poly[i].uv.y}});
     for (int i = 1; i + 1 < n; ++i) {
       idx.push_back(base);
       idx.push_back(base + i);
@@ -319,8 +321,8 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* p, SDL_Color col,
-                          BlendMode blend, int outH) {
+void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* p, SDL_Color col, BlendMode blend,
+                           int outH) {
   const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
   float u0 = std::min(p[0].uv.x, p[1].uv.x), u1 = std::max(p[0].uv.x, p[1].uv.x);
   float vTop = std::min(p[3].uv.y, p[0].uv.y), vBottom = std::max(p[3].uv.y, p[0].uv.y);

@@ -70,8 +70,10 @@ bool SpriteMask::screenArea(const RenderContext& ctx, MaskArea& out) const {
     Vec2 s;
     float d;
     if (!projectToScreen(mvp, ctx.pixelRect(), {c.x, c.y, 0}, s, d)) return false;
-    x0 = std::min(x0, s.x); x1 = std::max(x1, s.x);
-    y0 = std::min(y0, s.y); y1 = std::max(y1, s.y);
+    x0 = std::min(x0, s.x);
+    x1 = std::max(x1, s.x);
+    y0 = std::min(y0, s.y);
+    y1 = std::max(y1, s.y);
   }
   out.screen = {x0, y0, x1 - x0, y1 - y0};
   out.customRange = isCustomRangeActive;

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "engine/render/renderer.h"
-#include "engine/tween.h"
 #include "engine/render/texture.h"
+#include "engine/tween.h"
 
 namespace engine {
 
 struct Sprite {
   TextureRef texture;
-  Rect rect;                   // pixels in the texture, x, y from the picture's top-left
+  Rect rect;  // pixels in the texture, x, y from the picture's top-left
   float pixelsPerUnit = 100;
-  Vec2 pivot{0.5f, 0.5f};      // 0..1 across the rect, from its bottom-left
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 across the rect, from its bottom-left
 
   // The whole texture, pivot at the centre.
   static Sprite whole(TextureRef texture, float pixelsPerUnit = 100);

@@ -13,16 +13,22 @@
 namespace engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class TextLabel : public Renderer, public ColorTarget {
  public:
   std::string text;
-  std::string font;        // name or path; empty is the interface font
-  int fontSize = 32;       // raster size at which characterSize applies
+  std::string font;   // name or path; empty is the interface font
+  int fontSize = 32;  // raster size at which characterSize applies
   // World units per raster pixel are characterSize / 10: a 32-pixel font with
   // characterSize 1 is about 3.7 units tall (line height included).
   float characterSize = 1;

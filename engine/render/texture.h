@@ -29,7 +29,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::uint64_t version() const { return version_; }
   bool isPlaceholder() const { return placeholder_; }
   TextureFilter filter() const { return filter_; }
-  void setFilter(TextureFilter f) { filter_ = f; ++version_; }
+  void setFilter(TextureFilter f) {
+    filter_ = f;
+    ++version_;
+  }
   void setPixels(Image pixels);
 
  private:

@@ -113,8 +113,7 @@ class OfflineAdNetworkClient : public AdNetworkClient {
 
   void SetiOSAppPauseOnBackground(bool) override {}
   void Initialize(const std::string& appId) override;
-  std::unique_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                               AdPosition position) override;
+  std::unique_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position) override;
   std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
   RewardedVideo& SharedRewardedVideo() override;
 

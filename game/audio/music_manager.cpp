@@ -19,8 +19,8 @@ engine::Weak<MusicManager> MusicManager::mInstance;
 MusicManager* MusicManager::GetInstance() { return mInstance.get(); }
 
 const engine::OperationTable& MusicManager::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                  .task(FADE_OUT_TASK, &MusicManager::fadeOutMusicTask);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations()).task(FADE_OUT_TASK, &MusicManager::fadeOutMusicTask);
   return table;
 }
 

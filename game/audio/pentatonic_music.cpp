@@ -12,8 +12,8 @@
 #include "game/audio/sound_fx_manager.h"
 
 const engine::OperationTable& PentatonicMusicController::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                  .op("onTimer", &PentatonicMusicController::onTimer);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations()).op("onTimer", &PentatonicMusicController::onTimer);
   return table;
 }
 
@@ -73,7 +73,7 @@ int PentatonicMusic::pressedOffset() {
     int offset;
   };
   static constexpr KeyOffset kRow[] = {
-      {engine::Key::A, 0}, {engine::Key::S, 2},  {engine::Key::D, 4},  {engine::Key::F, 5}, {engine::Key::G, 7},
+      {engine::Key::A, 0}, {engine::Key::S, 2},  {engine::Key::D, 4},  {engine::Key::F, 5},  {engine::Key::G, 7},
       {engine::Key::H, 9}, {engine::Key::J, 11}, {engine::Key::K, 12}, {engine::Key::L, 14},
   };
   int offset = -1;

@@ -10,8 +10,8 @@ constexpr const char* kOnDonePlaying = "OnDonePlaying";
 }
 
 const engine::OperationTable& PooledAudioSource::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                  .op(kOnDonePlaying, &PooledAudioSource::OnDonePlaying);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations()).op(kOnDonePlaying, &PooledAudioSource::OnDonePlaying);
   return table;
 }
 

@@ -45,8 +45,8 @@ constexpr const char* kPlaySound = "PlaySound";
 }
 
 const engine::OperationTable& RandomDelaySoundPlayback::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                  .op(kPlaySound, &RandomDelaySoundPlayback::PlaySound);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations()).op(kPlaySound, &RandomDelaySoundPlayback::PlaySound);
   return table;
 }
 

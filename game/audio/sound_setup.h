@@ -30,8 +30,8 @@ engine::ClipPtr load(const std::string& fileName);
 // The board screen's clips, by the names of its fields.
 struct BoardSounds {
   std::vector<engine::ClipPtr> matchSounds;
-  engine::ClipPtr click1aSound, click1bSound, badClickSound, lastTilesSound, noMoreMovesSound, winJingle,
-      winCheerSound, winCheerSantaSound, startGameSound, noMoreHintSound, afterBonusVideoSound, endGameMusic;
+  engine::ClipPtr click1aSound, click1bSound, badClickSound, lastTilesSound, noMoreMovesSound, winJingle, winCheerSound,
+      winCheerSantaSound, startGameSound, noMoreHintSound, afterBonusVideoSound, endGameMusic;
 };
 BoardSounds boardSounds();
 

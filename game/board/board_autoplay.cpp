@@ -2,7 +2,6 @@
 #include "game/board/board_autoplay.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/world.h"

@@ -18,89 +18,90 @@
 #include "game/util/file_text.h"
 
 std::string shippedLevelLayout(int level, std::string& error) {
-    const std::filesystem::path folder = tile_art::assetPath("layouts");
-    const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
-    if (!listText) {
-        error = "cannot read " + (folder / "levels.txt").string();
-        return {};
-    }
-    LevelList list = readLevelList(*listText);
-    if (level < 1 || level > static_cast<int>(list.levels.size())) {
-        error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
-        return {};
-    }
-    const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
-    std::optional<std::string> text = readWholeFile(file);
-    if (!text) {
-        error = "cannot read " + file.string();
-        return {};
-    }
-    return *std::move(text);
+  const std::filesystem::path folder = tile_art::assetPath("layouts");
+  const std::optional<std::string> listText = readWholeFile(folder / "levels.txt");
+  if (!listText) {
+    error = "cannot read " + (folder / "levels.txt").string();
+    return {};
+  }
+  LevelList list = readLevelList(*listText);
+  if (level < 1 || level > static_cast<int>(list.levels.size())) {
+    error = "there is no level " + std::to_string(level) + " (levels 1 to " + std::to_string(list.levels.size()) + ")";
+    return {};
+  }
+  const std::filesystem::path file = folder / list.levels[level - 1].layoutFile;
+  std::optional<std::string> text = readWholeFile(file);
+  if (!text) {
+    error = "cannot read " + file.string();
+    return {};
+  }
+  return *std::move(text);
 }
 
 std::string shippedLevelFile(int level) {
-    const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
-    if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
-    return list.levels[level - 1].layoutFile;
+  const LevelList list = readLevelList(readWholeFile(tile_art::assetPath("layouts/levels.txt")).value_or(""));
+  if (level < 1 || level > static_cast<int>(list.levels.size())) return {};
+  return list.levels[level - 1].layoutFile;
 }
 
 int shippedLevelRating(int level) {
-    const std::string file = shippedLevelFile(level);
-    if (file.empty()) return 0;
-    return ratingOfLayout(readLayoutRatings(readWholeFile(tile_art::assetPath("layouts/ratings.txt")).value_or("")), file);
+  const std::string file = shippedLevelFile(level);
+  if (file.empty()) return 0;
+  return ratingOfLayout(readLayoutRatings(readWholeFile(tile_art::assetPath("layouts/ratings.txt")).value_or("")),
+                        file);
 }
 
 void chooseGameSceneBoard(engine::World& w, const std::string& layoutDocument, int level, int difficultyRating) {
-    CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
-    if (!settings) {
-        engine::World::BuildScope scope(w);
-        settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
-    }
-    tile_art::applyDefaultChoices(*settings);
-    engine::SceneObject* holder = w.find("ChosenBoards");
-    if (!holder) {
-        holder = w.createObject("ChosenBoards");
-        w.keepAcrossLoads(holder);
-    }
-    BoardData* board = holder->getComponent<BoardData>();
-    if (!board) board = holder->addComponent<BoardData>();
-    board->xmlTextData = layoutDocument;
-    board->difficultyRating = difficultyRating;
-    settings->boardData = board;
-    LevelManager::levelNo = level;
+  CurrentGameSettings* settings = CurrentGameSettings::GetInstance();
+  if (!settings) {
+    engine::World::BuildScope scope(w);
+    settings = w.createObject("CurrentGameSettings")->addComponent<CurrentGameSettings>();
+  }
+  tile_art::applyDefaultChoices(*settings);
+  engine::SceneObject* holder = w.find("ChosenBoards");
+  if (!holder) {
+    holder = w.createObject("ChosenBoards");
+    w.keepAcrossLoads(holder);
+  }
+  BoardData* board = holder->getComponent<BoardData>();
+  if (!board) board = holder->addComponent<BoardData>();
+  board->xmlTextData = layoutDocument;
+  board->difficultyRating = difficultyRating;
+  settings->boardData = board;
+  LevelManager::levelNo = level;
 }
 
 bool chooseGameSceneLevel(engine::World& w, int level, std::string& error) {
-    std::string text = shippedLevelLayout(level, error);
-    if (text.empty() && !error.empty()) return false;
-    chooseGameSceneBoard(w, text, level, shippedLevelRating(level));
-    return true;
+  std::string text = shippedLevelLayout(level, error);
+  if (text.empty() && !error.empty()) return false;
+  chooseGameSceneBoard(w, text, level, shippedLevelRating(level));
+  return true;
 }
 
 bool chooseGameSceneLayoutFile(engine::World& w, const std::string& path, std::string& error) {
-    const std::optional<std::string> text = readFileUpTo(path, MAX_LAYOUT_BYTES);
-    if (!text) {
-        error = path + ": cannot open the file";
-        return false;
-    }
-    if (text->size() > MAX_LAYOUT_BYTES) {
-        error = path + ": the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
-        return false;
-    }
-    // Any format, told by content; of a file of several maps the first that
-    // can be played. The same reading and rules as the level select and
-    // --check-layout.
-    const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
-    for (const PlayerBoard& board : boards) {
-        if (!board.playable()) continue;
-        // Each layout tried out keeps records of its own, apart from the
-        // player's progress on the shipped levels and from every other layout.
-        chooseGameSceneBoard(w, board.document, board.recordLevel);
-        // The board takes this reading and does not read the text again.
-        if (BoardData* chosen = CurrentGameSettings::GetInstance()->boardData.get()) chosen->adoptLayout(board.layout);
-        return true;
-    }
-    const PlayerBoard& first = boards.front();
-    error = path + (boards.size() > 1 ? " [" + first.name + "]" : std::string()) + ": " + first.problem;
+  const std::optional<std::string> text = readFileUpTo(path, MAX_LAYOUT_BYTES);
+  if (!text) {
+    error = path + ": cannot open the file";
     return false;
+  }
+  if (text->size() > MAX_LAYOUT_BYTES) {
+    error = path + ": the layout is longer than " + std::to_string(MAX_LAYOUT_BYTES) + " bytes";
+    return false;
+  }
+  // Any format, told by content; of a file of several maps the first that
+  // can be played. The same reading and rules as the level select and
+  // --check-layout.
+  const std::vector<PlayerBoard> boards = boardsOfFile(*text, path);
+  for (const PlayerBoard& board : boards) {
+    if (!board.playable()) continue;
+    // Each layout tried out keeps records of its own, apart from the
+    // player's progress on the shipped levels and from every other layout.
+    chooseGameSceneBoard(w, board.document, board.recordLevel);
+    // The board takes this reading and does not read the text again.
+    if (BoardData* chosen = CurrentGameSettings::GetInstance()->boardData.get()) chosen->adoptLayout(board.layout);
+    return true;
+  }
+  const PlayerBoard& first = boards.front();
+  error = path + (boards.size() > 1 ? " [" + first.name + "]" : std::string()) + ": " + first.problem;
+  return false;
 }

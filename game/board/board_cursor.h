@@ -10,8 +10,8 @@ enum class CursorDirection { Left, Right, Up, Down };
 
 // A tile's place on screen, y growing upward.
 struct CursorSpot {
-    float x = 0;
-    float y = 0;
+  float x = 0;
+  float y = 0;
 };
 
 // The spot the focus moves to from `from` in `direction`, or -1 when none lies
@@ -22,8 +22,8 @@ struct CursorSpot {
 // nearest wins, a step aside counting one and a half steps ahead. So a tile
 // lying half a tile aside (a half-offset board) is reached before one a whole
 // tile further on.
-int nextCursorSpot(CursorSpot from, const std::vector<CursorSpot>& spots, CursorDirection direction,
-                   float tileWidth, float tileHeight);
+int nextCursorSpot(CursorSpot from, const std::vector<CursorSpot>& spots, CursorDirection direction, float tileWidth,
+                   float tileHeight);
 
 // The spot nearest `at` (where the focus goes when its tile leaves), or -1.
 int nearestCursorSpot(CursorSpot at, const std::vector<CursorSpot>& spots, float tileWidth, float tileHeight);

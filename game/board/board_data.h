@@ -13,48 +13,48 @@
 #include "game/tiles/layout_document.h"
 
 class BoardData : public engine::Behaviour {
-public:
-    engine::Sprite thumbnailSprite;
-    std::string xmlTextData;
-    // Measured difficulty 1 to 5 (assets/layouts/ratings.txt); 0 when the board has none.
-    int difficultyRating = 0;
+ public:
+  engine::Sprite thumbnailSprite;
+  std::string xmlTextData;
+  // Measured difficulty 1 to 5 (assets/layouts/ratings.txt); 0 when the board has none.
+  int difficultyRating = 0;
 
-    // xmlTextData read and validated (readPlayableLayout), once for as long
-    // as the text stays the same: the level button's tile count, its
-    // thumbnail and the board built from it all share this one reading.
-    std::shared_ptr<const LayoutDocument> layout() const {
-        if (!mLayout || mLayoutText != xmlTextData) {
-            mLayout = std::make_shared<const LayoutDocument>(readPlayableLayout(xmlTextData));
-            mLayoutText = xmlTextData;
-        }
-        return mLayout;
+  // xmlTextData read and validated (readPlayableLayout), once for as long
+  // as the text stays the same: the level button's tile count, its
+  // thumbnail and the board built from it all share this one reading.
+  std::shared_ptr<const LayoutDocument> layout() const {
+    if (!mLayout || mLayoutText != xmlTextData) {
+      mLayout = std::make_shared<const LayoutDocument>(readPlayableLayout(xmlTextData));
+      mLayoutText = xmlTextData;
     }
+    return mLayout;
+  }
 
-    // Keeps a reading of xmlTextData made elsewhere (it must be of this text).
-    void adoptLayout(LayoutDocument layout) {
-        mLayout = std::make_shared<const LayoutDocument>(std::move(layout));
-        mLayoutText = xmlTextData;
-    }
+  // Keeps a reading of xmlTextData made elsewhere (it must be of this text).
+  void adoptLayout(LayoutDocument layout) {
+    mLayout = std::make_shared<const LayoutDocument>(std::move(layout));
+    mLayoutText = xmlTextData;
+  }
 
-private:
-    mutable std::shared_ptr<const LayoutDocument> mLayout;
-    mutable std::string mLayoutText;
+ private:
+  mutable std::shared_ptr<const LayoutDocument> mLayout;
+  mutable std::string mLayoutText;
 };
 
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class BoardsData : public engine::Behaviour {
-public:
-    std::vector<engine::Weak<BoardData>> boardsData;
+ public:
+  std::vector<engine::Weak<BoardData>> boardsData;
 
-    // The board of a level counted from 1; null outside the list.
-    BoardData* boardOfLevel(int level) const {
-        if (level < 1 || level > static_cast<int>(boardsData.size())) return nullptr;
-        return boardsData[level - 1].get();
-    }
+  // The board of a level counted from 1; null outside the list.
+  BoardData* boardOfLevel(int level) const {
+    if (level < 1 || level > static_cast<int>(boardsData.size())) return nullptr;
+    return boardsData[level - 1].get();
+  }
 };
 
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class Boards : public engine::Behaviour {
-public:
-    std::vector<engine::Weak<BoardData>> boardsData;
+ public:
+  std::vector<engine::Weak<BoardData>> boardsData;
 };

@@ -22,8 +22,8 @@
 
 // Two tile references, owning neither.
 struct TilesPair {
-    BoardTile* tile1 = nullptr;
-    BoardTile* tile2 = nullptr;
+  BoardTile* tile1 = nullptr;
+  BoardTile* tile2 = nullptr;
 };
 
 // A uniform integer from a up to but excluding b. The game passes its engine
@@ -31,8 +31,8 @@ struct TilesPair {
 using BoardRandomRange = std::function<int(int a, int b)>;
 
 enum class FaceSource {
-    NamesList,  // first deal: SetImageOffset with the art set's padding, then setFaceValue
-    Exchange,   // reshuffle: setFaceValue only
+  NamesList,  // first deal: SetImageOffset with the art set's padding, then setFaceValue
+  Exchange,   // reshuffle: setFaceValue only
 };
 
 // Gives a tile its face; the picture is sprites[frameNumber] of the art set.
@@ -42,47 +42,47 @@ using BoardFaceSetter =
 enum class DealStep { Wait, Complete, Restart, GiveUp };
 
 class BoardDealer {
-public:
-    static constexpr int TILES_OF_A_FULL_SET = 144;
-    static constexpr int PAIRS_PER_STEP = 3;
-    static constexpr int MAX_FAILED_ATTEMPTS = 31;
+ public:
+  static constexpr int TILES_OF_A_FULL_SET = 144;
+  static constexpr int PAIRS_PER_STEP = 3;
+  static constexpr int MAX_FAILED_ATTEMPTS = 31;
 
-    // Without a generator the deal draws from the engine's process-wide one.
-    BoardDealer(BoardGrid& grid, std::vector<std::string> tileNames, BoardRandomRange random, BoardFaceSetter setFace);
+  // Without a generator the deal draws from the engine's process-wide one.
+  BoardDealer(BoardGrid& grid, std::vector<std::string> tileNames, BoardRandomRange random, BoardFaceSetter setFace);
 
-    // The tiles the current deal covers, in a fixed order.
-    BoardTileList mToBeShuffledTileControllesArray;
-    // The pairs of the current deal in dealing order.
-    std::vector<TilesPair> mPairsArray;
-    bool mIsInitialShuffle = false;
-    int mCurrentCreatorTileIndex = 0;
-    // Failed attempts since the counter was last set to 0 (a reshuffle request does that).
-    int mNumberOfFailedReshuffleAttempts = 0;
+  // The tiles the current deal covers, in a fixed order.
+  BoardTileList mToBeShuffledTileControllesArray;
+  // The pairs of the current deal in dealing order.
+  std::vector<TilesPair> mPairsArray;
+  bool mIsInitialShuffle = false;
+  int mCurrentCreatorTileIndex = 0;
+  // Failed attempts since the counter was last set to 0 (a reshuffle request does that).
+  int mNumberOfFailedReshuffleAttempts = 0;
 
-    void addUnmatchedTilesToShuffleArray();
-    void addShuffleArrayToUnmatchedTilesArray();
-    void clearPairsArray();
+  void addUnmatchedTilesToShuffleArray();
+  void addShuffleArrayToUnmatchedTilesArray();
+  void clearPairsArray();
 
-    // The rule part of beginShufflingBoard(): empties the pairs, picks the
-    // first face and puts every tile of the shuffle list back in play.
-    void beginDeal();
-    // One step of the dealing task: up to PAIRS_PER_STEP successful attempts.
-    DealStep step();
-    // Completing the deal: every dealt tile unflagged and back in the
-    // unmatched list, in shuffle-list order, left invisible for the caching pass.
-    void completeDeal();
+  // The rule part of beginShufflingBoard(): empties the pairs, picks the
+  // first face and puts every tile of the shuffle list back in play.
+  void beginDeal();
+  // One step of the dealing task: up to PAIRS_PER_STEP successful attempts.
+  DealStep step();
+  // Completing the deal: every dealt tile unflagged and back in the
+  // unmatched list, in shuffle-list order, left invisible for the caching pass.
+  void completeDeal();
 
-private:
-    bool makeAttempt();
-    void giveFaces(BoardTile& tile1, BoardTile& tile2);
-    void giveFacesFromNamesList(BoardTile& tile1, BoardTile& tile2);
-    void exchangeFaces(BoardTile& tile1, BoardTile& tile2);
-    void takeOutOfUnmatched(BoardTile* tile);
+ private:
+  bool makeAttempt();
+  void giveFaces(BoardTile& tile1, BoardTile& tile2);
+  void giveFacesFromNamesList(BoardTile& tile1, BoardTile& tile2);
+  void exchangeFaces(BoardTile& tile1, BoardTile& tile2);
+  void takeOutOfUnmatched(BoardTile* tile);
 
-    BoardGrid& mGrid;
-    std::vector<std::string> mTileNames;
-    BoardRandomRange mRandom;
-    BoardFaceSetter mSetFace;
+  BoardGrid& mGrid;
+  std::vector<std::string> mTileNames;
+  BoardRandomRange mRandom;
+  BoardFaceSetter mSetFace;
 };
 
 // Runs one whole deal with the waits skipped, as the checker and tests do:

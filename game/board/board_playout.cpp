@@ -6,43 +6,42 @@
 #include "game/board/layout_checker.h"
 
 bool dealPlainBoard(PlainBoard& board, std::uint32_t seed) {
-    BoardDealer dealer(board.grid, checkerTileNames(), seededBoardRandom(seed),
-                       [](BoardTile& tile, const std::string& name, int frame, FaceSource) {
-                           static_cast<PlainBoardTile&>(tile).setFaceValue(name, frame);
-                       });
-    dealer.mIsInitialShuffle = true;
-    dealer.addUnmatchedTilesToShuffleArray();
-    dealer.addShuffleArrayToUnmatchedTilesArray();
-    return runDealToEnd(dealer);
+  BoardDealer dealer(board.grid, checkerTileNames(), seededBoardRandom(seed),
+                     [](BoardTile& tile, const std::string& name, int frame, FaceSource) {
+                       static_cast<PlainBoardTile&>(tile).setFaceValue(name, frame);
+                     });
+  dealer.mIsInitialShuffle = true;
+  dealer.addUnmatchedTilesToShuffleArray();
+  dealer.addShuffleArrayToUnmatchedTilesArray();
+  return runDealToEnd(dealer);
 }
 
 std::vector<TilesPair> takeablePairs(const BoardGrid& grid) {
-    std::vector<TilesPair> pairs;
-    const BoardTileList& tiles = grid.mUnmatchedTileControllersArray;
-    std::vector<BoardTile*> free;
-    for (BoardTile* tile : tiles)
-        if (grid.canTileBeMoved(*tile)) free.push_back(tile);
-    for (std::size_t i = 0; i < free.size(); ++i)
-        for (std::size_t j = i + 1; j < free.size(); ++j)
-            if (free[i]->getFaceValue() == free[j]->getFaceValue()) pairs.push_back({free[i], free[j]});
-    return pairs;
+  std::vector<TilesPair> pairs;
+  const BoardTileList& tiles = grid.mUnmatchedTileControllersArray;
+  std::vector<BoardTile*> free;
+  for (BoardTile* tile : tiles)
+    if (grid.canTileBeMoved(*tile)) free.push_back(tile);
+  for (std::size_t i = 0; i < free.size(); ++i)
+    for (std::size_t j = i + 1; j < free.size(); ++j)
+      if (free[i]->getFaceValue() == free[j]->getFaceValue()) pairs.push_back({free[i], free[j]});
+  return pairs;
 }
 
 void takePairFromBoard(BoardGrid& grid, const TilesPair& pair) {
-    for (BoardTile* tile : {pair.tile1, pair.tile2}) {
-        tile->setMatched(true);
-        grid.removeFromSlot(*tile);
-    }
-    std::erase_if(grid.mUnmatchedTileControllersArray,
-                  [&](BoardTile* t) { return t == pair.tile1 || t == pair.tile2; });
+  for (BoardTile* tile : {pair.tile1, pair.tile2}) {
+    tile->setMatched(true);
+    grid.removeFromSlot(*tile);
+  }
+  std::erase_if(grid.mUnmatchedTileControllersArray, [&](BoardTile* t) { return t == pair.tile1 || t == pair.tile2; });
 }
 
 int playRandomMoves(BoardGrid& grid, int moves, const BoardRandomRange& random) {
-    int taken = 0;
-    for (; taken < moves; ++taken) {
-        const std::vector<TilesPair> pairs = takeablePairs(grid);
-        if (pairs.empty()) break;
-        takePairFromBoard(grid, pairs[random(0, static_cast<int>(pairs.size()))]);
-    }
-    return taken;
+  int taken = 0;
+  for (; taken < moves; ++taken) {
+    const std::vector<TilesPair> pairs = takeablePairs(grid);
+    if (pairs.empty()) break;
+    takePairFromBoard(grid, pairs[random(0, static_cast<int>(pairs.size()))]);
+  }
+  return taken;
 }

@@ -24,129 +24,129 @@ void BoardScreenController::onZoomInButtonClicked() { zoomInAbout(std::nullopt);
 void BoardScreenController::onZoomOutButtonClicked() { zoomOutAbout(std::nullopt); }
 
 void BoardScreenController::zoomInAbout(std::optional<engine::Vec2> screenPoint) {
-    deanimateMovableTiles();
-    engine::Preferences& prefs = engine::prefs();
-    const int seen = prefs.getInt("hasSeenZoomPopup", 0);
-    if (seen <= 1) {
-        prefs.setInt("hasSeenZoomPopup", seen + 1);
-        if (GenericDialogController* dialog = zoomPopup.get()) dialog->Show(true, false);
-    }
-    if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(true);
-    if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(false);
-    if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->zoomAt(2, *screenPoint) : zoom->zoom(2);
+  deanimateMovableTiles();
+  engine::Preferences& prefs = engine::prefs();
+  const int seen = prefs.getInt("hasSeenZoomPopup", 0);
+  if (seen <= 1) {
+    prefs.setInt("hasSeenZoomPopup", seen + 1);
+    if (GenericDialogController* dialog = zoomPopup.get()) dialog->Show(true, false);
+  }
+  if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(true);
+  if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(false);
+  if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->zoomAt(2, *screenPoint) : zoom->zoom(2);
 }
 
 void BoardScreenController::zoomOutAbout(std::optional<engine::Vec2> screenPoint) {
-    deanimateMovableTiles();
-    if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->unzoomAt(*screenPoint) : zoom->unzoom();
-    if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
-    if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
+  deanimateMovableTiles();
+  if (PinchZoom* zoom = pinchZoom()) screenPoint ? zoom->unzoomAt(*screenPoint) : zoom->unzoom();
+  if (engine::SceneObject* b = mZoomOutButton.get()) b->setActive(false);
+  if (engine::SceneObject* b = mZoomInButton.get()) b->setActive(true);
 }
 
 // ---------------------------------------------------------------- markers and selection
 
 void BoardScreenController::unselectAllTiles() {
-    if (mSelectedTileController) mSelectedTileController->setTileAsSelected(false, false);
-    mSelectedTileController = nullptr;
-    if (mTileHighights[0] && mTileHighights[1]) {
-        hideTileHighlights(0);
-        hideTileHighlights(1);
-    }
+  if (mSelectedTileController) mSelectedTileController->setTileAsSelected(false, false);
+  mSelectedTileController = nullptr;
+  if (mTileHighights[0] && mTileHighights[1]) {
+    hideTileHighlights(0);
+    hideTileHighlights(1);
+  }
 }
 
 void BoardScreenController::hideTileHighlights(int index) {
-    if (index < 0 || index > 1) return;
-    if (engine::SceneObject* marker = mTileHighights[index].get()) marker->setActive(false);
-    mHighightedTileControllers[index] = nullptr;
+  if (index < 0 || index > 1) return;
+  if (engine::SceneObject* marker = mTileHighights[index].get()) marker->setActive(false);
+  mHighightedTileControllers[index] = nullptr;
 }
 
 // ---------------------------------------------------------------- movable display and hint effects
 
 void BoardScreenController::deanimateMovableTiles() {
-    for (auto& effect : hintParticleSystems) {
-        if (engine::ParticleEffect* e = effect.get()) {
-            e->setEmissionEnabled(false);
-            e->stop();
-            e->object().setActive(false);
-        }
+  for (auto& effect : hintParticleSystems) {
+    if (engine::ParticleEffect* e = effect.get()) {
+      e->setEmissionEnabled(false);
+      e->stop();
+      e->object().setActive(false);
     }
+  }
 }
 
 void BoardScreenController::markMovableTiles() {
-    const std::vector<TileController*> tiles = unmatchedTiles();
-    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
-        if (canTileBeMoved(**it)) (*it)->undarken();
-        else (*it)->darken();
-    }
+  const std::vector<TileController*> tiles = unmatchedTiles();
+  for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+    if (canTileBeMoved(**it)) (*it)->undarken();
+    else (*it)->darken();
+  }
 }
 
 void BoardScreenController::unmarkMovableTiles() {
-    for (TileController* tile : unmatchedTiles()) tile->undarken();
+  for (TileController* tile : unmatchedTiles()) tile->undarken();
 }
 
 void BoardScreenController::onHideMovableButtonClicked() {
-    if (mSelectedTileController && !canTileBeMoved(*mSelectedTileController)) unselectAllTiles();
-    if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(true);
-    if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(false);
-    const bool wasShowing = mShouldShowMovableTiles;
-    mShouldShowMovableTiles = false;
-    unmarkMovableTiles();
-    if (!wasShowing) return;
-    // What the doubled clock cost, shown as the other charges are.
-    const int extraSeconds = mMovableDisplayExtraMiliseconds / 1000;
-    mMovableDisplayExtraMiliseconds = 0;
-    if (extraSeconds > 0) showPenaltyCue("+" + std::to_string(extraSeconds) + " s", false);
-    else HidePenaltyCue();
+  if (mSelectedTileController && !canTileBeMoved(*mSelectedTileController)) unselectAllTiles();
+  if (engine::SceneObject* b = mShowMovableButton.get()) b->setActive(true);
+  if (engine::SceneObject* b = mHideMovableButton.get()) b->setActive(false);
+  const bool wasShowing = mShouldShowMovableTiles;
+  mShouldShowMovableTiles = false;
+  unmarkMovableTiles();
+  if (!wasShowing) return;
+  // What the doubled clock cost, shown as the other charges are.
+  const int extraSeconds = mMovableDisplayExtraMiliseconds / 1000;
+  mMovableDisplayExtraMiliseconds = 0;
+  if (extraSeconds > 0) showPenaltyCue("+" + std::to_string(extraSeconds) + " s", false);
+  else HidePenaltyCue();
 }
 
 // ---------------------------------------------------------------- clock
 
 void BoardScreenController::UpdateTime() {
-    if (mIsGeneratingBoard || mIsGameOver) return;
-    const float now = std::round(world().clock().time() * 1000.0f);
-    const int delta = static_cast<int>(std::lround(now - mLastTimeMiliseconds));
+  if (mIsGeneratingBoard || mIsGameOver) return;
+  const float now = std::round(world().clock().time() * 1000.0f);
+  const int delta = static_cast<int>(std::lround(now - mLastTimeMiliseconds));
+  mGameLengthMiliseconds += delta;
+  if (mShouldShowMovableTiles) {
     mGameLengthMiliseconds += delta;
-    if (mShouldShowMovableTiles) {
-        mGameLengthMiliseconds += delta;
-        mMovableDisplayExtraMiliseconds += delta;
-    }
-    const std::string text = Util::GetTimeTextFromSeconds(mGameLengthMiliseconds / 1000);
-    if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
-    if (engine::TextLabel* label = mTimerText.get()) {
-        if (label->text != text) label->text = text;
-    }
-    mLastTimeMiliseconds = now;
-    // A tick still pending from before a short reshuffle would otherwise run
-    // beside the one the end of the deal starts, one more clock per shuffle.
-    cancelCall("UpdateTime");
-    callLater("UpdateTime", 1.0f);
+    mMovableDisplayExtraMiliseconds += delta;
+  }
+  const std::string text = Util::GetTimeTextFromSeconds(mGameLengthMiliseconds / 1000);
+  if (engine::TextLabel* label = mBestTimeText.get()) label->text = mPreviousBestTimeString;
+  if (engine::TextLabel* label = mTimerText.get()) {
+    if (label->text != text) label->text = text;
+  }
+  mLastTimeMiliseconds = now;
+  // A tick still pending from before a short reshuffle would otherwise run
+  // beside the one the end of the deal starts, one more clock per shuffle.
+  cancelCall("UpdateTime");
+  callLater("UpdateTime", 1.0f);
 }
 
 void BoardScreenController::onTileMatchingAnimationHalfCompleted(TileController& tile) {
-    for (int i = 0; i < 2; ++i) {
-        if (mHighightedTileControllers[i] == &tile) hideTileHighlights(i);
-    }
-    updateVisibility();
-    checkBoardState();
+  for (int i = 0; i < 2; ++i) {
+    if (mHighightedTileControllers[i] == &tile) hideTileHighlights(i);
+  }
+  updateVisibility();
+  checkBoardState();
 }
 
 // ---------------------------------------------------------------- named operations
 
 const engine::OperationTable& BoardScreenController::operations() const {
-    static const engine::OperationTable table =
-        engine::OperationTable::extending(playOperations())
-            .op("restart", &BoardScreenController::restart)
-            .op("UpdateTime", &BoardScreenController::UpdateTime)
-            .op("checkBoardState", &BoardScreenController::checkBoardState)
-            .op("updateVisibility", &BoardScreenController::updateVisibility)
-            .op("onZoomInButtonClicked", &BoardScreenController::onZoomInButtonClicked)
-            .op("onZoomOutButtonClicked", &BoardScreenController::onZoomOutButtonClicked)
-            .op("onHideMovableButtonClicked", &BoardScreenController::onHideMovableButtonClicked)
-            .op("deanimateMovableTiles", &BoardScreenController::deanimateMovableTiles)
-            .op("beginShufflingBoard", &BoardScreenController::beginShufflingBoard)
-            .task("onEnterFrameWhileCreatingBoard", &BoardScreenController::onEnterFrameWhileCreatingBoard)
-            .task("onEnterFrameWhileArrangingTiles", &BoardScreenController::onEnterFrameWhileArrangingTiles)
-            .task("onEnterFrameWhileCachingAfterArrangingTiles",
-                  &BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles);
-    return table;
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(playOperations())
+          .op("restart", &BoardScreenController::restart)
+          .op("UpdateTime", &BoardScreenController::UpdateTime)
+          .op("checkBoardState", &BoardScreenController::checkBoardState)
+          .op("updateVisibility", &BoardScreenController::updateVisibility)
+          .op("onZoomInButtonClicked", &BoardScreenController::onZoomInButtonClicked)
+          .op("onZoomOutButtonClicked", &BoardScreenController::onZoomOutButtonClicked)
+          .op("onHideMovableButtonClicked", &BoardScreenController::onHideMovableButtonClicked)
+          .op("deanimateMovableTiles", &BoardScreenController::deanimateMovableTiles)
+          .op("beginShufflingBoard", &BoardScreenController::beginShufflingBoard)
+          .task("onEnterFrameWhileCreatingBoard", &BoardScreenController::onEnterFrameWhileCreatingBoard)
+          .task("onEnterFrameWhileArrangingTiles", &BoardScreenController::onEnterFrameWhileArrangingTiles)
+          .task("onEnterFrameWhileCachingAfterArrangingTiles",
+                &BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles);
+  return table;
 }

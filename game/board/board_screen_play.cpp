@@ -18,18 +18,18 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_screen_controller.h"
-#include "game/tiles/current_game_settings.h"
 #include "game/board/no_more_moves_dialog.h"
 #include "game/board/shuffle_button.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_ui.h"
 #include "game/progression/level_manager.h"
+#include "game/tiles/current_game_settings.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -232,8 +232,7 @@ void BoardScreenController::handleTileClicked(TileController& tile, bool isMovab
       mHighightedTileControllers[1] = &tile;
       selected->setMatched(true);
       deanimateMovableTiles();
-      if (!matchSounds.empty())
-        playSound(matchSounds[engine::rng().range(0, static_cast<int>(matchSounds.size()))]);
+      if (!matchSounds.empty()) playSound(matchSounds[engine::rng().range(0, static_cast<int>(matchSounds.size()))]);
       if (mGrid.mUnmatchedTileControllersArray.size() == 2) {
         if (bothExist(lastTileParticleSystems)) {
           burstAt(lastTileParticleSystems[0].get(), tilePosition(*selected));

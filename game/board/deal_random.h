@@ -8,22 +8,22 @@
 #include <cstdint>
 
 class DealRandom {
-public:
-    // Deal numbers the game hands out itself lie in [1, MAX_DEAL_NUMBER].
-    static constexpr std::uint32_t MAX_DEAL_NUMBER = 999999;
+ public:
+  // Deal numbers the game hands out itself lie in [1, MAX_DEAL_NUMBER].
+  static constexpr std::uint32_t MAX_DEAL_NUMBER = 999999;
 
-    explicit DealRandom(std::uint32_t dealNumber = 1) { seed(dealNumber); }
+  explicit DealRandom(std::uint32_t dealNumber = 1) { seed(dealNumber); }
 
-    void seed(std::uint32_t dealNumber);
-    std::uint32_t dealNumber() const { return mDealNumber; }
+  void seed(std::uint32_t dealNumber);
+  std::uint32_t dealNumber() const { return mDealNumber; }
 
-    std::uint32_t next32();
-    // A uniform integer in [a, b); a when the range is empty.
-    int range(int a, int b);
+  std::uint32_t next32();
+  // A uniform integer in [a, b); a when the range is empty.
+  int range(int a, int b);
 
-private:
-    std::uint32_t mDealNumber = 1;
-    std::uint64_t mState = 0;
+ private:
+  std::uint32_t mDealNumber = 1;
+  std::uint64_t mState = 0;
 };
 
 // A fresh deal number in [1, MAX_DEAL_NUMBER], drawn from the engine's

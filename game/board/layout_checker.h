@@ -22,20 +22,20 @@ BoardRandomRange seededBoardRandom(std::uint32_t seed);
 std::vector<std::string> checkerTileNames();
 
 struct LayoutCheckReport {
-    std::string error;  // unreadable, odd tile count or overlapping tiles; nothing dealt then
-    int width = 0;
-    int height = 0;
-    int tileCount = 0;
-    int layers = 0;
-    int deals = 0;           // deals started
-    int completedDeals = 0;
-    int giveUps = 0;
-    long long failedAttempts = 0;  // over all deals, completed or not
-    int replayFailures = 0;        // completed deals whose pairs did not clear the board
-    std::string firstReplayProblem;
+  std::string error;  // unreadable, odd tile count or overlapping tiles; nothing dealt then
+  int width = 0;
+  int height = 0;
+  int tileCount = 0;
+  int layers = 0;
+  int deals = 0;  // deals started
+  int completedDeals = 0;
+  int giveUps = 0;
+  long long failedAttempts = 0;  // over all deals, completed or not
+  int replayFailures = 0;        // completed deals whose pairs did not clear the board
+  std::string firstReplayProblem;
 
-    double meanFailedAttempts() const { return deals > 0 ? static_cast<double>(failedAttempts) / deals : 0.0; }
-    bool ok() const { return error.empty() && giveUps == 0 && replayFailures == 0; }
+  double meanFailedAttempts() const { return deals > 0 ? static_cast<double>(failedAttempts) / deals : 0.0; }
+  bool ok() const { return error.empty() && giveUps == 0 && replayFailures == 0; }
 };
 
 // Deals a read layout `deals` times, deal k with the generator seeded seed + k.
@@ -51,10 +51,10 @@ bool parseWholeNumber(const std::string& text, long long low, long long high, lo
 // The line the layout tools share: FILE... [--deals N] [--seed S], deals 1 to
 // 1000000 and seed 0 to 4294967295. On a bad value `badOption` names the option.
 struct LayoutToolArguments {
-    std::vector<std::string> files;
-    long long deals = 0;
-    long long seed = 1;
-    std::string badOption;
+  std::vector<std::string> files;
+  long long deals = 0;
+  long long seed = 1;
+  std::string badOption;
 };
 LayoutToolArguments parseLayoutToolArguments(const std::vector<std::string>& args, long long defaultDeals);
 

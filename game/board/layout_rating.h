@@ -15,17 +15,17 @@
 #include "game/tiles/layout_document.h"
 
 struct LayoutRatingReport {
-    std::string error;  // unreadable, odd tile count, overlapping tiles, or no deal completed
-    int tileCount = 0;
-    int deals = 0;      // deals played out
-    int deadGames = 0;  // random games that ended with tiles left
-    // Over the dead games: the share of the board's pairs taken when it became dead.
-    double meanDeadAt = 0;
-    int unknownChecks = 0;  // solver answers that ran out of budget (counted as still alive)
-    double score = 0;       // 0 (never dies) to 1 (always dies at the first move)
-    int rating = 0;         // 1 to 5
+  std::string error;  // unreadable, odd tile count, overlapping tiles, or no deal completed
+  int tileCount = 0;
+  int deals = 0;      // deals played out
+  int deadGames = 0;  // random games that ended with tiles left
+  // Over the dead games: the share of the board's pairs taken when it became dead.
+  double meanDeadAt = 0;
+  int unknownChecks = 0;  // solver answers that ran out of budget (counted as still alive)
+  double score = 0;       // 0 (never dies) to 1 (always dies at the first move)
+  int rating = 0;         // 1 to 5
 
-    double deadShare() const { return deals > 0 ? static_cast<double>(deadGames) / deals : 0.0; }
+  double deadShare() const { return deals > 0 ? static_cast<double>(deadGames) / deals : 0.0; }
 };
 
 // score = share of dead games x (1 - meanDeadAt / 2): dying early weighs up to
@@ -46,8 +46,8 @@ int runLayoutRating(const std::vector<std::string>& args, std::ostream& out);
 // Reads a ratings file into (layout file, rating) entries; lines that do not
 // read as "<file> <1..5>" are skipped, as are blanks and comments.
 struct LayoutRatingEntry {
-    std::string layoutFile;
-    int rating = 0;
+  std::string layoutFile;
+  int rating = 0;
 };
 std::vector<LayoutRatingEntry> readLayoutRatings(const std::string& text);
 // The rating of a layout file in those entries; 0 when it has none.

@@ -8,14 +8,14 @@
 #include <vector>
 
 struct LevelListEntry {
-    std::string layoutFile;  // relative to the list's folder
-    std::string displayName;
+  std::string layoutFile;  // relative to the list's folder
+  std::string displayName;
 };
 
 struct LevelList {
-    std::vector<LevelListEntry> levels;
-    std::string error;  // the first line that could not be read; empty when all were
-    bool ok() const { return error.empty(); }
+  std::vector<LevelListEntry> levels;
+  std::string error;  // the first line that could not be read; empty when all were
+  bool ok() const { return error.empty(); }
 };
 
 LevelList readLevelList(std::string_view text);

@@ -21,26 +21,26 @@
 #include "game/board/move_history.h"
 
 struct SavedBoard {
-    static constexpr int FORMAT_VERSION = 1;
-    static constexpr const char* FILE_NAME = "board-in-progress.json";
+  static constexpr int FORMAT_VERSION = 1;
+  static constexpr const char* FILE_NAME = "board-in-progress.json";
 
-    // The scene that plays it, and its level (0 for a layout of one's own).
-    std::string sceneName = "GameScene";
-    int level = 0;
-    std::string layoutDocument;
-    std::uint32_t dealNumber = 0;
-    // By the board's creation order (layer, row, column): every tile's face,
-    // and the indexes of the tiles already taken.
-    std::vector<TileFace> faces;
-    std::vector<int> takenTiles;
-    // The tiles still on the board, in the order of the unmatched list.
-    std::vector<int> unmatchedOrder;
-    std::vector<HistoryEntry> undoList, redoList;
-    int gameLengthMiliseconds = 0;
-    int numberOfUndos = 0;
-    int hintsLeft = -1;     // -1: the board's own allowance
-    int shufflesLeft = -1;  // -1: the board's own allowance
-    bool showMovableTiles = false;
+  // The scene that plays it, and its level (0 for a layout of one's own).
+  std::string sceneName = "GameScene";
+  int level = 0;
+  std::string layoutDocument;
+  std::uint32_t dealNumber = 0;
+  // By the board's creation order (layer, row, column): every tile's face,
+  // and the indexes of the tiles already taken.
+  std::vector<TileFace> faces;
+  std::vector<int> takenTiles;
+  // The tiles still on the board, in the order of the unmatched list.
+  std::vector<int> unmatchedOrder;
+  std::vector<HistoryEntry> undoList, redoList;
+  int gameLengthMiliseconds = 0;
+  int numberOfUndos = 0;
+  int hintsLeft = -1;     // -1: the board's own allowance
+  int shufflesLeft = -1;  // -1: the board's own allowance
+  bool showMovableTiles = false;
 };
 
 std::string savedBoardToJson(const SavedBoard& board);

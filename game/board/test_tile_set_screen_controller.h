@@ -15,15 +15,15 @@ class TileSpritesSet;
 
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class TestTileSetScreenController : public ScreenController {
-public:
-    engine::Weak<TileNames> tileNames;
-    engine::Weak<TileSpritesSet> tileSpritesSet;
-    std::vector<engine::Weak<TileSpritesSet>> tileSpriteSets;  // nothing reads it
-    std::vector<engine::Weak<engine::SceneObject>> usedTiles;
+ public:
+  engine::Weak<TileNames> tileNames;
+  engine::Weak<TileSpritesSet> tileSpritesSet;
+  std::vector<engine::Weak<TileSpritesSet>> tileSpriteSets;  // nothing reads it
+  std::vector<engine::Weak<engine::SceneObject>> usedTiles;
 
-    void onCreate() override;
-    void onFirstFrame() override;
+  void onCreate() override;
+  void onFirstFrame() override;
 
-private:
-    bool isUsed(const engine::SceneObject* o) const;
+ private:
+  bool isUsed(const engine::SceneObject* o) const;
 };

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/render/text_label.h"
 #include "engine/render/sprite.h"
+#include "engine/render/text_label.h"
 #include "engine/scene_object.h"
 #include "game/ui/generic_button.h"
 

@@ -15,7 +15,7 @@ class GenericButton;
 // Set in the scene on a label's object: the room its text may take.
 class TextBox : public engine::Behaviour {
  public:
-  float width = 6;   // local units of the label's object
+  float width = 6;  // local units of the label's object
   float height = 2;
   // The character size the label was built with; fitting never grows past it.
   float preferredCharacterSize = 0;

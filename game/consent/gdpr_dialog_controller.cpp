@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "engine/http.h"
-#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
+#include "engine/url_opener.h"
 #include "engine/world.h"
 #include "engine/xml.h"
 #include "game/ads/admob_controller.h"
 #include "game/consent/consent_text_layout.h"
-#include "game/ui/generic_button.h"
-#include "game/ui/modal_stack.h"
-#include "engine/url_opener.h"
 #include "game/consent/policy_link.h"
 #include "game/consent/web_link_settings.h"
+#include "game/consent/web_reply_wait.h"
+#include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
 
 // ---------------------------------------------------------------- ad hooks
 
@@ -58,10 +58,8 @@ bool ParseConsentText(const std::string& document, bool withButtonTexts, Consent
     const char* element;
     std::string* target;
   };
-  std::vector<Field> fields = {{"titleText", &out.titleText},
-                               {"text1", &out.text1},
-                               {"text2", &out.text2},
-                               {"enableCheck", &out.enableCheck}};
+  std::vector<Field> fields = {
+      {"titleText", &out.titleText}, {"text1", &out.text1}, {"text2", &out.text2}, {"enableCheck", &out.enableCheck}};
   if (withButtonTexts) {
     fields.push_back({"yesText", &out.yesText});
     fields.push_back({"noText", &out.noText});
@@ -236,10 +234,8 @@ void GDPRDialogController::ApplyTexts(const ConsentText& text) {
 }
 
 void GDPRDialogController::CheckIfShouldAutoShowDialog() {
-  if (!playerHasMadeChoice || alwaysShow)
-    startTask("ShowDialogLater");
-  else
-    SelfDestruct();
+  if (!playerHasMadeChoice || alwaysShow) startTask("ShowDialogLater");
+  else SelfDestruct();
 }
 
 engine::Task GDPRDialogController::ShowDialogLater() {

@@ -86,11 +86,11 @@ class GDPRDialogController : public IButtonHandler {
   static inline std::string titleText, text1, text2, yesText, noText;
 
   // ---- set on the template (or found) ----
-  engine::Weak<GDPRDialog> gdprDialog1;  // child "GDPRDialog1" when not set
-  engine::Weak<GDPRDialog> gdprDialog2;  // child "GDPRDialog2" when not set
+  engine::Weak<GDPRDialog> gdprDialog1;                         // child "GDPRDialog1" when not set
+  engine::Weak<GDPRDialog> gdprDialog2;                         // child "GDPRDialog2" when not set
   engine::Weak<engine::AnimationController> blackAreaAnimator;  // "BlackArea" when not set
   bool alwaysShow = false;
-  std::string url;  // the consent-text endpoint
+  std::string url;           // the consent-text endpoint
   std::string learnMoreURL;  // kept with the template; the link object opens the page
   // Which operation each of the panels' buttons runs, by button name.
   std::map<std::string, std::string> buttonOperations;

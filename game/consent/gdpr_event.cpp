@@ -2,13 +2,13 @@
 #include "game/consent/gdpr_event.h"
 
 #include "engine/http.h"
-#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/consent/consent_text_layout.h"
 #include "game/consent/web_link_settings.h"
+#include "game/consent/web_reply_wait.h"
 #include "game/ui/generic_button.h"
 
 void GDPREvent::onCreate() {
@@ -95,15 +95,16 @@ void GDPREvent::HandleButtonClick(GenericButton& button) {
 }
 
 const engine::OperationTable& GDPREvent::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(IButtonHandler::operations())
-                                                  .op("CheckIfShouldAutoShowDialog", &GDPREvent::CheckIfShouldAutoShowDialog)
-                                                  .op("ShowDialog", &GDPREvent::ShowDialog)
-                                                  .op("OnGDPRYes", &GDPREvent::OnGDPRYes)
-                                                  .op("OnGDPRNo", &GDPREvent::OnGDPRNo)
-                                                  .op("OnGDPR2Agree", &GDPREvent::OnGDPR2Agree)
-                                                  .op("OnGDPR2Back", &GDPREvent::OnGDPR2Back)
-                                                  .op("BroadcastChoice", &GDPREvent::BroadcastChoice)
-                                                  .task("FetchConsentText", &GDPREvent::FetchConsentText)
-                                                  .task("ShowDialogLater", &GDPREvent::ShowDialogLater);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(IButtonHandler::operations())
+          .op("CheckIfShouldAutoShowDialog", &GDPREvent::CheckIfShouldAutoShowDialog)
+          .op("ShowDialog", &GDPREvent::ShowDialog)
+          .op("OnGDPRYes", &GDPREvent::OnGDPRYes)
+          .op("OnGDPRNo", &GDPREvent::OnGDPRNo)
+          .op("OnGDPR2Agree", &GDPREvent::OnGDPR2Agree)
+          .op("OnGDPR2Back", &GDPREvent::OnGDPR2Back)
+          .op("BroadcastChoice", &GDPREvent::BroadcastChoice)
+          .task("FetchConsentText", &GDPREvent::FetchConsentText)
+          .task("ShowDialogLater", &GDPREvent::ShowDialogLater);
   return table;
 }

@@ -38,9 +38,9 @@ void PromoPopupController::Hide(bool shouldUseTween) {
   engine::Vec3 target{p.x, bottomPosition.y - HIDDEN_DROP, p.z};
   engine::tween::stopAll(o);
   if (shouldUseTween)
-    engine::tween::moveTo(o, target, engine::TweenOptions{}.over(HIDE_SECONDS).easing(engine::Ease::InOutBounce).unscaled());
-  else
-    o.setPosition(target);
+    engine::tween::moveTo(o, target,
+                          engine::TweenOptions{}.over(HIDE_SECONDS).easing(engine::Ease::InOutBounce).unscaled());
+  else o.setPosition(target);
 }
 
 void PromoPopupController::HandleButtonClick(GenericButton& button) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/http.h"
-#include "game/consent/web_reply_wait.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render/draw_world.h"
@@ -19,6 +18,7 @@
 #include "game/consent/policy_link.h"
 #include "game/consent/promo_image.h"
 #include "game/consent/web_link_settings.h"
+#include "game/consent/web_reply_wait.h"
 #include "game/ui/screen_controller.h"
 
 namespace {
@@ -54,9 +54,8 @@ std::string Trimmed(const std::string& s) {
 // The id becomes part of a preference key: letters, digits, "-", "_" and "." only.
 bool IsPlainPromoId(const std::string& id) {
   if (id.empty() || id.size() > MAX_PROMO_ID_LENGTH) return false;
-  return std::all_of(id.begin(), id.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_' || c == '.';
-  });
+  return std::all_of(id.begin(), id.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; });
 }
 
 std::string Describe(const engine::HttpRequest& r) {
@@ -175,7 +174,8 @@ void ScreenController::DrawSignupPopUp(const std::string& title) {
   const engine::Screen& s = engine::screen();
   const float w = float(signupPopupWindowWidth), h = float(signupPopupWindowHeight);
   engine::Rect rect{(float(s.width()) - w) / 2, (float(s.height()) - h) / 2, w, h};
-  engine::gui().window(1, rect, [this](int id) { ShowSignupGUI(id); }, title);
+  engine::gui().window(
+      1, rect, [this](int id) { ShowSignupGUI(id); }, title);
 }
 
 void ScreenController::onGui() { DrawSignupPopUp(SIGNUP_WINDOW_TITLE); }

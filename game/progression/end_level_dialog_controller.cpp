@@ -33,9 +33,7 @@ void playEffect(const engine::ClipPtr& clip) {
   if (auto* fx = SoundFxManager::GetInstance()) fx->Play(clip);
 }
 
-engine::TextLabel* labelOf(engine::SceneObject* o) {
-  return o ? o->getComponent<engine::TextLabel>() : nullptr;
-}
+engine::TextLabel* labelOf(engine::SceneObject* o) { return o ? o->getComponent<engine::TextLabel>() : nullptr; }
 }  // namespace
 
 const engine::OperationTable& EndLevelDialogController::operations() const {

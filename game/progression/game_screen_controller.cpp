@@ -15,10 +15,10 @@
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
+#include "game/ui/screens/help_board_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-#include "game/ui/screens/help_board_controller.h"
-#include "game/ui/modal_stack.h"
 
 using engine::Key;
 
@@ -65,7 +65,8 @@ void GameScreenController::onCreate() {
       MonoStartedEvent(this, &GameScreenController::OnMonoAllObjectWaitingHadBeenStarted);
   instance = this;
 
-  if (auto* o = findAny(world(), "TutorialDialog")) tutorialDialogController = o->getComponent<GenericDialogController>();
+  if (auto* o = findAny(world(), "TutorialDialog"))
+    tutorialDialogController = o->getComponent<GenericDialogController>();
   if (!lostLevelDialogController) lostLevelDialogController = world().findFirst<LostLevelDialogController>(true);
   if (!endLevelDialogController) endLevelDialogController = world().findFirst<EndLevelDialogController>(true);
   if (auto* o = findAny(world(), "OptionsDialog")) optionsDialogController = o->getComponent<GenericDialogController>();
@@ -120,7 +121,8 @@ void GameScreenController::onFirstFrame() {
   if (auto* fx = SoundFxManager::GetInstance()) fx->StopAllSounds();
 
   if (!optionsDialogController)
-    if (auto* o = findAny(world(), "OptionsDialog")) optionsDialogController = o->getComponent<GenericDialogController>();
+    if (auto* o = findAny(world(), "OptionsDialog"))
+      optionsDialogController = o->getComponent<GenericDialogController>();
   HideOptionsDialog();
 
   pausedText = findAny(world(), "PausedText");
@@ -176,10 +178,8 @@ void GameScreenController::update() {
   if (!perFrameUpdatesOn) return;
   ScreenController::update();
   auto& in = engine::input();
-  if (in.getKeyDown(Key::F1))
-    GameEventManager::TriggerGamePause();
-  else if (in.getKeyDown(Key::F2))
-    GameEventManager::TriggerGameUnpause();
+  if (in.getKeyDown(Key::F1)) GameEventManager::TriggerGamePause();
+  else if (in.getKeyDown(Key::F2)) GameEventManager::TriggerGameUnpause();
 
   if (ModalStack::IsBlocked(object())) return;
   // While paused, every key resumes (in lateUpdate) and does nothing else;
@@ -342,10 +342,8 @@ void GameScreenController::ShowTutorial(const std::string& sectionName) {
   engine::prefs().setInt(TUTORIAL_SEEN_PREFIX + sectionName, 1);
   auto* tutorial = tutorialDialogController.get();
   if (!tutorial) return;
-  if (auto* sectioned = dynamic_cast<MessageDialogController*>(tutorial))
-    sectioned->Show(true, false, sectionName);
-  else
-    tutorial->Show(true, false);
+  if (auto* sectioned = dynamic_cast<MessageDialogController*>(tutorial)) sectioned->Show(true, false, sectionName);
+  else tutorial->Show(true, false);
   Pause();
 }
 

@@ -14,8 +14,8 @@
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/util/util.h"
 #include "game/ui/modal_stack.h"
+#include "game/util/util.h"
 
 using engine::Key;
 
@@ -138,9 +138,7 @@ void WinBoardController::Hide() {
                         {.duration = HIDE_SECONDS, .ease = engine::Ease::OutElastic, .ignoreTimeScale = true});
 }
 
-void WinBoardController::ShowWithoutTween() {
-  object().setPosition({0, 0, object().position().z});
-}
+void WinBoardController::ShowWithoutTween() { object().setPosition({0, 0, object().position().z}); }
 
 void WinBoardController::HandleButtonClick(GenericButton& button) {
   if (button.name() == "HomeButton")

@@ -9,20 +9,20 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/render/mesh.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
-#include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/board_data.h"
 #include "game/board/layout_rating.h"
-#include "game/tiles/current_game_settings.h"
-#include "game/tiles/layout_document.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/result_dialogs.h"
 #include "game/tiles/board_thumbnail.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/layout_document.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
@@ -235,7 +235,8 @@ void MahjongLevelButton::GenerateThumbnail() {
   TileController* templateTile = templateObject ? templateObject->getComponent<TileController>() : nullptr;
   BoardData* board = boardData.get();
   if (!templateTile || !board) {
-    engine::log::warning("level " + std::to_string(levelNo) + ": no thumbnail without a layout and a \"TileThumb\" tile");
+    engine::log::warning("level " + std::to_string(levelNo) +
+                         ": no thumbnail without a layout and a \"TileThumb\" tile");
     return;
   }
   const std::shared_ptr<const LayoutDocument> read = board->layout();

@@ -192,13 +192,19 @@ void LevelManager::SaveIfHighPercentile(int levelNumber, int newPercentile) {
 }
 
 void LevelManager::SaveStartingLevelScore(int levelNumber, int score) { store(startingScoreKey(levelNumber), score); }
-int LevelManager::GetStartingLevelScore(int levelNumber) { return engine::prefs().getInt(startingScoreKey(levelNumber), 0); }
+int LevelManager::GetStartingLevelScore(int levelNumber) {
+  return engine::prefs().getInt(startingScoreKey(levelNumber), 0);
+}
 void LevelManager::SaveNumberOfLives(int levelNumber, int lives) { store(livesKey(levelNumber), lives); }
 int LevelManager::GetNumberOfLives(int levelNumber) { return engine::prefs().getInt(livesKey(levelNumber), 3); }
 void LevelManager::SaveCurrentHealth(int levelNumber, float health) { storeFloat(healthKey(levelNumber), health); }
-float LevelManager::GetCurrentHealth(int levelNumber) { return engine::prefs().getFloat(healthKey(levelNumber), 100.0f); }
+float LevelManager::GetCurrentHealth(int levelNumber) {
+  return engine::prefs().getFloat(healthKey(levelNumber), 100.0f);
+}
 
-void LevelManager::SaveCurrentWeaponUpgradeScriptIndex(int levelNumber, int index) { store(weaponKey(levelNumber), index); }
+void LevelManager::SaveCurrentWeaponUpgradeScriptIndex(int levelNumber, int index) {
+  store(weaponKey(levelNumber), index);
+}
 void LevelManager::SaveCurrentRearWeaponUpgradeScriptIndex(int levelNumber, int index) {
   store(rearWeaponKey(levelNumber), index);
 }

@@ -7,9 +7,9 @@
 #include "engine/world.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/scroll_plane.h"
 #include "game/util/util.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void LevelSelectBoardController::onCreate() {
   if (auto* title = world().find("ScreenController"))
     if (auto* section = title->getComponent<SectionController>(); section && section != this) titleScreen = section;
   if (auto* total = world().find("WorldScrollingPlane/Anchor1/TotalScore"))
-    if (auto* label = total->getComponent<engine::TextLabel>()) label->text = std::to_string(LevelManager::GetTotalScore());
+    if (auto* label = total->getComponent<engine::TextLabel>())
+      label->text = std::to_string(LevelManager::GetTotalScore());
 }
 
 void LevelSelectBoardController::onFirstFrame() { Hide(); }

@@ -8,18 +8,18 @@
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
-#include "game/consent/policy_link.h"
-#include "game/progression/level_button.h"
 #include "game/board/board_data.h"
+#include "game/consent/policy_link.h"
 #include "game/progression/board_editor.h"
+#include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
 #include "game/progression/player_board_button.h"
-#include "game/util/show_after_flag.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
+#include "game/util/show_after_flag.h"
 #include "game/util/util.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 void goThroughLoadingScene(const std::string& next) {

@@ -50,12 +50,14 @@ void EndStarScript::StartGlowing() {
   engine::Weak<engine::SceneObject> self = o.handle();
   engine::tween::scaleTo(
       o, grown,
-      {.duration = GROW_SECONDS, .ease = engine::Ease::InOutBounce, .ignoreTimeScale = true,
+      {.duration = GROW_SECONDS,
+       .ease = engine::Ease::InOutBounce,
+       .ignoreTimeScale = true,
        .onComplete = [self, settled] {
          if (auto* star = self.get())
-           engine::tween::scaleTo(*star, settled,
-                                  {.duration = SETTLE_SECONDS, .ease = engine::Ease::InOutBounce,
-                                   .ignoreTimeScale = true});
+           engine::tween::scaleTo(
+               *star, settled,
+               {.duration = SETTLE_SECONDS, .ease = engine::Ease::InOutBounce, .ignoreTimeScale = true});
        }});
 }
 

@@ -29,10 +29,11 @@ void showOrSignIn(GameServicesProxy* proxy, bool signedIn, void (GameServicesPro
 }  // namespace
 
 const engine::OperationTable& GameServicesManager::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                  .op("OnLoginButtonClicked", &GameServicesManager::OnLoginButtonClicked)
-                                                  .op("OnLeaderboardButtonClicked", &GameServicesManager::OnLeaderboardButtonClicked)
-                                                  .op("OnAchievementButtonClicked", &GameServicesManager::OnAchievementButtonClicked);
+  static const engine::OperationTable table =
+      engine::OperationTable::extending(Behaviour::operations())
+          .op("OnLoginButtonClicked", &GameServicesManager::OnLoginButtonClicked)
+          .op("OnLeaderboardButtonClicked", &GameServicesManager::OnLeaderboardButtonClicked)
+          .op("OnAchievementButtonClicked", &GameServicesManager::OnAchievementButtonClicked);
   return table;
 }
 

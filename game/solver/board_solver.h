@@ -18,14 +18,14 @@
 #include <vector>
 
 struct SolverTile {
-    int layer = 0;
-    int row = 0;     // anchor row in half tiles
-    int column = 0;  // anchor column in half tiles
-    std::string face;  // the name that decides a match
+  int layer = 0;
+  int row = 0;       // anchor row in half tiles
+  int column = 0;    // anchor column in half tiles
+  std::string face;  // the name that decides a match
 };
 
 struct SolverBoard {
-    std::vector<SolverTile> tiles;
+  std::vector<SolverTile> tiles;
 };
 
 enum class SolverVerdict { Winnable, Dead, Unknown };
@@ -33,29 +33,29 @@ enum class SolverVerdict { Winnable, Dead, Unknown };
 const char* solverVerdictName(SolverVerdict verdict);
 
 struct SolverBudget {
-    // Search nodes (positions expanded) before the answer is unknown; 0: no bound.
-    long long maxNodes = 2'000'000;
-    // Wall time before the answer is unknown; 0: no bound.
-    double maxMilliseconds = 2000;
-    // Set from another thread to stop the search; it then answers unknown.
-    const std::atomic<bool>* cancel = nullptr;
+  // Search nodes (positions expanded) before the answer is unknown; 0: no bound.
+  long long maxNodes = 2'000'000;
+  // Wall time before the answer is unknown; 0: no bound.
+  double maxMilliseconds = 2000;
+  // Set from another thread to stop the search; it then answers unknown.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolverPair {
-    int first = 0;   // index into SolverBoard::tiles
-    int second = 0;
+  int first = 0;  // index into SolverBoard::tiles
+  int second = 0;
 };
 
 struct SolverResult {
-    SolverVerdict verdict = SolverVerdict::Unknown;
-    // Winnable: every tile once, in the order to take them; each pair is free
-    // at the moment it is taken.
-    std::vector<SolverPair> solution;
-    long long nodes = 0;
-    double milliseconds = 0;
-    bool cancelled = false;
-    // Why the board could not be searched at all (too many tiles, odd faces); empty otherwise.
-    std::string problem;
+  SolverVerdict verdict = SolverVerdict::Unknown;
+  // Winnable: every tile once, in the order to take them; each pair is free
+  // at the moment it is taken.
+  std::vector<SolverPair> solution;
+  long long nodes = 0;
+  double milliseconds = 0;
+  bool cancelled = false;
+  // Why the board could not be searched at all (too many tiles, odd faces); empty otherwise.
+  std::string problem;
 };
 
 // The most tiles a board may have; a larger one is answered unknown with a problem.

@@ -26,57 +26,57 @@
 #include "game/solver/board_solver.h"
 
 struct SolverAnswer {
-    std::uint64_t ticket = 0;
-    SolverResult result;
+  std::uint64_t ticket = 0;
+  SolverResult result;
 };
 
 class SolverWorker {
-public:
-    using SolveFunction = std::function<SolverResult(const SolverBoard&, const SolverBudget&)>;
+ public:
+  using SolveFunction = std::function<SolverResult(const SolverBoard&, const SolverBudget&)>;
 
-    // Tests pass their own solve function; the game uses solveBoard.
-    explicit SolverWorker(SolverBudget budget = {}, SolveFunction solve = solveBoard);
-    ~SolverWorker();
-    SolverWorker(const SolverWorker&) = delete;
-    SolverWorker& operator=(const SolverWorker&) = delete;
+  // Tests pass their own solve function; the game uses solveBoard.
+  explicit SolverWorker(SolverBudget budget = {}, SolveFunction solve = solveBoard);
+  ~SolverWorker();
+  SolverWorker(const SolverWorker&) = delete;
+  SolverWorker& operator=(const SolverWorker&) = delete;
 
-    // Asks about a new position; whatever was pending or running is dropped.
-    void submit(std::uint64_t ticket, SolverBoard board);
-    // Drops the pending request and cancels the running one; no answer follows.
-    void cancel();
-    // Answers within takeAnswer() from now on (true) or on the thread (false).
-    void setInline(bool on);
+  // Asks about a new position; whatever was pending or running is dropped.
+  void submit(std::uint64_t ticket, SolverBoard board);
+  // Drops the pending request and cancels the running one; no answer follows.
+  void cancel();
+  // Answers within takeAnswer() from now on (true) or on the thread (false).
+  void setInline(bool on);
 
 #if MAHJONG_NO_THREADS
-    static constexpr double kFrameSliceMs = 30;
+  static constexpr double kFrameSliceMs = 30;
 #endif
-    // The answer to the latest submission once it is there (then forgotten).
-    std::optional<SolverAnswer> takeAnswer();
-    // Blocks until the latest submission is answered or the time runs out
-    // (tools and tests; the game never waits).
-    std::optional<SolverAnswer> waitForAnswer(std::chrono::milliseconds timeout);
+  // The answer to the latest submission once it is there (then forgotten).
+  std::optional<SolverAnswer> takeAnswer();
+  // Blocks until the latest submission is answered or the time runs out
+  // (tools and tests; the game never waits).
+  std::optional<SolverAnswer> waitForAnswer(std::chrono::milliseconds timeout);
 
-private:
+ private:
 #if !MAHJONG_NO_THREADS
-    void run();
+  void run();
 #endif
 
-    SolverBudget mBudget;
-    SolveFunction mSolve;
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    std::condition_variable mAnswered;
-    std::optional<std::uint64_t> mPendingTicket;
-    SolverBoard mPendingBoard;
-    std::uint64_t mLatestTicket = 0;
-    bool mHasLatest = false;
-    std::optional<SolverAnswer> mAnswer;
-    std::atomic<bool> mCancelRunning{false};
-    bool mStopping = false;
+  SolverBudget mBudget;
+  SolveFunction mSolve;
+  std::mutex mMutex;
+  std::condition_variable mWake;
+  std::condition_variable mAnswered;
+  std::optional<std::uint64_t> mPendingTicket;
+  SolverBoard mPendingBoard;
+  std::uint64_t mLatestTicket = 0;
+  bool mHasLatest = false;
+  std::optional<SolverAnswer> mAnswer;
+  std::atomic<bool> mCancelRunning{false};
+  bool mStopping = false;
 #if MAHJONG_NO_THREADS
-    bool mInline = true;
+  bool mInline = true;
 #else
-    bool mInline = false;
-    std::thread mThread;
+  bool mInline = false;
+  std::thread mThread;
 #endif
 };

@@ -123,8 +123,7 @@ engine::Sprite miniatureSprite(const std::string& layoutText) {
   return sprite;
 }
 
-ThumbnailPlan planThumbnail(const LayoutDocument& layout, const TileMeasure& tile, float areaWidth,
-                            float areaHeight) {
+ThumbnailPlan planThumbnail(const LayoutDocument& layout, const TileMeasure& tile, float areaWidth, float areaHeight) {
   ThumbnailPlan plan;
   const int W = layout.width, H = layout.height;
   const float w = tile.width, h = tile.height;

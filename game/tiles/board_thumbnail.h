@@ -25,11 +25,11 @@ namespace board_thumbnail {
 
 // Pixel sizes of the miniature: a tile spans two grid steps each way.
 struct MiniatureGeometry {
-  int stepX = 14;        // one grid column
-  int stepY = 18;        // one grid row
-  int layerOffset = 3;   // each layer's shift up and to the left
-  int edge = 3;          // the tile's side edge, below and to the right of its face
-  int margin = 4;        // clear border round the picture
+  int stepX = 14;       // one grid column
+  int stepY = 18;       // one grid row
+  int layerOffset = 3;  // each layer's shift up and to the left
+  int edge = 3;         // the tile's side edge, below and to the right of its face
+  int margin = 4;       // clear border round the picture
   int tileWidth() const { return 2 * stepX; }
   int tileHeight() const { return 2 * stepY; }
 };
@@ -77,8 +77,7 @@ constexpr float LAYER_DEPTH = 5;
 constexpr float TILE_DEPTH_STEP = 0.1f;
 
 // Places one tile per anchor and fits the whole into an area of the given size.
-ThumbnailPlan planThumbnail(const LayoutDocument& layout, const TileMeasure& tile, float areaWidth,
-                            float areaHeight);
+ThumbnailPlan planThumbnail(const LayoutDocument& layout, const TileMeasure& tile, float areaWidth, float areaHeight);
 
 }  // namespace board_thumbnail
 

@@ -15,56 +15,56 @@
 namespace engine {
 class MeshRenderer;
 class ParticleEffect;
-}
+}  // namespace engine
 class BoardData;
 class TileSpritesSet;
 
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class CurrentGameSettings : public engine::Behaviour {
-public:
-    // Preference keys and the names used on a first start.
-    static constexpr const char* BACKGROUND_BUTTON_KEY = "backgroundTextureButtonName";
-    static constexpr const char* TILE_STYLE_BUTTON_KEY = "tileControllerTemplateButtonName";
-    static constexpr const char* TILE_SET_BUTTON_KEY = "tileSpriteSetButtonName";
-    static constexpr const char* DEFAULT_BACKGROUND_BUTTON = "BackgroundButton1";
-    static constexpr const char* DEFAULT_TILE_STYLE_BUTTON = "TileStyleButton1";
-    static constexpr const char* DEFAULT_TILE_SET_BUTTON = "TileSetButton1";
+ public:
+  // Preference keys and the names used on a first start.
+  static constexpr const char* BACKGROUND_BUTTON_KEY = "backgroundTextureButtonName";
+  static constexpr const char* TILE_STYLE_BUTTON_KEY = "tileControllerTemplateButtonName";
+  static constexpr const char* TILE_SET_BUTTON_KEY = "tileSpriteSetButtonName";
+  static constexpr const char* DEFAULT_BACKGROUND_BUTTON = "BackgroundButton1";
+  static constexpr const char* DEFAULT_TILE_STYLE_BUTTON = "TileStyleButton1";
+  static constexpr const char* DEFAULT_TILE_SET_BUTTON = "TileSetButton1";
 
-    static CurrentGameSettings* GetInstance() { return instance.get(); }
+  static CurrentGameSettings* GetInstance() { return instance.get(); }
 
-    void onCreate() override;
-    void onDestroy() override;
+  void onCreate() override;
+  void onDestroy() override;
 
-    // Reads the three button names, with the first-start defaults.
-    void Load();
-    // Writes the three button names and saves the store, so a choice survives
-    // a crash as well as a quit.
-    void Save();
+  // Reads the three button names, with the first-start defaults.
+  void Load();
+  // Writes the three button names and saves the store, so a choice survives
+  // a crash as well as a quit.
+  void Save();
 
-    bool isDuplicate() const { return mIsDuplicate; }
+  bool isDuplicate() const { return mIsDuplicate; }
 
-    // Paints the chosen background on a mesh: texture, tint and tiling. The
-    // board's background plane and the card-set screen's preview both use it.
-    void ApplyBackground(engine::MeshRenderer& renderer) const;
+  // Paints the chosen background on a mesh: texture, tint and tiling. The
+  // board's background plane and the card-set screen's preview both use it.
+  void ApplyBackground(engine::MeshRenderer& renderer) const;
 
-    engine::Template tileHighlighterTemplate;  // nothing in the game reads it
-    engine::Template tileControllerTemplate;   // the tile template of the chosen style
-    // The chosen board; BoardData objects the settings point at must outlive
-    // scene loads (kept under a persistent object), or the handle reads empty.
-    engine::Weak<BoardData> boardData;
-    engine::Weak<TileSpritesSet> tileSpritesSet;
-    engine::TextureRef backgroundTexture;
-    int backgroundTilingRepeatX = 15;
-    int backgroundTilingRepeatY = 15;
-    engine::Color backgroundTintColor = engine::Color::white();
-    std::string tileControllerTemplateButtonName;
-    std::string backgroundTextureButtonName;
-    std::string tileSpriteSetButtonName;
-    engine::Weak<engine::ParticleEffect> winParticleSystem;  // may be missing
+  engine::Template tileHighlighterTemplate;  // nothing in the game reads it
+  engine::Template tileControllerTemplate;   // the tile template of the chosen style
+  // The chosen board; BoardData objects the settings point at must outlive
+  // scene loads (kept under a persistent object), or the handle reads empty.
+  engine::Weak<BoardData> boardData;
+  engine::Weak<TileSpritesSet> tileSpritesSet;
+  engine::TextureRef backgroundTexture;
+  int backgroundTilingRepeatX = 15;
+  int backgroundTilingRepeatY = 15;
+  engine::Color backgroundTintColor = engine::Color::white();
+  std::string tileControllerTemplateButtonName;
+  std::string backgroundTextureButtonName;
+  std::string tileSpriteSetButtonName;
+  engine::Weak<engine::ParticleEffect> winParticleSystem;  // may be missing
 
-    // The one live settings object (empty before the first is created).
-    static engine::Weak<CurrentGameSettings> instance;
+  // The one live settings object (empty before the first is created).
+  static engine::Weak<CurrentGameSettings> instance;
 
-private:
-    bool mIsDuplicate = false;
+ private:
+  bool mIsDuplicate = false;
 };

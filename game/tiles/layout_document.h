@@ -22,37 +22,37 @@
 
 // Bounds far beyond any real board, low enough that a hostile document can
 // neither stall the reader nor make a board that eats the machine.
-constexpr int MAX_LAYOUT_SIZE = 128;            // width or height, in half tiles
-constexpr int MAX_LAYOUT_LAYERS = 15;           // the board screen's layer objects
+constexpr int MAX_LAYOUT_SIZE = 128;   // width or height, in half tiles
+constexpr int MAX_LAYOUT_LAYERS = 15;  // the board screen's layer objects
 constexpr int MAX_LAYOUT_TILES = 1000;
 constexpr std::size_t MAX_LAYOUT_BYTES = 1 << 20;  // the document's text
 
 struct LayoutAnchor {
-    int row = 0;
-    int column = 0;
+  int row = 0;
+  int column = 0;
 };
 
 struct LayoutLayer {
-    // The layer's row strings after whitespace removal, including any surplus
-    // ones beyond the board height (they are kept only for diagnostics).
-    std::vector<std::string> rows;
-    // Anchors in reading order: row by row, column by column.
-    std::vector<LayoutAnchor> anchors;
+  // The layer's row strings after whitespace removal, including any surplus
+  // ones beyond the board height (they are kept only for diagnostics).
+  std::vector<std::string> rows;
+  // Anchors in reading order: row by row, column by column.
+  std::vector<LayoutAnchor> anchors;
 
-    // True when (row, column) lies inside the board and holds "1".
-    bool hasAnchorAt(int row, int column, int width, int height) const;
+  // True when (row, column) lies inside the board and holds "1".
+  bool hasAnchorAt(int row, int column, int width, int height) const;
 };
 
 struct LayoutDocument {
-    int width = 0;   // grid columns: mNumberOfColumns
-    int height = 0;  // grid rows: mNumberOfRows
-    std::vector<LayoutLayer> layers;
-    // Empty when the document was read; otherwise what made it unreadable.
-    std::string error;
+  int width = 0;   // grid columns: mNumberOfColumns
+  int height = 0;  // grid rows: mNumberOfRows
+  std::vector<LayoutLayer> layers;
+  // Empty when the document was read; otherwise what made it unreadable.
+  std::string error;
 
-    bool ok() const { return error.empty(); }
-    int layerCount() const { return static_cast<int>(layers.size()); }
-    int tileCount() const;
+  bool ok() const { return error.empty(); }
+  int layerCount() const { return static_cast<int>(layers.size()); }
+  int tileCount() const;
 };
 
 // Reads a layout document. Never throws and never reads past a row: a
@@ -86,12 +86,12 @@ std::string removeLayoutWhitespace(std::string_view text);
 std::optional<std::string> debugOverlapMessage(const LayoutDocument& layout, int layer, int row, int column);
 
 struct LayoutOverlap {
-    int layer = 0;
-    int row = 0;
-    int column = 0;
-    std::string message;
-    std::string rowText;       // the anchor's row string
-    std::string rowBelowText;  // the row string below it ("" in the last row)
+  int layer = 0;
+  int row = 0;
+  int column = 0;
+  std::string message;
+  std::string rowText;       // the anchor's row string
+  std::string rowBelowText;  // the row string below it ("" in the last row)
 };
 
 // The first debug-mode violation in construction order (layer, row, column).

@@ -7,15 +7,15 @@
 class TileController;
 
 class TileBoard {
-public:
-    virtual ~TileBoard() = default;
+ public:
+  virtual ~TileBoard() = default;
 
-    virtual bool isCompletelyCoveredAbove(TileController& tile) = 0;
-    virtual bool canTileBeMoved(TileController& tile) = 0;
-    virtual bool isStillGenerating() = 0;
-    virtual void handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) = 0;
-    // Clears the tile's four cells of the slot grid.
-    virtual void removeFromSlot(TileController& tile) = 0;
-    virtual void onTileMatchingAnimationHalfCompleted(TileController& tile) = 0;
-    virtual void onTileMatchingAnimationCompleted() = 0;
+  virtual bool isCompletelyCoveredAbove(TileController& tile) = 0;
+  virtual bool canTileBeMoved(TileController& tile) = 0;
+  virtual bool isStillGenerating() = 0;
+  virtual void handleTileClicked(TileController& tile, bool isMovable, bool ignoreBarClick) = 0;
+  // Clears the tile's four cells of the slot grid.
+  virtual void removeFromSlot(TileController& tile) = 0;
+  virtual void onTileMatchingAnimationHalfCompleted(TileController& tile) = 0;
+  virtual void onTileMatchingAnimationCompleted() = 0;
 };

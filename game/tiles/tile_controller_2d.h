@@ -19,60 +19,60 @@ class SpriteRenderer;
 // the tile's own object or its children, found or set at creation; they live
 // exactly as long as the tile.
 class TileController2D : public TileController {
-public:
-    engine::BoxCollider2D* mOffsetCollider = nullptr;
-    engine::Weak<engine::SceneObject> mCantBeSelectedOverlay;  // may be set on the template
-    engine::Weak<engine::SceneObject> mSelectedOverlay;        // may be set on the template
-    float mImageOffset = 0;
-    engine::BoxCollider2D* mDimensionsCollider = nullptr;
-    // "Image", "ImageUnderlay1".."4", "ImageShadow", in that order, those present.
-    std::vector<engine::SpriteRenderer*> faceRenderers;
-    engine::SpriteMask* spriteMask = nullptr;
-    engine::SpriteRenderer* mSpriteRenderer = nullptr;  // the body; may be set on the template
-    engine::SpriteRenderer* mSelectedOverlaySpriteRenderer = nullptr;
-    engine::Renderer* mSelectedOverlayRenderer = nullptr;
+ public:
+  engine::BoxCollider2D* mOffsetCollider = nullptr;
+  engine::Weak<engine::SceneObject> mCantBeSelectedOverlay;  // may be set on the template
+  engine::Weak<engine::SceneObject> mSelectedOverlay;        // may be set on the template
+  float mImageOffset = 0;
+  engine::BoxCollider2D* mDimensionsCollider = nullptr;
+  // "Image", "ImageUnderlay1".."4", "ImageShadow", in that order, those present.
+  std::vector<engine::SpriteRenderer*> faceRenderers;
+  engine::SpriteMask* spriteMask = nullptr;
+  engine::SpriteRenderer* mSpriteRenderer = nullptr;  // the body; may be set on the template
+  engine::SpriteRenderer* mSelectedOverlaySpriteRenderer = nullptr;
+  engine::Renderer* mSelectedOverlayRenderer = nullptr;
 
-    static constexpr float MATCH_HALF_TO_FINISHED_SECONDS_2D = 3.05f;
-    static constexpr const char* TILES_SORTING_LAYER = "Tiles";
+  static constexpr float MATCH_HALF_TO_FINISHED_SECONDS_2D = 3.05f;
+  static constexpr const char* TILES_SORTING_LAYER = "Tiles";
 
-    void SetImageOffset(float offset) override { mImageOffset = offset; }
-    void onCreate() override;
-    void onFirstFrame() override;
-    float getWidth() const override;
-    float getHeight() const override;
-    float getHalfWidth() const override { return getWidth() * 0.5f; }
-    float getHalfHeight() const override { return getHeight() * 0.5f; }
-    float getOffsetWidth() const override;
-    float getOffsetHeight() const override;
-    void setSpriteSortingIndex(float zPos) override;
-    void castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ) override;
-    void SetTileImage(const engine::Sprite& sprite) override;
-    void SetTileSelectedImage(const engine::Sprite& sprite) override;
-    void setFaceValue(const std::string& value, int frameNumber, bool allowScalingOfFaceMovieClip, bool shouldUpscale,
-                      const engine::Sprite& sprite) override;
-    void makeFaceVisible() override;
-    void updateVisibility() override;
-    void setTileAsSelected(bool bSelected, bool bMovable) override;
+  void SetImageOffset(float offset) override { mImageOffset = offset; }
+  void onCreate() override;
+  void onFirstFrame() override;
+  float getWidth() const override;
+  float getHeight() const override;
+  float getHalfWidth() const override { return getWidth() * 0.5f; }
+  float getHalfHeight() const override { return getHeight() * 0.5f; }
+  float getOffsetWidth() const override;
+  float getOffsetHeight() const override;
+  void setSpriteSortingIndex(float zPos) override;
+  void castShadowForLayer(int layer, int layerFirstSortingIndex, float layerBackZ) override;
+  void SetTileImage(const engine::Sprite& sprite) override;
+  void SetTileSelectedImage(const engine::Sprite& sprite) override;
+  void setFaceValue(const std::string& value, int frameNumber, bool allowScalingOfFaceMovieClip, bool shouldUpscale,
+                    const engine::Sprite& sprite) override;
+  void makeFaceVisible() override;
+  void updateVisibility() override;
+  void setTileAsSelected(bool bSelected, bool bMovable) override;
 
-    void OnColorUpdated(engine::Color color) override;
-    void StopPulsation() override;
-    void StartDarken() override;
-    void StartUndarken() override;
-    void StartCanBeMovedPulsation() override;
-    void StartCantBeMovedPulsation() override;
-    void TweenToPulsationValue() override;
-    void TweenToInitialValue() override;
-    void FadeOutOnMatch() override;
-    void OnFadeoutColorUpdated(engine::Color color) override;
+  void OnColorUpdated(engine::Color color) override;
+  void StopPulsation() override;
+  void StartDarken() override;
+  void StartUndarken() override;
+  void StartCanBeMovedPulsation() override;
+  void StartCantBeMovedPulsation() override;
+  void TweenToPulsationValue() override;
+  void TweenToInitialValue() override;
+  void FadeOutOnMatch() override;
+  void OnFadeoutColorUpdated(engine::Color color) override;
 
-    // The body's current colour (white without a body).
-    engine::Color bodyColor() const;
+  // The body's current colour (white without a body).
+  engine::Color bodyColor() const;
 
-protected:
-    float matchHalfToFinishedSeconds() const override { return MATCH_HALF_TO_FINISHED_SECONDS_2D; }
+ protected:
+  float matchHalfToFinishedSeconds() const override { return MATCH_HALF_TO_FINISHED_SECONDS_2D; }
 
-private:
-    void setOverlaysActive(bool selected, bool cantBeSelected);
-    void setFaceLayersActive(bool on);
-    void setBodyColor(engine::Color color);
+ private:
+  void setOverlaysActive(bool selected, bool cantBeSelected);
+  void setFaceLayersActive(bool on);
+  void setBodyColor(engine::Color color);
 };

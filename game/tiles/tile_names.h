@@ -15,25 +15,25 @@
 class TileController;
 
 class TileNames : public engine::Behaviour {
-public:
-    std::vector<std::string> names;
+ public:
+  std::vector<std::string> names;
 
-    // The classic 144-tile set as 42 positions: 34 ordinary faces, then
-    // four "season" and four "plant" positions.
-    static std::vector<std::string> classicNames();
-    // Reads one name per line (blank lines skipped). Empty, with the reason in
-    // `error`, when the file cannot be read or holds no names.
-    static std::vector<std::string> readNamesFile(const std::string& path, std::string& error);
+  // The classic 144-tile set as 42 positions: 34 ordinary faces, then
+  // four "season" and four "plant" positions.
+  static std::vector<std::string> classicNames();
+  // Reads one name per line (blank lines skipped). Empty, with the reason in
+  // `error`, when the file cannot be read or holds no names.
+  static std::vector<std::string> readNamesFile(const std::string& path, std::string& error);
 };
 
 // Ownership: points at tiles it does not own (the scene's).
 class TileSet {
-public:
-    std::vector<TileController*> tiles;
+ public:
+  std::vector<TileController*> tiles;
 };
 
 class TileNameSpritePair {
-public:
-    engine::Sprite sprite;
-    std::string name;
+ public:
+  engine::Sprite sprite;
+  std::string name;
 };

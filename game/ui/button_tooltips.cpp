@@ -22,7 +22,8 @@ GenericButton* ButtonTooltips::buttonUnderPointer() const {
   if (!cam) return nullptr;
   const engine::Vec3 mouse = engine::input().mousePosition();
   if (!cam->pixelRect().contains({mouse.x, mouse.y})) return nullptr;
-  auto hit = engine::physics::raycast(world(), cam->screenPointToRay({mouse.x, mouse.y}), cam->farClip, cam->cullingMask);
+  auto hit =
+      engine::physics::raycast(world(), cam->screenPointToRay({mouse.x, mouse.y}), cam->farClip, cam->cullingMask);
   if (!hit) return nullptr;
   // The nearest collider decides: a panel over the buttons hides them.
   engine::SceneObject* o = &hit->collider->object();

@@ -35,8 +35,7 @@ class EventHandler {
  public:
   // `operation` may be a member of a base class of the subscriber.
   template <class T, class M>
-    requires std::is_base_of_v<M, T>
-  EventHandler(T* subscriber, void (M::*operation)(Args...))
+  requires std::is_base_of_v<M, T> EventHandler(T* subscriber, void (M::*operation)(Args...))
       : subscriber_(static_cast<M*>(subscriber)), type_(typeid(M)) {
     static_assert(sizeof(operation) <= sizeof(member_), "member pointer too large");
     std::memcpy(member_.data(), &operation, sizeof(operation));

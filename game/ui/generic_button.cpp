@@ -11,8 +11,8 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/ui/button_handler.h"
-#include "game/ui/pass_through_plane.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/pass_through_plane.h"
 #include "game/util/click_rule.h"
 #include "game/util/util.h"
 
@@ -92,10 +92,8 @@ bool GenericButton::acceptPress() {
 
 void GenericButton::onPointerDown() {
   if (!acceptPress()) return;
-  if (auto* c = container())
-    c->MouseDownFromButton();
-  else
-    ShowDownState();
+  if (auto* c = container()) c->MouseDownFromButton();
+  else ShowDownState();
 }
 
 void GenericButton::onPointerDrag() {

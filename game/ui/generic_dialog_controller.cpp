@@ -52,10 +52,8 @@ void GenericDialogController::onFirstFrame() {
   originalScaling = object().localScale();
   hasButtonController = getComponent<ButtonController>() != nullptr;
   if (hasButtonController) ActivateButtonController();
-  if (useSlidingAnimation)
-    SlideToHide();
-  else
-    ShowWithoutAnimation(false, nullptr);
+  if (useSlidingAnimation) SlideToHide();
+  else ShowWithoutAnimation(false, nullptr);
 }
 
 // Replaces the section's per-frame step: a dialog does not follow the screen
@@ -83,10 +81,8 @@ bool GenericDialogController::IsVisible() const { return isVisible; }
 
 void GenericDialogController::SetDialogVisibleFlags(bool shouldShow) {
   isVisible = shouldShow;
-  if (shouldShow)
-    EnterModalStack();
-  else
-    LeaveModalStack();
+  if (shouldShow) EnterModalStack();
+  else LeaveModalStack();
 }
 
 void GenericDialogController::DismissCurrentlyVisibleDialog() {
@@ -94,10 +90,8 @@ void GenericDialogController::DismissCurrentlyVisibleDialog() {
 }
 
 void GenericDialogController::SetText(const std::string& text) {
-  if (auto* label = textField.get())
-    label->text = text;
-  else if (auto* mesh = textFieldETM.get())
-    mesh->text = text;
+  if (auto* label = textField.get()) label->text = text;
+  else if (auto* mesh = textFieldETM.get()) mesh->text = text;
 }
 
 void GenericDialogController::SlideToShow() {

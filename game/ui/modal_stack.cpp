@@ -43,7 +43,9 @@ bool shows(const Entry& e) {
 }
 
 // Found when asked, perhaps frames after the panel went: not a change of this frame.
-void prune() { std::erase_if(entries(), [](const Entry& e) { return !shows(e); }); }
+void prune() {
+  std::erase_if(entries(), [](const Entry& e) { return !shows(e); });
+}
 
 }  // namespace
 

@@ -81,10 +81,8 @@ void SwipingPlane::OnDragged() {
 void SwipingPlane::OnReleased() {
   v3Delta = v3LastPos - v3StartPos;
   mousePosDiff = v3Delta.x;
-  if (mousePosDiff != 0)
-    bTranslating = true;
-  else
-    FocusToPageNumber(currentPageIndex + 1, -1);
+  if (mousePosDiff != 0) bTranslating = true;
+  else FocusToPageNumber(currentPageIndex + 1, -1);
 }
 
 void SwipingPlane::update() {
@@ -151,9 +149,7 @@ void SwipingPlane::focusToObject(engine::SceneObject& target, float tweenDuratio
       if (auto* highlighter = page->object().find("Highlighter")) highlighter->setActive(false);
 }
 
-void SwipingPlane::onDoneFocusing() {
-  showArrowButtons(currentPageIndex > 0, currentPageIndex < pageCount() - 1);
-}
+void SwipingPlane::onDoneFocusing() { showArrowButtons(currentPageIndex > 0, currentPageIndex < pageCount() - 1); }
 
 void SwipingPlane::showArrowButtons(bool previous, bool next) {
   if (auto* b = previousButton.get()) b->SetActive(previous);
@@ -184,12 +180,9 @@ int SwipingPlane::GetPageNumberForObject(const engine::SceneObject* objectToFind
 
 void SwipingPlane::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
-  if (name == "NextButton")
-    FocusToPageNumber(currentPageIndex + 2, -1);
-  else if (name == "PreviousButton")
-    FocusToPageNumber(currentPageIndex, -1);
-  else
-    return;
+  if (name == "NextButton") FocusToPageNumber(currentPageIndex + 2, -1);
+  else if (name == "PreviousButton") FocusToPageNumber(currentPageIndex, -1);
+  else return;
   showArrowButtons(false, false);
 }
 
@@ -237,15 +230,13 @@ void SwipingPlane::readKeys() {
 
   if ((yCount != 0 || in.getKeyDown(engine::Key::Up) || in.getKeyDown(engine::Key::Down)) && backButton) {
     isPageNavActive = !isPageNavActive;
-    if (isPageNavActive)
-      backButton->Highlight();
-    else
-      backButton->Unhighlight();
+    if (isPageNavActive) backButton->Highlight();
+    else backButton->Unhighlight();
     playNavSound();
   }
   const int step = (xCount < 0 || in.getKeyDown(engine::Key::Left))    ? -1
                    : (xCount > 0 || in.getKeyDown(engine::Key::Right)) ? +1
-                                                                        : 0;
+                                                                       : 0;
   if (step != 0) {
     // Left and Right walk the cards, page after page; the page follows.
     std::vector<GenericButton*> all = cards();

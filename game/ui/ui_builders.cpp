@@ -57,9 +57,7 @@ SceneObject* makeLayer(engine::World& world, SceneObject& parent, const std::str
 
 }  // namespace
 
-std::string uiPicturePath(const std::string& fileName) {
-  return engine::assetPath("ui/" + fileName);
-}
+std::string uiPicturePath(const std::string& fileName) { return engine::assetPath("ui/" + fileName); }
 
 void addNineSlice(engine::World& world, SceneObject& parent, const std::string& file, Vec2 size, float marginPixels,
                   int order, engine::Color tint, const std::string& pieceName) {

@@ -99,18 +99,15 @@ void Util::FitAspectRatio(float width, float height, engine::Camera* camera) {
     return;
   }
   if (camera->orthographic) camera->orthographicSize = height / 2.0f;
-  if (a.scale < 1.0f)
-    camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
-  else
-    camera->viewport = {(1.0f - a.windowAspect) / 2.0f, 0.0f, a.windowAspect, 1.0f};
+  if (a.scale < 1.0f) camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
+  else camera->viewport = {(1.0f - a.windowAspect) / 2.0f, 0.0f, a.windowAspect, 1.0f};
 }
 
 void Util::FitAspectRatioH(float width, float height, engine::Camera* camera) {
   ScreenAspect a{};
   camera = cameraToFit(width, height, camera, a);
   if (!camera) return;
-  if (a.scale > 1.0f)
-    camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
+  if (a.scale > 1.0f) camera->viewport = {0.0f, (1.0f - a.height) / 2.0f, a.width, a.height};
   else
     camera->viewport = {(1.0f - a.windowAspect) / 2.0f, (1.0f - 1.0f / a.windowAspect) / 2.0f, a.windowAspect,
                         camera->viewport.height};
@@ -144,10 +141,8 @@ std::string Util::GetTimeTextFromSeconds(double timeInSeconds) {
   }
   const long long hours = s / 3600, minutes = (s % 3600) / 60, seconds = s % 60;
   char buf[64];
-  if (s < 3600)
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
-  else
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", hours, minutes, seconds);
+  if (s < 3600) std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+  else std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", hours, minutes, seconds);
   return buf;
 }
 

@@ -61,7 +61,8 @@ GDPRDialog* addPanel(engine::World& w, SceneObject& root, const char* name) {
   animator->onTrigger("On", [](engine::AnimationController& a) {
     a.object().setActive(true);
     a.object().setLocalScale({0.94f, 0.94f, 1});
-    engine::animation::scaleTo({1, 1, 1}, engine::TweenOptions{}.over(0.3f).easing(engine::Ease::OutBack).unscaled())(a);
+    engine::animation::scaleTo({1, 1, 1},
+                               engine::TweenOptions{}.over(0.3f).easing(engine::Ease::OutBack).unscaled())(a);
   });
   animator->onTrigger("Off", engine::animation::setActive(false));
   return panel->addComponent<GDPRDialog>();
@@ -110,8 +111,8 @@ void buildDialog(SceneObject& root) {
   // The question: title, explanation, yes and no side by side, learn more below.
   GDPRDialog* first = addPanel(w, root, "GDPRDialog1");
   SceneObject& p1 = first->object();
-  auto* title = ui_builders::makeLabel(w, "TitleText", DEFAULT_TITLE_TEXT, {0, 2.3f, -0.05f}, 0.62f, &p1,
-                                       PANEL_ORDER + 1);
+  auto* title =
+      ui_builders::makeLabel(w, "TitleText", DEFAULT_TITLE_TEXT, {0, 2.3f, -0.05f}, 0.62f, &p1, PANEL_ORDER + 1);
   title->color = ui_builders::TEAL;
   setUpBodyText(p1, 0.45f, 2.3f, DEFAULT_TEXT1);
   const float z = -0.1f;  // buttons in front of the panel, so they take the taps
@@ -128,8 +129,8 @@ void buildDialog(SceneObject& root) {
   // After "no": what declining means, then continue or go back.
   GDPRDialog* second = addPanel(w, root, "GDPRDialog2");
   SceneObject& p2 = second->object();
-  auto* heading = ui_builders::makeLabel(w, "HeadingText", SECOND_TITLE_TEXT, {0, 2.3f, -0.05f}, 0.62f, &p2,
-                                         PANEL_ORDER + 1);
+  auto* heading =
+      ui_builders::makeLabel(w, "HeadingText", SECOND_TITLE_TEXT, {0, 2.3f, -0.05f}, 0.62f, &p2, PANEL_ORDER + 1);
   heading->color = ui_builders::TEAL;
   setUpBodyText(p2, 0.45f, 2.3f, DEFAULT_TEXT2);
   auto* agree = addButton(w, p2, *dialog, "AgreeButton", AGREE_TEXT, {-BUTTON_X, BUTTON_ROW_Y, z}, BUTTON_WIDTH);

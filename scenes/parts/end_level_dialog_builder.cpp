@@ -45,9 +45,12 @@ SceneObject* makeStarPicture(engine::World& w, SceneObject* parent, const char* 
 }  // namespace
 
 EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDialogOptions& options) {
-  auto* dialog = ui_builders::makeDialog<EndLevelDialogController>(
-      w, {.name = "EndLevelDialog", .parkedPosition = options.parkedPosition, .size = kPanelSize, .sortingOrder = kPanelOrder},
-      /*useSlidingAnimation=*/true);
+  auto* dialog = ui_builders::makeDialog<EndLevelDialogController>(w,
+                                                                   {.name = "EndLevelDialog",
+                                                                    .parkedPosition = options.parkedPosition,
+                                                                    .size = kPanelSize,
+                                                                    .sortingOrder = kPanelOrder},
+                                                                   /*useSlidingAnimation=*/true);
   SceneObject* root = &dialog->object();
 
   auto* title = ui_builders::makeLabel(w, "YouWinText", "Board cleared!", {0, 2.25f, 0}, 0.8f, root, kContentOrder);
@@ -77,16 +80,19 @@ EndLevelDialogController* buildEndLevelDialog(engine::World& w, const EndLevelDi
   ui_builders::makeLabel(w, "UndosText", "", {3.2f, 1.3f, 0}, 0.28f, root, kContentOrder)->color = kGrey;
 
   // On a level's first win there is no best to beat: the time is the record.
-  auto* firstWin = ui_builders::makeLabel(w, "FirstWinText", "Your first win on this board", {0, -0.8f, 0}, 0.42f,
-                                          root, kContentOrder);
+  auto* firstWin = ui_builders::makeLabel(w, "FirstWinText", "Your first win on this board", {0, -0.8f, 0}, 0.42f, root,
+                                          kContentOrder);
   firstWin->color = ui_builders::TEAL;
   firstWin->object().addComponent<EndStarScript>()->fitWidth = kPopWidth;
 
   const bool relayed = options.boardButtonHandler != nullptr;
   auto makeDialogButton = [&](const char* name, const char* label, float x) {
-    auto* b = ui_builders::makeButton<GenericButton>(
-        w, {.name = name, .position = {x, -2.4f, 0}, .parent = root, .label = label, .width = 2.2f,
-            .sortingOrder = kContentOrder});
+    auto* b = ui_builders::makeButton<GenericButton>(w, {.name = name,
+                                                         .position = {x, -2.4f, 0},
+                                                         .parent = root,
+                                                         .label = label,
+                                                         .width = 2.2f,
+                                                         .sortingOrder = kContentOrder});
     b->mButtonHandler = dialog;
     return b;
   };

@@ -55,11 +55,15 @@ engine::TextLabel* badge(engine::World& w, SceneObject& parent, const std::strin
 // Every button starts active: the board finds its buttons among the active
 // objects on creation, and its restart shows and hides the paired ones.
 template <class Button>
-Button* barButton(engine::World& w, SceneObject& bar, BoardScreenController& board, const char* name,
-                  const char* icon, float y) {
-  auto* button = ui_builders::makeButton<Button>(
-      w, {.name = name, .position = {0, y, -1}, .parent = &bar, .look = ui_builders::ButtonLook::Round,
-          .icon = icon, .width = BUTTON_WIDTH, .sortingOrder = BAR_ORDER});
+Button* barButton(engine::World& w, SceneObject& bar, BoardScreenController& board, const char* name, const char* icon,
+                  float y) {
+  auto* button = ui_builders::makeButton<Button>(w, {.name = name,
+                                                     .position = {0, y, -1},
+                                                     .parent = &bar,
+                                                     .look = ui_builders::ButtonLook::Round,
+                                                     .icon = icon,
+                                                     .width = BUTTON_WIDTH,
+                                                     .sortingOrder = BAR_ORDER});
   button->mButtonHandler = &board;
   return button;
 }
@@ -80,15 +84,18 @@ void addShuffleIndicators(engine::World& w, SceneObject& button, float y, float 
 
 GenericButton* dialogButton(engine::World& w, SceneObject& dialog, IButtonHandler& handler, const char* name,
                             const char* label, Vec3 at, float width = 2.4f) {
-  auto* button = ui_builders::makeButton<RubberButton>(
-      w, {.name = name, .position = at, .parent = &dialog, .label = label, .width = width,
-          .sortingOrder = DIALOG_ORDER + 5});
+  auto* button = ui_builders::makeButton<RubberButton>(w, {.name = name,
+                                                           .position = at,
+                                                           .parent = &dialog,
+                                                           .label = label,
+                                                           .width = width,
+                                                           .sortingOrder = DIALOG_ORDER + 5});
   button->mButtonHandler = &handler;
   return button;
 }
 
-engine::ParticleEffect* effectUnder(engine::World& w, SceneObject* parent, const std::string& name,
-                                    const char* picture, const engine::ParticleSettings& settings) {
+engine::ParticleEffect* effectUnder(engine::World& w, SceneObject* parent, const std::string& name, const char* picture,
+                                    const engine::ParticleSettings& settings) {
   SceneObject* o = w.createObject(name, parent);
   auto* effect = o->addComponent<engine::ParticleEffect>();
   effect->emitter = engine::ParticleEmitter(settings);
@@ -262,13 +269,20 @@ void buildSideBarTips(engine::World& w, SceneObject& bar, engine::Camera& guiCam
 }
 
 void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
-  auto* noMoreMoves = ui_builders::makeDialog<NoMoreMovesDialog>(
-      w, {.name = "NoMoreMovesPopupDialog", .parkedPosition = {0, 12, -5}, .size = {7.5f, 4.2f},
-          .text = "No more moves.\nNo pair of free tiles is left.", .sortingOrder = DIALOG_ORDER},
-      true);
-  auto* dialogShuffle = ui_builders::makeButton<ShuffleButton>(
-      w, {.name = "ShuffleOnNoMoreMovesButton", .position = {-2.3f, -0.9f, -0.1f}, .parent = &noMoreMoves->object(),
-          .label = "Shuffle", .width = 2.1f, .sortingOrder = DIALOG_ORDER + 5});
+  auto* noMoreMoves =
+      ui_builders::makeDialog<NoMoreMovesDialog>(w,
+                                                 {.name = "NoMoreMovesPopupDialog",
+                                                  .parkedPosition = {0, 12, -5},
+                                                  .size = {7.5f, 4.2f},
+                                                  .text = "No more moves.\nNo pair of free tiles is left.",
+                                                  .sortingOrder = DIALOG_ORDER},
+                                                 true);
+  auto* dialogShuffle = ui_builders::makeButton<ShuffleButton>(w, {.name = "ShuffleOnNoMoreMovesButton",
+                                                                   .position = {-2.3f, -0.9f, -0.1f},
+                                                                   .parent = &noMoreMoves->object(),
+                                                                   .label = "Shuffle",
+                                                                   .width = 2.1f,
+                                                                   .sortingOrder = DIALOG_ORDER + 5});
   dialogShuffle->mButtonHandler = &board;
   addShuffleIndicators(w, dialogShuffle->object(), -0.5f, 0.2f, DIALOG_ORDER + 10);
   noMoreMoves->shuffleButton = dialogShuffle;
@@ -283,45 +297,61 @@ void buildPlayDialogs(engine::World& w, BoardScreenController& board) {
   dialogButton(w, message->object(), *message, "OkButton", "OK", {0, -1.1f, -0.1f});
 
   auto* zoomHint = ui_builders::makeDialog<MessageDialogController>(
-      w, {.name = "ZoomPopupDialog", .parkedPosition = {0, -14, -5}, .size = {7.5f, 3.4f},
-          .text = "Drag the board to look around.\nDouble-tap to zoom back out.", .sortingOrder = DIALOG_ORDER},
+      w,
+      {.name = "ZoomPopupDialog",
+       .parkedPosition = {0, -14, -5},
+       .size = {7.5f, 3.4f},
+       .text = "Drag the board to look around.\nDouble-tap to zoom back out.",
+       .sortingOrder = DIALOG_ORDER},
       true);
   dialogButton(w, zoomHint->object(), *zoomHint, "OkButton", "OK", {0, -0.85f, -0.1f});
 
   auto* reward = ui_builders::makeDialog<YesNoDialogController>(
-      w, {.name = "RewardDialog", .parkedPosition = {0, 14, -5}, .size = {8, 4.4f},
-          .text = "No hints left.\nUnlock unlimited hints\nand shuffles for this session?", .sortingOrder = DIALOG_ORDER},
+      w,
+      {.name = "RewardDialog",
+       .parkedPosition = {0, 14, -5},
+       .size = {8, 4.4f},
+       .text = "No hints left.\nUnlock unlimited hints\nand shuffles for this session?",
+       .sortingOrder = DIALOG_ORDER},
       true);
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintYesButton", "Yes", {-1.4f, -1.3f, -0.1f});
   dialogButton(w, reward->object(), board, "ShowRewardVideoForHintNoButton", "No", {1.4f, -1.3f, -0.1f});
 
   // The side bar restart's choice: this deal again, or a fresh one.
-  auto* restartChoice = ui_builders::makeDialog<GenericDialogController>(
-      w, {.name = "RestartChoiceDialog", .parkedPosition = {0, -16, -5}, .size = {8.4f, 3.8f},
-          .text = "Start this board again?", .sortingOrder = DIALOG_ORDER},
-      true);
+  auto* restartChoice = ui_builders::makeDialog<GenericDialogController>(w,
+                                                                         {.name = "RestartChoiceDialog",
+                                                                          .parkedPosition = {0, -16, -5},
+                                                                          .size = {8.4f, 3.8f},
+                                                                          .text = "Start this board again?",
+                                                                          .sortingOrder = DIALOG_ORDER},
+                                                                         true);
   dialogButton(w, restartChoice->object(), board, "RestartSameDealButton", "Same deal", {-2.6f, -0.8f, -0.1f}, 2.3f);
   dialogButton(w, restartChoice->object(), board, "NewDealButton", "New deal", {0, -0.8f, -0.1f}, 2.3f);
   dialogButton(w, restartChoice->object(), board, "CancelRestartButton", "Cancel", {2.6f, -0.8f, -0.1f}, 2.3f);
   board.restartChoiceDialog = restartChoice;
 
-  auto* shuffling = ui_builders::makeDialog<MessageDialogController>(
-      w, {.name = "ShufflingDialog", .parkedPosition = {0, 16, -5}, .size = {5.5f, 2.2f}, .text = "Shuffling...",
-          .sortingOrder = DIALOG_ORDER},
-      true);
+  auto* shuffling = ui_builders::makeDialog<MessageDialogController>(w,
+                                                                     {.name = "ShufflingDialog",
+                                                                      .parkedPosition = {0, 16, -5},
+                                                                      .size = {5.5f, 2.2f},
+                                                                      .text = "Shuffling...",
+                                                                      .sortingOrder = DIALOG_ORDER},
+                                                                     true);
   // Opened by the board when the solver proves the board dead; its one action is the board's.
-  auto* deadEnd = ui_builders::makeDialog<MessageDialogController>(
-      w, {.name = "DeadEndNoticeDialog", .parkedPosition = {0, 18, -5}, .size = {7.5f, 3.6f},
-          .text = BoardScreenController::DEAD_END_NOTICE_TEXT, .sortingOrder = DIALOG_ORDER},
-      true);
+  auto* deadEnd = ui_builders::makeDialog<MessageDialogController>(w,
+                                                                   {.name = "DeadEndNoticeDialog",
+                                                                    .parkedPosition = {0, 18, -5},
+                                                                    .size = {7.5f, 3.6f},
+                                                                    .text = BoardScreenController::DEAD_END_NOTICE_TEXT,
+                                                                    .sortingOrder = DIALOG_ORDER},
+                                                                   true);
   dialogButton(w, deadEnd->object(), board, "DeadEndBackButton", "Go back", {-1.4f, -0.95f, -0.1f});
   dialogButton(w, deadEnd->object(), *deadEnd, "OkButton", "OK", {1.4f, -0.95f, -0.1f});
   board.deadEndNotice = deadEnd;
   for (GenericDialogController* dialog :
        {static_cast<GenericDialogController*>(deadEnd), static_cast<GenericDialogController*>(noMoreMoves),
-        static_cast<GenericDialogController*>(message),
-        static_cast<GenericDialogController*>(zoomHint), static_cast<GenericDialogController*>(reward),
-        static_cast<GenericDialogController*>(shuffling), restartChoice})
+        static_cast<GenericDialogController*>(message), static_cast<GenericDialogController*>(zoomHint),
+        static_cast<GenericDialogController*>(reward), static_cast<GenericDialogController*>(shuffling), restartChoice})
     putOnGuiLayer(dialog->object());
 }
 

@@ -28,10 +28,13 @@ void putOnLayer(engine::SceneObject& o, int layer) {
 }  // namespace
 
 GenericDialogController* buildPausedDialog(engine::World& w, int drawingLayer) {
-  auto* dialog = ui_builders::makeDialog<GenericDialogController>(
-      w, {.name = "PausedDialog", .parkedPosition = {0, 0, -6}, .size = {6.4f, 3.0f},
-          .text = "Press any key or tap to continue", .sortingOrder = PAUSED_ORDER},
-      false);
+  auto* dialog = ui_builders::makeDialog<GenericDialogController>(w,
+                                                                  {.name = "PausedDialog",
+                                                                   .parkedPosition = {0, 0, -6},
+                                                                   .size = {6.4f, 3.0f},
+                                                                   .text = "Press any key or tap to continue",
+                                                                   .sortingOrder = PAUSED_ORDER},
+                                                                  false);
   engine::SceneObject& root = dialog->object();
   if (engine::SceneObject* text = root.find("Text")) {
     text->setLocalPosition({0, -0.75f, 0});
@@ -62,8 +65,8 @@ GameScreenParts buildGameScreenFlow(engine::World& w, const EndLevelDialogOption
 
   parts.pausedDialog = buildPausedDialog(w, dialog.drawingLayer);
   // On the panel, so it rises with it above everything while the game is paused.
-  auto* paused = ui_builders::makeLabel(w, "PausedText", "Paused", {0, 0.45f, -1}, 1.1f,
-                                        &parts.pausedDialog->object(), PAUSED_ORDER + 10);
+  auto* paused = ui_builders::makeLabel(w, "PausedText", "Paused", {0, 0.45f, -1}, 1.1f, &parts.pausedDialog->object(),
+                                        PAUSED_ORDER + 10);
   paused->color = ui_builders::DARK_TEAL;
   paused->object().setLayer(dialog.drawingLayer);
   paused->object().setActive(false);

@@ -42,7 +42,8 @@ engine::Sprite roundedRectSprite(Vec2 size, float radius) {
       p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
     }
   }
-  engine::Sprite sprite = engine::Sprite::whole(engine::textureFromImage(std::move(image), "rounded rect"), PIXELS_PER_UNIT);
+  engine::Sprite sprite =
+      engine::Sprite::whole(engine::textureFromImage(std::move(image), "rounded rect"), PIXELS_PER_UNIT);
   cache.emplace(std::make_pair(w, h), sprite);
   return sprite;
 }

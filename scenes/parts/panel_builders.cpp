@@ -19,9 +19,9 @@
 #include "game/ui/screens/info_board_controller.h"
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
+#include "game/ui/screens/tutorial_dialogs_controller.h"
 #include "game/ui/slider_bar.h"
 #include "game/ui/toggle_buttons.h"
-#include "game/ui/screens/tutorial_dialogs_controller.h"
 #include "game/ui/ui_builders.h"
 
 using engine::SceneObject;
@@ -83,8 +83,8 @@ engine::TextLabel* caption(engine::World& w, SceneObject& parent, const std::str
   return label;
 }
 
-engine::TextLabel* leftCaption(engine::World& w, SceneObject& parent, const std::string& name,
-                               const std::string& text, Vec3 at, float height, int order) {
+engine::TextLabel* leftCaption(engine::World& w, SceneObject& parent, const std::string& name, const std::string& text,
+                               Vec3 at, float height, int order) {
   auto* label = caption(w, parent, name, text, at, height, order);
   label->anchor = engine::TextAnchor::MiddleLeft;
   label->alignment = engine::TextAlign::Left;
@@ -103,9 +103,12 @@ Button* wideButton(engine::World& w, SceneObject& parent, const char* name, cons
 template <class Toggle>
 Toggle* roundToggle(engine::World& w, SceneObject& parent, const char* name, Vec3 at, const char* onIcon,
                     const char* offIcon, IButtonHandler* handler, int order) {
-  SceneObject* o = ui_builders::makeButtonObject(
-      w, {.name = name, .position = at, .parent = &parent, .look = ui_builders::ButtonLook::Round, .width = 0.95f,
-          .sortingOrder = order});
+  SceneObject* o = ui_builders::makeButtonObject(w, {.name = name,
+                                                     .position = at,
+                                                     .parent = &parent,
+                                                     .look = ui_builders::ButtonLook::Round,
+                                                     .width = 0.95f,
+                                                     .sortingOrder = order});
   ui_builders::addToggleIcons(*o, onIcon, offIcon, order + 4);
   auto* toggle = o->addComponent<Toggle>();
   toggle->mButtonHandler = handler;
@@ -230,19 +233,18 @@ HelpBoardController* fillHelpBoard(engine::World& w, SceneObject& root, bool wit
   addPanel(w, root, size, HELP_ORDER, !withAcknowledgements, "How to play", z);
   // The rules on the left, a free and a blocked tile drawn on the right, the
   // keys along the bottom.
-  auto* body = caption(w, root, "HelpText", HELP_TEXT, {-5.1f, 1.0f, z - 0.05f}, 0.27f, HELP_ORDER + 1,
-                       ui_builders::DARK_TEAL);
+  auto* body =
+      caption(w, root, "HelpText", HELP_TEXT, {-5.1f, 1.0f, z - 0.05f}, 0.27f, HELP_ORDER + 1, ui_builders::DARK_TEAL);
   body->anchor = engine::TextAnchor::MiddleLeft;
   body->alignment = engine::TextAlign::Left;
   helpPicture(w, root, "FreeTilePicture", "help_free_tile.png", {2.7f, 2.15f, z - 0.05f}, 2.2f, HELP_ORDER + 1);
   caption(w, root, "FreeTileCaption", "Free: nothing on it, a side open", {2.7f, 1.17f, z - 0.05f}, 0.22f,
           HELP_ORDER + 1, ui_builders::DARK_TEAL);
-  helpPicture(w, root, "BlockedTilePicture", "help_blocked_tile.png", {2.7f, 0.0f, z - 0.05f}, 3.2f,
-              HELP_ORDER + 1);
-  caption(w, root, "BlockedTileCaption", "Blocked: a tile on it, or both sides shut", {2.7f, -0.98f, z - 0.05f},
-          0.22f, HELP_ORDER + 1, ui_builders::DARK_TEAL);
-  for (const auto& [name, text, x] : {std::tuple{"HelpKeysLeft", HELP_KEYS_LEFT, -5.1f},
-                                      std::tuple{"HelpKeysRight", HELP_KEYS_RIGHT, 0.5f}}) {
+  helpPicture(w, root, "BlockedTilePicture", "help_blocked_tile.png", {2.7f, 0.0f, z - 0.05f}, 3.2f, HELP_ORDER + 1);
+  caption(w, root, "BlockedTileCaption", "Blocked: a tile on it, or both sides shut", {2.7f, -0.98f, z - 0.05f}, 0.22f,
+          HELP_ORDER + 1, ui_builders::DARK_TEAL);
+  for (const auto& [name, text, x] :
+       {std::tuple{"HelpKeysLeft", HELP_KEYS_LEFT, -5.1f}, std::tuple{"HelpKeysRight", HELP_KEYS_RIGHT, 0.5f}}) {
     auto* keys = caption(w, root, name, text, {x, -1.85f, z - 0.05f}, 0.22f, HELP_ORDER + 1, ui_builders::DARK_TEAL);
     keys->anchor = engine::TextAnchor::MiddleLeft;
     keys->alignment = engine::TextAlign::Left;
@@ -260,9 +262,11 @@ HelpBoardController* fillHelpBoard(engine::World& w, SceneObject& root, bool wit
   };
   if (withAcknowledgements)
     row.push_back(wideButton<RubberButton>(w, root, "AcknowledgementsButton", "Thanks", next(), board, order, width));
-  row.push_back(wideButton<RubberButton>(w, root, "PrivacyPolicyButton", "Privacy policy", next(), board, order, width));
+  row.push_back(
+      wideButton<RubberButton>(w, root, "PrivacyPolicyButton", "Privacy policy", next(), board, order, width));
   row.push_back(wideButton<RubberButton>(w, root, "GDPRButton", "Ad choices", next(), board, order, width));
-  GenericButton* close = wideButton<RubberButton>(w, root, "CloseHelpDialogButton", closeLabel, next(), board, order, width);
+  GenericButton* close =
+      wideButton<RubberButton>(w, root, "CloseHelpDialogButton", closeLabel, next(), board, order, width);
   row.push_back(close);
   ui_builders::linkRow(row, true);
   root.addComponent<ButtonController>()->activeButton = close;
@@ -296,14 +300,15 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
   auto* sound = roundToggle<SoundToggleButton>(w, *root, "SoundToggle", {toggleX, 1.12f, -0.1f}, "icon_sound_on.png",
                                                "icon_sound_off.png", dialog, order);
   // The bars answer to the dialog, which hands their key steps to the board.
-  auto* soundVolume = volumeSlider(w, *root, "SoundVolume", "OnSoundVolumeChanged", {left, 1.12f, -0.1f}, width,
-                                   dialog, order);
+  auto* soundVolume =
+      volumeSlider(w, *root, "SoundVolume", "OnSoundVolumeChanged", {left, 1.12f, -0.1f}, width, dialog, order);
   leftCaption(w, *root, "MusicCaption", "Music", {left, 0.42f, -0.05f}, 0.3f, order);
   auto* music = roundToggle<MusicToggleButton>(w, *root, "MusicToggle", {toggleX, -0.08f, -0.1f}, "icon_music_on.png",
                                                "icon_music_off.png", dialog, order);
-  auto* musicVolume = volumeSlider(w, *root, "MusicVolume", "OnMusicVolumeChanged", {left, -0.08f, -0.1f}, width,
-                                   dialog, order);
-  auto* restart = wideButton<RubberButton>(w, *root, "RestartButton", "Restart", {-1.75f, -1.45f, -0.1f}, dialog, order);
+  auto* musicVolume =
+      volumeSlider(w, *root, "MusicVolume", "OnMusicVolumeChanged", {left, -0.08f, -0.1f}, width, dialog, order);
+  auto* restart =
+      wideButton<RubberButton>(w, *root, "RestartButton", "Restart", {-1.75f, -1.45f, -0.1f}, dialog, order);
   auto* quit = wideButton<RubberButton>(w, *root, "QuitButton", "Quit to title", {1.75f, -1.45f, -0.1f}, dialog, order);
   auto* close = wideButton<RubberButton>(w, *root, "CloseButton", "Resume", {0, -2.5f, -0.1f}, dialog, order, 3.4f);
 
@@ -354,11 +359,15 @@ GamePanels buildGamePanels(engine::World& w, const GamePanelsOptions& options) {
   };
   const Page pages[] = {
       {TUTORIAL_PAGE_MATCHING, "Matching tiles",
-       "Tap two free tiles with the same face\nto take them away. A tile is free when\nnothing lies on it and its left or right\nside is open.",
-       "Move with the arrows and press OK on two\nfree tiles with the same face to take them\naway. A tile is free when nothing lies on it\nand its left or right side is open."},
+       "Tap two free tiles with the same face\nto take them away. A tile is free when\nnothing lies on it and its left "
+       "or right\nside is open.",
+       "Move with the arrows and press OK on two\nfree tiles with the same face to take them\naway. A tile is free "
+       "when nothing lies on it\nand its left or right side is open."},
       {TUTORIAL_PAGE_AIDS, "Hints and shuffles",
-       "Stuck? The bulb shows a pair, the eye marks\nthe free tiles and the arrows deal the rest\nanew. Each aid adds a little to your time.",
-       "Stuck? Pick the bulb for a pair, the eye to\nmark the free tiles or the arrows to deal the\nrest anew. Each aid adds a little to your time."},
+       "Stuck? The bulb shows a pair, the eye marks\nthe free tiles and the arrows deal the rest\nanew. Each aid adds "
+       "a little to your time.",
+       "Stuck? Pick the bulb for a pair, the eye to\nmark the free tiles or the arrows to deal the\nrest anew. Each "
+       "aid adds a little to your time."},
   };
   for (const Page& page : pages) {
     SceneObject* p = w.createObject(page.name, tutorialRoot);
@@ -421,8 +430,8 @@ OptionsBoardController* buildTitleOptionsBoard(engine::World& w, Vec3 parkedPosi
   auto* restart = wideButton<RubberButton>(w, *root, "RestartButton", "Restart", {-1.75f, -1.3f, -0.1f}, board, order);
   auto* quit = wideButton<RubberButton>(w, *root, "QuitButton", "Quit to title", {1.75f, -1.3f, -0.1f}, board, order);
   // The title screen takes this one (the "ScreenController" object's handler).
-  auto* back = wideButton<RubberButton>(w, *root, "CloseOptionsDialogButton", "Back", {0, -2.45f, -0.1f}, nullptr,
-                                        order, 3.4f);
+  auto* back =
+      wideButton<RubberButton>(w, *root, "CloseOptionsDialogButton", "Back", {0, -2.45f, -0.1f}, nullptr, order, 3.4f);
 
   link(soundVolume, &GenericButton::tabbingDown, {musicVolume});
   link(musicVolume, &GenericButton::tabbingUp, {soundVolume});
@@ -460,10 +469,12 @@ InfoBoardController* buildInfoBoard(engine::World& w, Vec3 parkedPosition) {
   auto* picture = logo->addComponent<engine::SpriteRenderer>();
   picture->sprite = engine::Sprite::whole(engine::loadTexture(ui_builders::uiPicturePath("logo.png")), 760 / 4.6f);
   picture->sortingOrder = BOARD_ORDER + 1;
-  caption(w, *root, "InfoText",
-          "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and try every layout.",
-          {0, -0.2f, -0.05f}, 0.32f, BOARD_ORDER + 1, ui_builders::DARK_TEAL);
-  auto* home = wideButton<RubberButton>(w, *root, "HomeButton", "Back", {0, -2.2f, -0.1f}, board, BOARD_ORDER + 10, 3.4f);
+  caption(
+      w, *root, "InfoText",
+      "A calm game of matching pairs.\nClear each board at your own pace,\nbeat your best times and try every layout.",
+      {0, -0.2f, -0.05f}, 0.32f, BOARD_ORDER + 1, ui_builders::DARK_TEAL);
+  auto* home =
+      wideButton<RubberButton>(w, *root, "HomeButton", "Back", {0, -2.2f, -0.1f}, board, BOARD_ORDER + 10, 3.4f);
   auto* navigator = root->addComponent<ButtonController>();
   navigator->activeButton = home;
   navigator->backButton = home;

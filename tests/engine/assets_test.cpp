@@ -1,10 +1,9 @@
 // Finding the data folder: the override first, then the installed layout, then the build tree.
 #include "engine/assets.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "support/test_paths.h"
 

@@ -1,12 +1,11 @@
 // Easing curves: exact end points, known values of the published formulas,
 // the in/out/in-out relations between the curves of one family, and the
 // punch swing's shape.
-#include <gtest/gtest.h>
+#include "engine/easing.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "engine/easing.h"
 
 using engine::Ease;
 using engine::ease;
@@ -30,20 +29,14 @@ TEST(Easing, KnownValues) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},
-      {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::InOutCubic, 0.5f, 0.5f},     {Ease::OutQuart, 0.5f, 0.9375f},
-      {Ease::InQuint, 0.5f, 0.03125f},    {Ease::OutQuint, 0.5f, 0.96875f},
-      {Ease::InSine, 0.5f, 0.29289322f},  {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::InOutSine, 0.25f, 0.14644661f},
-      {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
-      {Ease::InOutExpo, 0.25f, 0.015625f},
-      {Ease::OutCirc, 0.5f, 0.8660254f},  {Ease::InCirc, 0.6f, 0.2f},
-      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::InElastic, 0.5f, -0.015625f}, {Ease::OutElastic, 0.5f, 1.015625f},
-      {Ease::InOutElastic, 0.5f, 0.5f},
-      {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InCubic, 0.5f, 0.125f},       {Ease::InOutCubic, 0.5f, 0.5f},
+      {Ease::OutQuart, 0.5f, 0.9375f},    {Ease::InQuint, 0.5f, 0.03125f},     {Ease::OutQuint, 0.5f, 0.96875f},
+      {Ease::InSine, 0.5f, 0.29289322f},  {Ease::OutSine, 0.5f, 0.70710678f},  {Ease::InOutSine, 0.25f, 0.14644661f},
+      {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InOutExpo, 0.25f, 0.015625f},
+      {Ease::OutCirc, 0.5f, 0.8660254f},  {Ease::InCirc, 0.6f, 0.2f},          {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::InElastic, 0.5f, -0.015625f}, {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::InOutElastic, 0.5f, 0.5f},   {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::InBounce, 0.5f, 0.234375f},
       {Ease::OutBounce, 0.9f, 0.988125f}, {Ease::InOutBounce, 0.5f, 0.5f},
   };
   for (const Case& c : cases)

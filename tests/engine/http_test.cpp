@@ -1,11 +1,11 @@
 // HTTP client against a loopback server: replies, errors, bounds, refused URLs.
 #include "engine/http.h"
 
-#include <chrono>
-#include <thread>
-
-#include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -38,9 +38,8 @@ class LoopbackServer {
       });
     });
     server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/hostname");
-    });
+    server_.Get("/to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x89PNG\0\x01", 6), "image/png");
@@ -139,8 +138,8 @@ TEST_F(HttpTest, FailuresCarryAnErrorAndNoBody) {
 }
 
 TEST_F(HttpTest, OnlyHttpUrlsAreRequested) {
-  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "javascript:alert(1)",
-                          "", "http://", "127.0.0.1/hello", "http://exa mple.com/", "https://host/\nHeader: x"}) {
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "javascript:alert(1)", "",
+                          "http://", "127.0.0.1/hello", "http://exa mple.com/", "https://host/\nHeader: x"}) {
     SCOPED_TRACE(url);
     EXPECT_FALSE(engine::isHttpUrl(url));
     auto r = client.get(url);

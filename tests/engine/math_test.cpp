@@ -1,7 +1,7 @@
 // Matrix conventions that the transforms and cameras rely on.
-#include <gtest/gtest.h>
-
 #include "engine/math.h"
+
+#include <gtest/gtest.h>
 
 using engine::Mat4;
 using engine::Vec3;

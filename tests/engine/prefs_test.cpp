@@ -1,15 +1,14 @@
 // Preference store: typed values, reloads, damaged files, failed saves.
 #include "engine/prefs.h"
 
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include "support/test_paths.h"
 
@@ -143,8 +142,9 @@ TEST(Preferences, ANumberOutOfItsRangeIsDroppedAloneAndTheNextStartsStayWhole) {
   for (const auto& [label, entry] : cases) {
     SCOPED_TRACE(label);
     auto dir = testing_support::freshTempDir("prefs-range");
-    writeFile(dir / "prefs.json", std::string(R"({"format": 1, "entries": {"numOfWinsOnLevel3": {"type": "int", "value": 7}, "a": )") +
-                                      entry + "}}");
+    writeFile(dir / "prefs.json",
+              std::string(R"({"format": 1, "entries": {"numOfWinsOnLevel3": {"type": "int", "value": 7}, "a": )") +
+                  entry + "}}");
     for (int start = 0; start < 3; ++start) {
       Preferences p(dir);
       EXPECT_FALSE(p.setAsideFile().has_value()) << "start " << start;
@@ -216,7 +216,8 @@ TEST(Preferences, TemporariesThatAKilledSaveLeftAreRemovedOnTheNextStart) {
   Preferences p(dir);
   EXPECT_EQ(p.getInt("Wins"), 2);
   ::close(busy);
-  EXPECT_EQ(filesIn(dir), (std::vector<fs::path>{"notes.txt", "prefs.json", "prefs.json.tmp-Busy01", "prefs.json.tmp-notours"}));
+  EXPECT_EQ(filesIn(dir),
+            (std::vector<fs::path>{"notes.txt", "prefs.json", "prefs.json.tmp-Busy01", "prefs.json.tmp-notours"}));
 }
 
 TEST(Preferences, SavingWhereNothingCanBeWrittenFails) {
@@ -282,5 +283,6 @@ TEST(Preferences, DefaultFolderFollowsXdgDataHome) {
   EXPECT_EQ(Preferences::defaultFolder(), fs::path("/home/player/.local/share/mahjong"));
 
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
 }

@@ -2,9 +2,8 @@
 #include "engine/random.h"
 
 #include <cfloat>
-#include <set>
-
 #include <gtest/gtest.h>
+#include <set>
 
 TEST(Random, SameSeedSameSequence) {
   engine::Random a(1234), b(1234), c(1235);

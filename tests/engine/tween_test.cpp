@@ -1,14 +1,14 @@
 // Tweens on the headless clock (100 frames per second): defaults, delays,
 // time scale, loops, callbacks by name and by function, lifetime of objects
 // and callback targets, stopping, punch scale and property ownership.
-#include <gtest/gtest.h>
+#include "engine/tween.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/tween.h"
 #include "engine/world.h"
 #include "support/test_world.h"
 
@@ -137,7 +137,9 @@ TEST_F(TweenTest, LoopRestartsAndPingPongTurnsBackCompletingEachCycle) {
     SceneObject* o = w.world().createObject("O");
     int cycles = 0;
     tween::valueTo(*o, 0.0f, 10.0f, {.ease = Ease::Linear, .loop = c.loop, .onComplete = [&] { ++cycles; }},
-                   [&](float v) { o->setLocalPosition({v, 0, 0}); });
+                   [&](float v) {
+                     o->setLocalPosition({v, 0, 0});
+                   });
     w.frames(125);
     EXPECT_NEAR(o->localPosition().x, c.at1_25, 1e-3f);
     w.frames(125);
@@ -157,7 +159,8 @@ TEST_F(TweenTest, CompletionByNameReachesItsTargetAndAMissingNameDoesNothing) {
   // On a behaviour of another object.
   tween::scaleTo(*panel, {2, 2, 2}, {.duration = 0.2f, .onComplete = TweenCallback::named("onDone", *elsewhere, 7)});
   // A name nobody has: the loading board's "onTweenCompleteCallBack".
-  tween::rotateTo(*panel, {0, 0, 90}, {.duration = 0.1f, .onComplete = TweenCallback::named("onTweenCompleteCallBack")});
+  tween::rotateTo(*panel, {0, 0, 90},
+                  {.duration = 0.1f, .onComplete = TweenCallback::named("onTweenCompleteCallBack")});
   tw.frames(30);
 
   EXPECT_EQ(own->calls, (std::vector<std::string>{"onDone:shown"}));
@@ -168,7 +171,8 @@ TEST_F(TweenTest, CompletionByNameReachesItsTargetAndAMissingNameDoesNothing) {
 
 TEST_F(TweenTest, NumberTweensDeliverEachValueByNameAndByFunction) {
   auto* r = panel->addComponent<Receiver>();
-  tween::valueTo(*panel, 0, 10, {.duration = 0.1f, .ease = Ease::Linear, .onUpdate = TweenCallback::named("onStep", *r)});
+  tween::valueTo(*panel, 0, 10,
+                 {.duration = 0.1f, .ease = Ease::Linear, .onUpdate = TweenCallback::named("onStep", *r)});
   std::vector<float> floats;
   tween::valueTo(*panel, 1.0f, 3.0f, {.duration = 0.05f}, [&](float v) { floats.push_back(v); });
   tw.frames(20);

@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "support/test_paths.h"
 
@@ -18,9 +17,9 @@ TEST(UrlOpener, AcceptsOnlyWebAndMailLinks) {
   for (const char* url : {"https://example.com/privacy", "http://example.com", "HTTPS://EXAMPLE.COM/x?a=1&b=2",
                           "mailto:player@example.com"})
     EXPECT_TRUE(engine::isOpenableUrl(url)) << url;
-  for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "-h", "--help https://x", "http://",
-                          "https:///path", "mailto:", "market://details?id=x", "https://a b", "https://x\n",
-                          "ftp://example.com"})
+  for (const char* url :
+       {"", "file:///etc/passwd", "javascript:alert(1)", "-h", "--help https://x", "http://", "https:///path",
+        "mailto:", "market://details?id=x", "https://a b", "https://x\n", "ftp://example.com"})
     EXPECT_FALSE(engine::isOpenableUrl(url)) << url;
 }
 
@@ -30,10 +29,11 @@ TEST(UrlOpener, MailLinksCarryOnlyASubjectAndABody) {
   for (const char* url : {"mailto:player@example.com?subject=Hello", "mailto:a@example.com?subject=Hi&body=Two%20words",
                           "mailto:a@example.com?SUBJECT=x&Body=y", "mailto:a@example.com?"})
     EXPECT_TRUE(engine::isOpenableUrl(url)) << url;
-  for (const char* url : {"mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com?subject=x&attach=~/.ssh/id_rsa",
-                          "mailto:a@example.com?%61ttach=/etc/passwd", "mailto:a@example.com?cc=b@example.com",
-                          "mailto:a@example.com?bcc=b@example.com", "mailto:a@example.com?to=b@example.com",
-                          "mailto:a@example.com?attachment=x", "mailto:?subject=x", "mailto:a@example.com?body=x&=y"})
+  for (const char* url :
+       {"mailto:a@example.com?attach=/etc/passwd", "mailto:a@example.com?subject=x&attach=~/.ssh/id_rsa",
+        "mailto:a@example.com?%61ttach=/etc/passwd", "mailto:a@example.com?cc=b@example.com",
+        "mailto:a@example.com?bcc=b@example.com", "mailto:a@example.com?to=b@example.com",
+        "mailto:a@example.com?attachment=x", "mailto:?subject=x", "mailto:a@example.com?body=x&=y"})
     EXPECT_FALSE(engine::isOpenableUrl(url)) << url;
 }
 

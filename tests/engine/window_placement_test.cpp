@@ -11,7 +11,7 @@ using engine::ScreenRect;
 using engine::WindowPlacement;
 
 TEST(WindowPlacement, WhatIsSavedLoadsBackAndDamageIsDropped) {
-  Preferences store;  // in memory
+  Preferences store;                                       // in memory
   EXPECT_EQ(engine::loadWindowPlacement(store).width, 0);  // first run: nothing kept
 
   WindowPlacement placed;
@@ -51,7 +51,6 @@ TEST(WindowPlacement, AKeptPositionHoldsOnlyOnADisplayOfToday) {
       {{100, -990, 1400, 1000}, false},  // title bar above every display
       {{4450, 1420, 800, 600}, false},   // a sliver in the far corner cannot be grabbed
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(liesOnADisplay(c.frame, twoDisplays), c.holds) << c.frame.x << "," << c.frame.y;
+  for (const Case& c : cases) EXPECT_EQ(liesOnADisplay(c.frame, twoDisplays), c.holds) << c.frame.x << "," << c.frame.y;
   EXPECT_FALSE(liesOnADisplay({100, 100, 800, 600}, {}));  // no display known
 }

@@ -1,12 +1,12 @@
 // The World's lifecycle order, named operations, delayed calls, frame tasks,
 // destruction and scene loads, on the headless clock.
-#include <gtest/gtest.h>
+#include "engine/world.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/world.h"
 #include "engine/camera.h"
 #include "support/test_world.h"
 
@@ -25,8 +25,12 @@ class Recorder : public engine::Behaviour {
   void onCreate() override { gLog.push_back(id + ":create(" + std::to_string(value) + ")"); }
   void onEnable() override { gLog.push_back(id + ":enable"); }
   void onFirstFrame() override { gLog.push_back(id + ":first"); }
-  void update() override { if (logUpdates) gLog.push_back(id + ":update"); }
-  void lateUpdate() override { if (logUpdates) gLog.push_back(id + ":late"); }
+  void update() override {
+    if (logUpdates) gLog.push_back(id + ":update");
+  }
+  void lateUpdate() override {
+    if (logUpdates) gLog.push_back(id + ":late");
+  }
   void onDisable() override { gLog.push_back(id + ":disable"); }
   void onDestroy() override { gLog.push_back(id + ":destroy"); }
   bool logUpdates = true;
@@ -60,7 +64,8 @@ class Derived : public Recorder {
  public:
   void pong() { gLog.push_back(id + ":pong"); }
   const engine::OperationTable& operations() const override {
-    static const engine::OperationTable table = engine::OperationTable::extending(Recorder::operations()).op("pong", &Derived::pong);
+    static const engine::OperationTable table =
+        engine::OperationTable::extending(Recorder::operations()).op("pong", &Derived::pong);
     return table;
   }
 };
@@ -232,7 +237,10 @@ TEST_F(WorldTest, TasksWaitStopThemselvesAndRestartFresh) {
 
 TEST_F(WorldTest, RealtimeWaitsAndPredicatesIgnoreTheTimeScale) {
   Recorder* r = nullptr;
-  tw.build([&](engine::World& w) { r = w.createObject("A")->addComponent<Recorder>(); r->logUpdates = false; });
+  tw.build([&](engine::World& w) {
+    r = w.createObject("A")->addComponent<Recorder>();
+    r->logUpdates = false;
+  });
   bool flag = false;
   int stage = 0;
   auto body = [](int& reached, bool& go) -> Task {

@@ -1,3 +1,3 @@
 // Must not build: the tiles floor lies below the board and cannot see it.
-#include "game/tiles/tile_controller.h"
 #include "game/board/board_screen_controller.h"
+#include "game/tiles/tile_controller.h"

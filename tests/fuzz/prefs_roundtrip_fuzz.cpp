@@ -1,6 +1,8 @@
 // Fuzz target: the preference file as found on disk. Whatever loads must
 // save, and what was saved must load again whole and save the same bytes:
 // a file the game wrote is never one it sets aside on the next start.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/prefs.h"
 

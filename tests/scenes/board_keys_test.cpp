@@ -8,11 +8,11 @@
 #include <functional>
 #include <map>
 
+#include "engine/camera.h"
 #include "engine/render/text_label.h"
 #include "game/board/board_dealer.h"
 #include "game/board/hint_button.h"
 #include "game/tiles/pinch_zoom.h"
-#include "engine/camera.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/button_tooltips.h"
 #include "game/util/util.h"

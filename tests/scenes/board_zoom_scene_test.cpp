@@ -2,10 +2,9 @@
 // zooms about the pointer, the press that dismisses the zoom tip and the
 // first press on the board after it move nothing, and a drag follows the
 // pointer but stops where the board's edge meets the view's.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/physics.h"
@@ -37,8 +36,8 @@ struct BoardZoomScene : GameSceneTest {
     TileController* best = nullptr;
     for (TileController* t : board->mAllTileControllersArray) {
       const Vec3 p = t->object().position();
-      if (!best || engine::distance(Vec2{p.x, p.y}, aim.xy()) <
-                       engine::distance(best->object().position().xy(), aim.xy()))
+      if (!best ||
+          engine::distance(Vec2{p.x, p.y}, aim.xy()) < engine::distance(best->object().position().xy(), aim.xy()))
         best = t;
     }
     return best;

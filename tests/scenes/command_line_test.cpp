@@ -1,11 +1,10 @@
 // The developer options as a developer types them: the real `mahjong`
 // executable run with a command line, its output and data folder read back.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -23,7 +22,8 @@ struct GameRun {
 
 GameRun runGame(const std::string& arguments) {
   const fs::path game = fs::path(MAHJONG_BINARY_DIR) / "app" / "mahjong";
-  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + game.string() + "' " + arguments + " 2>&1";
+  const std::string command =
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + game.string() + "' " + arguments + " 2>&1";
   GameRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -66,7 +66,7 @@ TEST(CommandLine, AutoplayRecordsTheWinOnlyWithRecord) {
     SCOPED_TRACE(record ? "--record" : "no --record");
     const fs::path data = testing_support::freshTempDir("autoplay");
     GameRun run = runGame("--headless --autoplay --level 1 --seed 4 --data-dir '" + data.string() + "'" +
-                      (record ? " --record" : ""));
+                          (record ? " --record" : ""));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\"outcome\":\"won\""), std::string::npos) << run.output;
     const std::string prefs = readFile(data / "prefs.json");

@@ -4,8 +4,8 @@
 // pair that kills the board.
 #include "engine/render/particle_effect.h"
 #include "engine/render/text_label.h"
-#include "play_fixture.h"
 #include "game/ui/modal_stack.h"
+#include "play_fixture.h"
 
 using play_fixture::GameSceneTest;
 

@@ -7,19 +7,19 @@
 
 #include "engine/render/text_label.h"
 #include "engine/scene_object.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 #include "game/progression/end_level_dialog_controller.h"
-#include "scenes/parts/game_screen_builder.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/util/util.h"
-#include "game/board/board_choice.h"
+#include "scenes/parts/game_screen_builder.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(EndOfBoardFlow, AWonBoardEndsInTheEndOfLevelDialogAndItsButtonsReachTheBoar
   ASSERT_NE(dialog, nullptr);
   const int winsBefore = GameScreenController::numberOfWins;
 
-  ASSERT_TRUE(tw.run().runUntil([&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
+  ASSERT_TRUE(tw.run().runUntil(
+      [&] { return board->mBoardCreationStep == BoardScreenController::BOARD_CREATION_STEP_DONE; }, 3000));
   EXPECT_EQ(GameEventManager::state, GameEventManager::GameStatePlaying);
   EXPECT_FALSE(dialog->IsVisible());
 

@@ -4,7 +4,6 @@
 // behind the fader, and the corner layout on a phone, a television and a
 // wide window.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -15,15 +14,15 @@
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_setup.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
+#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
-#include "game/ui/slider_bar.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/slider_bar.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -80,7 +79,9 @@ class TitleSceneTest : public ::testing::Test {
     tw.run().pressKey(engine::Key::Escape);
     tw.frames(2);
   }
-  bool titleBoardShown() { return board->IsVisible() && board->object().activeSelf() && board->object().position().y == 0; }
+  bool titleBoardShown() {
+    return board->IsVisible() && board->object().activeSelf() && board->object().position().y == 0;
+  }
   SectionController* section(const std::string& name) { return object(name)->getComponent<SectionController>(); }
 
   testing_support::TestWorld tw;
@@ -134,11 +135,11 @@ TEST_F(TitleSceneTest, OptionsHelpAndInfoBoardsComeBackToTheTitleBoard) {
     bool closeWithEscape;
     const char* closeButton;
   };
-  for (const Case& c : {Case{"OptionsButton", "OptionsBoard", true, ""},
-                        Case{"OptionsButton", "OptionsBoard", false, "CloseOptionsDialogButton"},
-                        Case{"HelpButton", "HelpBoard", true, ""},
-                        Case{"HelpButton", "HelpBoard", false, "CloseHelpDialogButton"},
-                        Case{"InfoIcon", "InfoBoard", false, "InfoBoard/HomeButton"}}) {
+  for (const Case& c :
+       {Case{"OptionsButton", "OptionsBoard", true, ""},
+        Case{"OptionsButton", "OptionsBoard", false, "CloseOptionsDialogButton"},
+        Case{"HelpButton", "HelpBoard", true, ""}, Case{"HelpButton", "HelpBoard", false, "CloseHelpDialogButton"},
+        Case{"InfoIcon", "InfoBoard", false, "InfoBoard/HomeButton"}}) {
     SCOPED_TRACE(std::string(c.boardName) + (c.closeWithEscape ? " by the back key" : " by its button"));
     tap(c.openButton);
     tw.advance(1.1f);
@@ -147,10 +148,8 @@ TEST_F(TitleSceneTest, OptionsHelpAndInfoBoardsComeBackToTheTitleBoard) {
     EXPECT_FLOAT_EQ(opened->object().position().y, 0);
     EXPECT_FALSE(board->object().activeSelf()) << "the title board rose out of view";
 
-    if (c.closeWithEscape)
-      pressEscape();
-    else
-      tap(c.closeButton);
+    if (c.closeWithEscape) pressEscape();
+    else tap(c.closeButton);
     tw.advance(1.1f);
     EXPECT_FALSE(opened->IsVisible());
     EXPECT_TRUE(titleBoardShown());

@@ -7,9 +7,9 @@
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 

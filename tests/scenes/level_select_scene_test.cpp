@@ -1,23 +1,23 @@
 // "LevelSelectScene" headless: the cards show the shipped boards, the panel
 // opens on the right page, and a tap on a card records the level and the
 // board and goes on to the tile choice through the loading scene.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "engine/render/text_label.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_data.h"
 #include "game/board/board_screen_controller.h"
 #include "game/board/layout_rating.h"
-#include "game/tiles/current_game_settings.h"
-#include "game/tiles/layout_document.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
-#include "game/util/show_after_flag.h"
+#include "game/tiles/current_game_settings.h"
+#include "game/tiles/layout_document.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/swipe_plane.h"
-#include "game/board/board_choice.h"
+#include "game/util/show_after_flag.h"
 #include "game/util/util.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"

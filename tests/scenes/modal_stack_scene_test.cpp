@@ -3,9 +3,8 @@
 // Options -> Ad choices, in-game Help -> Ad choices) is drawn over it and
 // alone takes input, Escape closes only the top panel, and closing it gives
 // the keys back to the panel below.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/camera.h"
@@ -14,23 +13,23 @@
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 #include "game/consent/gdpr_dialog_controller.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/button_controller.h"
-#include "game/ui/screens/first_screen_controller.h"
-#include "game/ui/generic_button.h"
 #include "game/ui/game_event_manager.h"
+#include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
+#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/screens/help_board_controller.h"
 #include "game/ui/screens/loading_screen_controller.h"
-#include "game/ui/modal_stack.h"
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
-#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace {

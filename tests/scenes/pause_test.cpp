@@ -170,8 +170,14 @@ TEST_F(PauseTest, OptionsHelpTutorialAndZoomTipHoldTheClockWhileOpen) {
       {"options", [&] { pressKey(Key::Escape); }, [&] { pressKey(Key::Escape); }},
       {"help", [&] { BoardScreenController::isHelpDialogVisible = true; },
        [&] { BoardScreenController::isHelpDialogVisible = false; }},
-      {"tutorial", [&] { screen->ShowTutorial("Matching"); }, [&] { screen->tutorialDialogController->Show(false, false); }},
-      {"zoom tip", [&] { pressKey(Key::Plus); tw.advance(0.3f); }, [&] { hide("ZoomPopupDialog"); }},
+      {"tutorial", [&] { screen->ShowTutorial("Matching"); },
+       [&] { screen->tutorialDialogController->Show(false, false); }},
+      {"zoom tip",
+       [&] {
+         pressKey(Key::Plus);
+         tw.advance(0.3f);
+       },
+       [&] { hide("ZoomPopupDialog"); }},
       // The side bar's Restart asks same deal or new deal; the time spent
       // choosing is not play.
       {"restart choice",

@@ -5,19 +5,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/camera.h"
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/tiles/tile_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/board/board_choice.h"
 #include "support/test_world.h"
 
 namespace play_fixture {

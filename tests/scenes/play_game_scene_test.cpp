@@ -13,12 +13,12 @@
 #include "game/board/hint_button.h"
 #include "game/board/reward_granting_listeners.h"
 #include "game/board/shuffle_button.h"
-#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
-#include "game/util/util.h"
 #include "game/tiles/pinch_zoom.h"
 #include "game/ui/screens/loading_screen_controller.h"
+#include "game/util/util.h"
 #include "play_fixture.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 
 using play_fixture::GameSceneTest;
 
@@ -176,7 +176,8 @@ TEST_F(RowBoard, TheFourthShuffleIsRefusedWithTheMessageButTwoTilesLeftAlwaysShu
   press("ShuffleButton");
   EXPECT_FALSE(board->mIsGeneratingBoard);
   EXPECT_TRUE(visible("MessagePopupDialog"));
-  auto* text = tw.world().findAllNamed("MessagePopupDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
+  auto* text =
+      tw.world().findAllNamed("MessagePopupDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
   EXPECT_EQ(text->text, "No more shuffle available.");
   EXPECT_TRUE(playing(board->noMoreHintSound));
   hide("MessagePopupDialog");
@@ -246,7 +247,8 @@ TEST_F(RowBoard, WithoutHintsTheRewardQuestionIsAskedAndAcceptingMakesHintsAndSh
     }
   }
   EXPECT_TRUE(visible("MessagePopupDialog"));
-  auto* text = tw.world().findAllNamed("MessagePopupDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
+  auto* text =
+      tw.world().findAllNamed("MessagePopupDialog", true).at(0)->find("Text")->getComponent<engine::TextLabel>();
   EXPECT_EQ(text->text, "You earned\nunlimited hints\nand shuffles\nfor this session.");
   hide("MessagePopupDialog");
 
@@ -366,11 +368,31 @@ TEST_F(RowBoard, TheBackKeyAndTheLeavingButtonsGoWhereTheBoardsStateSays) {
     std::function<void()> act;
     const char* scene;
   } cases[] = {
-      {"back while shuffling", [&] { press("ShuffleButton"); tw.run().pressKey(engine::Key::Escape); }, "LevelSelectScene"},
-      {"back after the win", [&] { board->mIsGameOver = true; tw.run().pressKey(engine::Key::Escape); }, "TitleScene"},
+      {"back while shuffling",
+       [&] {
+         press("ShuffleButton");
+         tw.run().pressKey(engine::Key::Escape);
+       },
+       "LevelSelectScene"},
+      {"back after the win",
+       [&] {
+         board->mIsGameOver = true;
+         tw.run().pressKey(engine::Key::Escape);
+       },
+       "TitleScene"},
       {"quit", [&] { press("QuitButton"); }, "TitleScene"},
-      {"restart, same deal", [&] { press("RestartButton"); press("RestartSameDealButton"); }, "GameScene"},
-      {"restart, new deal", [&] { press("RestartButton"); press("NewDealButton"); }, "GameScene"},
+      {"restart, same deal",
+       [&] {
+         press("RestartButton");
+         press("RestartSameDealButton");
+       },
+       "GameScene"},
+      {"restart, new deal",
+       [&] {
+         press("RestartButton");
+         press("NewDealButton");
+       },
+       "GameScene"},
       {"next board",
        [&] {
          // The end-of-level dialog's button; the dialog belongs to the game screen's part.

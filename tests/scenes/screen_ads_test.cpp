@@ -3,16 +3,15 @@
 // shows a banner at the top on its first frame; the card-set screen keeps
 // banners away.
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "game/ads/admob_controller.h"
 #include "game/ads/ads_controller.h"
 #include "game/ads/fake_ad_client.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/screen_controller.h"
 #include "game/ui/screens/customisation_card_set.h"
 #include "game/ui/ui_builders.h"
-#include "game/ui/screen_controller.h"
 #include "support/test_world.h"
 
 namespace {

@@ -2,9 +2,8 @@
 // level select, tile select and a game, loaded headless at each size; every
 // active button's collider, seen through the camera that draws it, lies
 // inside the window. Screenshots go to $WINDOW_SHOTS when it is set.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/camera.h"
@@ -13,16 +12,16 @@
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
+#include "game/board/board_choice.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
-#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/modal_stack.h"
 #include "game/ui/pass_through_plane.h"
+#include "game/ui/screens/first_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/section_controller.h"
 #include "game/util/util.h"
-#include "game/board/board_choice.h"
 #include "support/test_paths.h"
 #include "support/test_world.h"
 
@@ -75,8 +74,10 @@ void expectEveryButtonOnScreen(testing_support::TestWorld& tw, const std::string
     ++checked;
     EXPECT_GE(std::min(lo.x, hi.x), -0.5f) << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
     EXPECT_GE(std::min(lo.y, hi.y), -0.5f) << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
-    EXPECT_LE(std::max(lo.x, hi.x), width + 0.5f) << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
-    EXPECT_LE(std::max(lo.y, hi.y), height + 0.5f) << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
+    EXPECT_LE(std::max(lo.x, hi.x), width + 0.5f)
+        << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
+    EXPECT_LE(std::max(lo.y, hi.y), height + 0.5f)
+        << what << ": " << (o.parent() ? o.parent()->name() + "/" : "") << o.name();
   }
   EXPECT_GT(checked, 2) << what;
   if (const char* dir = std::getenv("WINDOW_SHOTS")) engine::saveScreenshot(w, std::string(dir) + "/" + what + ".png");
@@ -154,7 +155,8 @@ TEST(WindowSizes, TheClocksColumnLeavesEachLineClearOfTheNextAndOfTheFirstButton
       return true;
     };
 
-    const char* column[] = {"Timer/Text", "Timer/BestTimeText", "Timer/DealText", "Timer/DifficultyText", "Bar/ZoomInButton"};
+    const char* column[] = {"Timer/Text", "Timer/BestTimeText", "Timer/DealText", "Timer/DifficultyText",
+                            "Bar/ZoomInButton"};
     for (size_t i = 0; i + 1 < std::size(column); ++i) {
       engine::SceneObject* above = tw.find(column[i]);
       engine::SceneObject* below = tw.find(column[i + 1]);

@@ -3,13 +3,13 @@
 // ends (pass or fail), and any still left when the program ends.
 #include "support/test_paths.h"
 
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace testing_support {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/headless.h"
 #include "engine/http.h"
-#include "engine/url_opener.h"
+#include "engine/platform/headless.h"
 #include "engine/prefs.h"
+#include "engine/url_opener.h"
 #include "engine/world.h"
 
 namespace testing_support {

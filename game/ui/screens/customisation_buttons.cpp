@@ -6,8 +6,8 @@
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/tiles/current_game_settings.h"
-#include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/screens/loading_screen_controller.h"
 
 namespace {
 
@@ -108,12 +108,9 @@ void TileSettingsBoardController::HandleButtonClick(GenericButton& button) {
     }
   }
   const std::string& name = button.name();
-  if (name == "HomeButton")
-    goThroughLoadingScene("TitleScene");
-  else if (name == "BackButton")
-    goThroughLoadingScene("LevelSelectScene");
-  else if (name == "ContinueButton")
-    goThroughLoadingScene("GameScene");
+  if (name == "HomeButton") goThroughLoadingScene("TitleScene");
+  else if (name == "BackButton") goThroughLoadingScene("LevelSelectScene");
+  else if (name == "ContinueButton") goThroughLoadingScene("GameScene");
 }
 
 void TileSettingsBoardController::showBackgroundPreview() {
@@ -130,6 +127,5 @@ void TileSettingsBoardController::update() {
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1))
     world().loadScene("LevelSelectScene");
-  else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu))
-    world().loadScene("TitleScene");
+  else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) world().loadScene("TitleScene");
 }

@@ -8,9 +8,9 @@
 #include "game/progression/level_manager.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/toggle_buttons.h"
-#include "game/ui/modal_stack.h"
 #include "game/util/util.h"
 
 namespace {
@@ -83,7 +83,8 @@ void CardSetSelectScreenController::onFirstFrame() {
     if (activeButton) navigator->SetActiveButton(activeButton.get());
   }
   if (auto* toggleObject = world().find("ScrollingPlane/RandomToggle"))
-    if (auto* toggle = toggleObject->getComponent<ToggleButton>()) toggle->SetIsOn(LevelManager::shouldDoRandomAlgorithm);
+    if (auto* toggle = toggleObject->getComponent<ToggleButton>())
+      toggle->SetIsOn(LevelManager::shouldDoRandomAlgorithm);
 }
 
 void CardSetSelectScreenController::update() {
@@ -93,8 +94,7 @@ void CardSetSelectScreenController::update() {
   auto& in = engine::input();
   if (in.getKeyDown(engine::Key::Escape) || in.getKeyDown(engine::Key::JoystickButton1))
     world().loadScene("WorldSelectScene");
-  else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu))
-    world().loadScene("TitleScene");
+  else if (in.getKeyDown(engine::Key::Home) || in.getKeyDown(engine::Key::Menu)) world().loadScene("TitleScene");
 }
 
 void CardSetSelectScreenController::HandleButtonClick(GenericButton& button) {

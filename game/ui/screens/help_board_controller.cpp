@@ -6,10 +6,10 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/ui/generic_button.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/options_board_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
-#include "game/ui/modal_stack.h"
 
 const engine::OperationTable& HelpBoardController::operations() const {
   static const engine::OperationTable table =

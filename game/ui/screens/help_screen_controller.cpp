@@ -6,15 +6,15 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
-#include "engine/world.h"
 #include "engine/screen.h"
 #include "engine/url_opener.h"
+#include "engine/world.h"
 #include "game/ui/generic_dialog_controller.h"
 #include "game/util/util.h"
 
 #if __has_include("game/ui/swipe_plane.h")
-#include "game/ui/swipe_plane.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/swipe_plane.h"
 #define MAHJONG_HAS_SWIPING_PLANE 1
 #endif
 
@@ -42,7 +42,8 @@ void HelpScreenController::onFirstFrame() {
     t = colliderHalfHeight(*title) * title->localScale().y;
     Util::SetY(*title, top - 0.5f * t);
   }
-  if (engine::SceneObject* bar = world().find("ScrollingPlaneBottomBar")) Util::SetY(*bar, bottom + colliderHalfHeight(*bar));
+  if (engine::SceneObject* bar = world().find("ScrollingPlaneBottomBar"))
+    Util::SetY(*bar, bottom + colliderHalfHeight(*bar));
   engine::SceneObject* pages = world().find("HelpScrollingPlane");
   if (pages) {
     Util::SetY(*pages, top - (t + colliderHalfHeight(*pages)));

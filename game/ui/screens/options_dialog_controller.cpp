@@ -5,15 +5,15 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "game/audio/music_manager.h"
-#include "game/board/board_screen_controller.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/board/board_screen_controller.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/screens/options_board_controller.h"
-#include "game/ui/toggle_buttons.h"
 #include "game/ui/screens/ui_events.h"
-#include "game/ui/modal_stack.h"
+#include "game/ui/toggle_buttons.h"
 
 namespace {
 ToggleButton* toggleIn(engine::SceneObject& dialog, const char* name) {

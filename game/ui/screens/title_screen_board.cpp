@@ -1,11 +1,10 @@
 // TitleBoardController: the menu board's slides, its corner layout against
 // the safe area, and its icons.
-#include "game/ui/screens/title_screen_controller.h"
-
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "game/audio/sound_fx_manager.h"
+#include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 
@@ -101,10 +100,8 @@ void TitleBoardController::HandleButtonClick(GenericButton& button) {
   const std::string& name = button.name();
   if (name == "QuitIcon") {
     // Asks first, as the back key does.
-    if (auto* events = world().findFirst<UIEvents>(true))
-      events->ShowExitConfirmDialog();
-    else
-      world().quit();
+    if (auto* events = world().findFirst<UIEvents>(true)) events->ShowExitConfirmDialog();
+    else world().quit();
   } else if (name == "HelpIcon") {
     ++numberOfTimesHelpIconClicked;
     if (screenController) screenController->ShowHelpBoard();

@@ -14,10 +14,10 @@
 #include "game/audio/sound_fx_manager.h"
 #include "game/board/saved_board.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/screens/loading_screen_controller.h"
-#include "game/ui/slider_bar.h"
-#include "game/ui/screens/ui_events.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/screens/loading_screen_controller.h"
+#include "game/ui/screens/ui_events.h"
+#include "game/ui/slider_bar.h"
 
 namespace {
 
@@ -38,10 +38,8 @@ void setSliderPercent(std::string_view objectName, float volume) {
   if (!o) return;
   // Halves round to even, as the volume sliders have always shown them.
   const float percent = std::nearbyint(volume * 100);
-  if (auto* bar = o->getComponent<SliderBar>())
-    bar->SetValue(static_cast<int>(percent));
-  else if (auto* slider = o->getComponent<engine::CanvasSlider>())
-    slider->setValueWithoutNotify(percent);
+  if (auto* bar = o->getComponent<SliderBar>()) bar->SetValue(static_cast<int>(percent));
+  else if (auto* slider = o->getComponent<engine::CanvasSlider>()) slider->setValueWithoutNotify(percent);
 }
 
 void goThroughLoadingScene(const std::string& sceneName) {
@@ -279,10 +277,8 @@ void TitleScreenController::HandleButtonClick(GenericButton& button) {
     ShowHelpBoard();
   } else if (name == "QuitButton" || name == "QuitIcon") {
     // Asks first, as the back key does.
-    if (auto* events = uiEvents())
-      events->ShowExitConfirmDialog();
-    else
-      Quit();
+    if (auto* events = uiEvents()) events->ShowExitConfirmDialog();
+    else Quit();
   } else if (name == "SignupButton") {
     OpenSignupPopUp();
   }

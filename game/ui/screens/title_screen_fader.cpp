@@ -24,12 +24,10 @@ void SpriteFaderScript::FadeOut() {
 void SpriteFaderScript::FadeInThenOut() {
   if (!targetSpriteRenderer) return;
   engine::tween::stopAll(object());
-  engine::tween::valueTo(object(), targetSpriteRenderer->color, targetColor,
-                         engine::TweenOptions{}
-                             .over(tweenDuration)
-                             .unscaled()
-                             .completing([this] { fadeBackToClear(); }),
-                         [this](engine::Color c) { applyColor(c); });
+  engine::tween::valueTo(
+      object(), targetSpriteRenderer->color, targetColor,
+      engine::TweenOptions{}.over(tweenDuration).unscaled().completing([this] { fadeBackToClear(); }),
+      [this](engine::Color c) { applyColor(c); });
 }
 
 void SpriteFaderScript::fadeBackToClear() {

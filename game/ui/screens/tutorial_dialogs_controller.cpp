@@ -6,9 +6,9 @@
 #include "engine/world.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/game_event_manager.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/options_dialog_controller.h"
 #include "game/util/util.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 // Shown with every page.

@@ -48,7 +48,8 @@ void ConfirmationPanel::focusButton(int index) {
   mFocusedIndex = std::clamp(index, 0, static_cast<int>(buttons.size()) - 1);
   for (size_t i = 0; i < buttons.size(); ++i)
     if (auto* o = buttons[i].get())
-      if (auto* button = o->getComponent<ConfirmationPanelButton>()) button->SetFocused(static_cast<int>(i) == mFocusedIndex);
+      if (auto* button = o->getComponent<ConfirmationPanelButton>())
+        button->SetFocused(static_cast<int>(i) == mFocusedIndex);
 }
 
 void ConfirmationPanel::update() {
@@ -152,29 +153,23 @@ bool UIEvents::openPanel(engine::SceneObject* panel) {
   if (!panel) return false;
   auto* p = panelOf(panel);
   if (p && p->IsShown() && panel->activeSelf()) return false;
-  if (p)
-    p->Show();
-  else
-    panel->setActive(true);
+  if (p) p->Show();
+  else panel->setActive(true);
   return true;
 }
 
 void UIEvents::closePanel(engine::SceneObject* panel) {
   if (!panel) return;
   auto* p = panelOf(panel);
-  if (p)
-    p->Hide();
-  else
-    panel->setActive(false);
+  if (p) p->Hide();
+  else panel->setActive(false);
 }
 
 void UIEvents::ShowExitConfirmDialog() {
   if (openPanel(exitConfirmDialog.get())) ++quitButtonClickCount;
 }
 
-void UIEvents::ShowResetGameConfirmDialog() {
-  openPanel(resetGameConfirmDialog.get());
-}
+void UIEvents::ShowResetGameConfirmDialog() { openPanel(resetGameConfirmDialog.get()); }
 
 void UIEvents::ShowAcknowlegmentDialog() { openPanel(acknowledgementDialog.get()); }
 

@@ -58,7 +58,7 @@ class UIEvents;
 // Ownership: the scene objects it refers to are the scene's; it holds them by weak handles.
 class ConfirmationPanelButton : public engine::Behaviour {
  public:
-  std::string eventName;  // set in the scene, e.g. "ExitConfirmDialogEvent"
+  std::string eventName;          // set in the scene, e.g. "ExitConfirmDialogEvent"
   engine::Weak<UIEvents> events;  // the scene's UIEvents when not set
 
   void Click();

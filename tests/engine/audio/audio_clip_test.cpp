@@ -3,11 +3,10 @@
 // logged silent clip, and the cache loading each path once.
 #include "engine/audio/audio_clip.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "support/test_paths.h"
 
@@ -94,25 +93,25 @@ struct WavLayout {
 
 TEST(WavDecoding, EveryAcceptedLayoutRoundTrips) {
   const WavLayout layouts[] = {
-      {"pcm8", 8, false, false, 1.0f / 100}, {"pcm16", 16, false, false, 1e-4f},
-      {"pcm24", 24, false, false, 1e-6f},    {"pcm32", 32, false, false, 1e-6f},
-      {"float32", 32, true, false, 0.0f},    {"extensible pcm16", 16, false, true, 1e-4f},
+      {"pcm8", 8, false, false, 1.0f / 100},        {"pcm16", 16, false, false, 1e-4f},
+      {"pcm24", 24, false, false, 1e-6f},           {"pcm32", 32, false, false, 1e-6f},
+      {"float32", 32, true, false, 0.0f},           {"extensible pcm16", 16, false, true, 1e-4f},
       {"extensible float32", 32, true, true, 0.0f},
   };
   for (const WavLayout& layout : layouts) {
     for (int channels : {1, 2}) {
       SCOPED_TRACE(std::string(layout.label) + (channels == 1 ? " mono" : " stereo"));
       std::string error;
-      ClipPtr clip = engine::decodeWav(makeWav(kStereoSamples, channels, layout.bits, layout.isFloat, 22050,
-                                               layout.extensible),
-                                       "tone", error);
+      ClipPtr clip = engine::decodeWav(
+          makeWav(kStereoSamples, channels, layout.bits, layout.isFloat, 22050, layout.extensible), "tone", error);
       ASSERT_NE(clip, nullptr) << error;
       EXPECT_EQ(clip->channels, channels);
       EXPECT_EQ(clip->sampleRate, 22050);
       EXPECT_EQ(clip->frameCount(), static_cast<int64_t>(kStereoSamples.size()) / channels);
       EXPECT_EQ(clip->name, "tone");
       ASSERT_EQ(clip->samples.size(), kStereoSamples.size());
-      for (size_t i = 0; i < kStereoSamples.size(); ++i) EXPECT_NEAR(clip->samples[i], kStereoSamples[i], layout.tolerance);
+      for (size_t i = 0; i < kStereoSamples.size(); ++i)
+        EXPECT_NEAR(clip->samples[i], kStereoSamples[i], layout.tolerance);
     }
   }
 }
@@ -237,8 +236,8 @@ TEST(ClipLoading, BrokenFileIsLoggedWithTheReasonAndCachedFilesAreShared) {
   {
     std::ofstream(dir / "broken.wav", std::ios::binary) << std::string("RIFF\x04\0\0\0WAVE", 12);
     const auto good = makeWav({0.1f, 0.2f}, 1, 16, false);
-    std::ofstream(dir / "good.wav", std::ios::binary).write(reinterpret_cast<const char*>(good.data()),
-                                                            static_cast<std::streamsize>(good.size()));
+    std::ofstream(dir / "good.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
   }
   engine::ClipCache cache;
   testing::internal::CaptureStderr();

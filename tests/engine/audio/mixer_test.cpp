@@ -2,11 +2,10 @@
 // pause/stop, positions, headless advancing, stale voice ids and the device thread.
 #include "engine/audio/mixer.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <thread>
 
@@ -53,8 +52,12 @@ VoiceId voiceWith(Mixer& mixer, ClipPtr clip, float volume = 1.0f) {
 TEST(Mixer, ScalesByVoiceAndMasterVolume) {
   struct Case {
     float volume, master, expected;
-  } cases[] = {{1.0f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.25f}, {0.5f, 0.5f, 0.125f}, {0.0f, 1.0f, 0.0f},
-               {2.0f, 1.0f, 0.5f} /* clamped to 1 */, {1.0f, -1.0f, 0.0f} /* clamped to 0 */};
+  } cases[] = {{1.0f, 1.0f, 0.5f},
+               {0.5f, 1.0f, 0.25f},
+               {0.5f, 0.5f, 0.125f},
+               {0.0f, 1.0f, 0.0f},
+               {2.0f, 1.0f, 0.5f} /* clamped to 1 */,
+               {1.0f, -1.0f, 0.0f} /* clamped to 0 */};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "volume " << c.volume << " master " << c.master);
     Mixer mixer;
@@ -128,7 +131,8 @@ int zeroCrossings(const std::vector<float>& stereo) {
 TEST(Mixer, PitchTwoPlaysAnOctaveUp) {
   std::vector<float> sine(48000);
   for (size_t i = 0; i < sine.size(); ++i)
-    sine[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * (static_cast<double>(i) + 0.5) / 48000));
+    sine[i] =
+        0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * (static_cast<double>(i) + 0.5) / 48000));
   auto crossings = [&](float pitch) {
     Mixer mixer;
     VoiceId v = voiceWith(mixer, makeClip(sine));
@@ -339,8 +343,8 @@ void expectOpenedPlaysLikeDecoded(const std::string& file, bool streamed) {
   const double length = decoded->length();
   // From the start across several decoder blocks, after a seek forward, after
   // a seek back, and across the loop's seam; pitch below 1 crosses block edges slowly.
-  const std::vector<std::pair<double, float>> stretches = {{-1, 1.0f}, {length * 0.6, 1.0f}, {0.3, 0.7f},
-                                                           {length - 0.05, 1.0f}};
+  const std::vector<std::pair<double, float>> stretches = {
+      {-1, 1.0f}, {length * 0.6, 1.0f}, {0.3, 0.7f}, {length - 0.05, 1.0f}};
   for (const auto& [at, pitch] : stretches) {
     SCOPED_TRACE(testing::Message() << file << " from " << at << " s, pitch " << pitch);
     if (at >= 0) a.setTime(va, at), b.setTime(vb, at);

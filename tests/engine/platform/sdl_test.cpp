@@ -1,23 +1,39 @@
 // The SDL backend's event mapping and a short windowed run on SDL's dummy
 // video driver (the tests' environment).
-#include <gtest/gtest.h>
+#include "engine/platform/sdl.h"
 
 #include <SDL.h>
 
-#include "engine/platform/sdl.h"
+#include <gtest/gtest.h>
+
 #include "support/test_world.h"
 
 using namespace engine;
 
 TEST(SdlKeys, MapsTheKeysTheGameReads) {
-  struct Case { int sdl; Key key; };
+  struct Case {
+    int sdl;
+    Key key;
+  };
   const Case cases[] = {
-      {SDLK_ESCAPE, Key::Escape},     {SDLK_AC_BACK, Key::Escape},  {SDLK_APPLICATION, Key::Menu},
-      {SDLK_MENU, Key::Menu},         {SDLK_HOME, Key::Home},       {SDLK_RETURN, Key::Return},
-      {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_F1, Key::F1},        {SDLK_F11, Key::F11},
-      {SDLK_F12, Key::F12},           {SDLK_LEFT, Key::Left},       {SDLK_DOWN, Key::Down},
-      {SDLK_a, Key::A},               {SDLK_z, Key::Z},             {SDLK_0, Key::Num0},
-      {SDLK_9, Key::Num9},            {SDLK_BACKSPACE, Key::Backspace}, {SDLK_CAPSLOCK, Key::None},
+      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_AC_BACK, Key::Escape},
+      {SDLK_APPLICATION, Key::Menu},
+      {SDLK_MENU, Key::Menu},
+      {SDLK_HOME, Key::Home},
+      {SDLK_RETURN, Key::Return},
+      {SDLK_KP_ENTER, Key::KeypadEnter},
+      {SDLK_F1, Key::F1},
+      {SDLK_F11, Key::F11},
+      {SDLK_F12, Key::F12},
+      {SDLK_LEFT, Key::Left},
+      {SDLK_DOWN, Key::Down},
+      {SDLK_a, Key::A},
+      {SDLK_z, Key::Z},
+      {SDLK_0, Key::Num0},
+      {SDLK_9, Key::Num9},
+      {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_CAPSLOCK, Key::None},
   };
   for (const auto& c : cases) EXPECT_EQ(keyFromSdl(c.sdl), c.key) << "SDL key " << c.sdl;
 }

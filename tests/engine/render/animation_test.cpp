@@ -1,7 +1,8 @@
 // Animation controller parameters and the reactions scene data attaches.
+#include "engine/render/animation.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/render/animation.h"
 #include "support/test_world.h"
 
 using namespace engine;

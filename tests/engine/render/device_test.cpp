@@ -1,8 +1,7 @@
 // The draw list on the headless software renderer: placement, blending,
 // ordering, masks, viewports, textures and read-back.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/render_device.h"
@@ -64,9 +63,9 @@ TEST(SoftwareDevice, ViewportClipsDrawingAndAreaClearStaysInside) {
   list.add(rectQuad(0, 0, 16, 4, {1, 1, 1, 1}));
   dev->draw(list, right);
   Image img = dev->readPixels();
-  expectColor(pixel(img, 2, 2), Color::black());    // outside the viewport: not drawn
-  expectColor(pixel(img, 12, 2), Color::white());   // inside
-  expectColor(pixel(img, 12, 10), {0, 0, 1, 1});    // area clear
+  expectColor(pixel(img, 2, 2), Color::black());   // outside the viewport: not drawn
+  expectColor(pixel(img, 12, 2), Color::white());  // inside
+  expectColor(pixel(img, 12, 10), {0, 0, 1, 1});   // area clear
   expectColor(pixel(img, 2, 10), Color::black());
 }
 

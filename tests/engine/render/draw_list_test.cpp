@@ -1,21 +1,24 @@
 // Draw-list ordering, polygon clipping and projection.
-#include <gtest/gtest.h>
-
 #include "engine/render/draw_list.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
 TEST(DrawListSort, LayerThenOrderThenFarToNearThenSubmission) {
-  struct Case { int layer, order; float depth; int tag; };
+  struct Case {
+    int layer, order;
+    float depth;
+    int tag;
+  };
   // Submitted in this order; expected draw order by tag.
   const std::vector<Case> cases = {
-      {1, 0, 5, 6},      // higher layer: after everything on layer 0 despite being far
-      {0, 2, 9, 4},      // higher order beats depth
-      {0, 0, 1, 3},      // near
-      {0, 0, 8, 0},      // farthest on (0, 0): first
-      {0, 0, 3, 1},      // equal keys: submission order holds
-      {0, 0, 3, 2},
-      {-1, 100, 0, -1},  // a lower layer beats a high order
+      {1, 0, 5, 6},                    // higher layer: after everything on layer 0 despite being far
+      {0, 2, 9, 4},                    // higher order beats depth
+      {0, 0, 1, 3},                    // near
+      {0, 0, 8, 0},                    // farthest on (0, 0): first
+      {0, 0, 3, 1},                    // equal keys: submission order holds
+      {0, 0, 3, 2}, {-1, 100, 0, -1},  // a lower layer beats a high order
   };
   DrawList list;
   for (const auto& c : cases) {

@@ -1,8 +1,9 @@
 // The immediate-mode GUI: clicks, text fields and what it draws.
+#include "engine/render/gui.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
-#include "engine/render/gui.h"
 
 using namespace engine;
 
@@ -80,11 +81,14 @@ TEST(Gui, WindowPlacesContentsRelativeToItsCornerAndClipsThem) {
   in.beginFrame();
   in.pointerPressed(0, at(65, 35));  // window (50,20) + button (10,10)
   gui.beginFrame(in, kW, kH);
-  gui.window(7, {50, 20, 100, 60}, [&](int id) {
-    EXPECT_EQ(id, 7);
-    gui.button({10, 10, 30, 20}, "In");
-    gui.label({80, 0, 100, 20}, "spills over the right edge");
-  }, "Title");
+  gui.window(
+      7, {50, 20, 100, 60},
+      [&](int id) {
+        EXPECT_EQ(id, 7);
+        gui.button({10, 10, 30, 20}, "In");
+        gui.label({80, 0, 100, 20}, "spills over the right edge");
+      },
+      "Title");
   EXPECT_TRUE(gui.pointerCaptured());
   for (const auto& q : gui.drawList().quads()) {
     if (!q.hasMask) continue;

@@ -1,7 +1,7 @@
 // The black/white transparency derivation.
-#include <gtest/gtest.h>
-
 #include "engine/render/image.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 // The CPU particle emitter: rate, bursts, lifetime, stop, emission switch,
 // rewind and the over-life curves.
-#include <gtest/gtest.h>
-
 #include "engine/render/particles.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,9 +1,8 @@
 // Tiny scenes drawn headless on the software renderer, checked pixel by pixel:
 // sprites through an orthographic camera, ordering, masks, transforms,
 // viewports, culling, text, meshes, particles and screenshots.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/render/canvas.h"
@@ -108,9 +107,9 @@ TEST(SceneRender, MaskClipsOnlyRenderersThatOptInAndInItsRange) {
     mask->frontSortingOrder = 11;
   });
   Image img = s.frame();
-  expectColor(pixel(img, 32, 24), kRed);      // inside the mask
+  expectColor(pixel(img, 32, 24), kRed);  // inside the mask
   expectColor(pixel(img, 28, 20), kRed);
-  expectColor(pixel(img, 40, 24), kGreen);    // face clipped away, green shows
+  expectColor(pixel(img, 40, 24), kGreen);  // face clipped away, green shows
   expectColor(pixel(img, 32, 32), kGreen);
   // Out of the mask's range: the face is under no mask and not drawn at all.
   face->sortingOrder = 12;
@@ -406,8 +405,8 @@ TEST(SceneRender, PerspectiveCameraShrinksWhatIsFarther) {
   Scene s;
   s.camera->orthographic = false;
   s.camera->fieldOfView = 60;
-  s.square("Near", {-1.5f, 0, 0}, 2, kRed);   // 10 units from the eye
-  s.square("Far", {3, 0, 10}, 2, kGreen);     // 20 units from the eye
+  s.square("Near", {-1.5f, 0, 0}, 2, kRed);  // 10 units from the eye
+  s.square("Far", {3, 0, 10}, 2, kGreen);    // 20 units from the eye
   Image img = s.frame();
   auto widthOf = [&](Color c) {
     int n = 0;
@@ -489,7 +488,10 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
   // Each kind of change that shows: colour, place, text, hiding, the camera, the window.
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"colour", [&] { square->color = kGreen; }},
-      {"place", [&] { square->object().setLocalPosition({0.5f, 0, 0}); }},
+      {"place",
+       [&] {
+         square->object().setLocalPosition({0.5f, 0, 0});
+       }},
       {"text", [&] { label->text = "00:02"; }},
       {"hidden", [&] { square->object().setActive(false); }},
       {"camera", [&] { s.camera->backgroundColor = kBlue; }},

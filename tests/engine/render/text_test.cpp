@@ -1,8 +1,8 @@
 // Text rasterising: fonts found at run time, the run cache, line breaks and
 // the fallback for an unknown font.
-#include <gtest/gtest.h>
-
 #include "engine/render/text.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -19,8 +19,8 @@ TEST(Text, RasterisesWithInkAndCachesRuns) {
   ASSERT_FALSE(a.empty());
   EXPECT_GT(a.width, a.height);
   EXPECT_GT(inkPixels(a), 20);
-  EXPECT_EQ(rasterizeText("Hello", "", 24).texture, a.texture);   // cached
-  EXPECT_NE(rasterizeText("Hello", "", 30).texture, a.texture);   // size is part of the key
+  EXPECT_EQ(rasterizeText("Hello", "", 24).texture, a.texture);  // cached
+  EXPECT_NE(rasterizeText("Hello", "", 30).texture, a.texture);  // size is part of the key
   EXPECT_TRUE(rasterizeText("", "", 24).empty());
 }
 

@@ -2,9 +2,8 @@
 // volume, the random pattern, the silent tempo tick) and the keyboard instruments.
 #include "game/audio/pentatonic_music.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "audio_fixture.h"
 

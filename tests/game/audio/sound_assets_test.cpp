@@ -1,11 +1,10 @@
 // The generated sounds, read back through the game's own clip loader: each
 // decodes, lasts what its use needs, stays below -1 dBFS, starts and ends soft,
 // and the music loops join without a jump at the seam.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
@@ -23,25 +22,25 @@ struct SoundAsset {
 
 // Effects are short; music loops 30-60 s.
 const SoundAsset kSounds[] = {
-    {"button_click.wav", 0.03, 0.2, false},     {"joystick_nav.wav", 0.03, 0.2, false},
-    {"menu_sliding.wav", 0.2, 0.8, false},      {"popup_open.ogg", 0.2, 1.5, false},
-    {"score.ogg", 0.2, 1.5, false},             {"start_level.ogg", 0.5, 2.0, false},
-    {"level_clear.ogg", 1.0, 3.5, false},       {"level_fail.ogg", 0.6, 2.5, false},
-    {"new_high_score.ogg", 1.0, 3.5, false},    {"wall_collision.wav", 0.1, 0.5, false},
-    {"perfect_score_1.ogg", 0.5, 2.5, false},   {"perfect_score_2.ogg", 0.5, 2.5, false},
-    {"perfect_score_3.ogg", 0.5, 2.5, false},   {"match_1.ogg", 0.3, 1.5, false},
-    {"match_2.ogg", 0.3, 1.5, false},           {"match_3.ogg", 0.3, 1.5, false},
-    {"match_4.ogg", 0.3, 1.5, false},           {"click_1a.wav", 0.03, 0.2, false},
-    {"click_1b.wav", 0.03, 0.2, false},         {"bad_click.wav", 0.1, 0.6, false},
-    {"last_tiles.ogg", 0.8, 3.0, false},        {"no_more_moves.ogg", 0.8, 3.0, false},
-    {"win_jingle.ogg", 1.5, 5.0, false},        {"win_cheer.ogg", 1.5, 5.0, false},
-    {"win_cheer_santa.ogg", 1.5, 5.0, false},   {"start_game.ogg", 0.5, 2.5, false},
-    {"no_more_hint.ogg", 0.3, 1.5, false},      {"after_bonus_video.ogg", 0.6, 3.0, false},
-    {"end_game_music.ogg", 6.0, 20.0, false},   {"music_garden.ogg", 30.0, 60.0, true},
-    {"music_stream.ogg", 30.0, 60.0, true},     {"music_lantern.ogg", 30.0, 60.0, true},
-    {"pentatonic_1.ogg", 0.5, 2.5, false},      {"pentatonic_2.ogg", 0.5, 2.5, false},
-    {"pentatonic_3.ogg", 0.5, 2.5, false},      {"pentatonic_4.ogg", 0.5, 2.5, false},
-    {"pentatonic_5.ogg", 0.5, 2.5, false},      {"instrument_note.ogg", 0.5, 2.5, false},
+    {"button_click.wav", 0.03, 0.2, false},   {"joystick_nav.wav", 0.03, 0.2, false},
+    {"menu_sliding.wav", 0.2, 0.8, false},    {"popup_open.ogg", 0.2, 1.5, false},
+    {"score.ogg", 0.2, 1.5, false},           {"start_level.ogg", 0.5, 2.0, false},
+    {"level_clear.ogg", 1.0, 3.5, false},     {"level_fail.ogg", 0.6, 2.5, false},
+    {"new_high_score.ogg", 1.0, 3.5, false},  {"wall_collision.wav", 0.1, 0.5, false},
+    {"perfect_score_1.ogg", 0.5, 2.5, false}, {"perfect_score_2.ogg", 0.5, 2.5, false},
+    {"perfect_score_3.ogg", 0.5, 2.5, false}, {"match_1.ogg", 0.3, 1.5, false},
+    {"match_2.ogg", 0.3, 1.5, false},         {"match_3.ogg", 0.3, 1.5, false},
+    {"match_4.ogg", 0.3, 1.5, false},         {"click_1a.wav", 0.03, 0.2, false},
+    {"click_1b.wav", 0.03, 0.2, false},       {"bad_click.wav", 0.1, 0.6, false},
+    {"last_tiles.ogg", 0.8, 3.0, false},      {"no_more_moves.ogg", 0.8, 3.0, false},
+    {"win_jingle.ogg", 1.5, 5.0, false},      {"win_cheer.ogg", 1.5, 5.0, false},
+    {"win_cheer_santa.ogg", 1.5, 5.0, false}, {"start_game.ogg", 0.5, 2.5, false},
+    {"no_more_hint.ogg", 0.3, 1.5, false},    {"after_bonus_video.ogg", 0.6, 3.0, false},
+    {"end_game_music.ogg", 6.0, 20.0, false}, {"music_garden.ogg", 30.0, 60.0, true},
+    {"music_stream.ogg", 30.0, 60.0, true},   {"music_lantern.ogg", 30.0, 60.0, true},
+    {"pentatonic_1.ogg", 0.5, 2.5, false},    {"pentatonic_2.ogg", 0.5, 2.5, false},
+    {"pentatonic_3.ogg", 0.5, 2.5, false},    {"pentatonic_4.ogg", 0.5, 2.5, false},
+    {"pentatonic_5.ogg", 0.5, 2.5, false},    {"instrument_note.ogg", 0.5, 2.5, false},
 };
 
 const std::filesystem::path& soundsDir() {

@@ -4,7 +4,6 @@
 #include "game/audio/sound_fx_manager.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "audio_fixture.h"
@@ -234,8 +233,8 @@ TEST(SoundFxManager, VolumeAndSwitchComeFromThePreferences) {
     const char* label;
     const char* soundIsOn;  // nullptr: absent
     bool expectedOn;
-  } cases[] = {{"absent", nullptr, true}, {"true", "true", true},  {"false", "false", false},
-               {"True", "True", false},   {"yes", "yes", false},    {"empty", "", false}};
+  } cases[] = {{"absent", nullptr, true}, {"true", "true", true}, {"false", "false", false},
+               {"True", "True", false},   {"yes", "yes", false},  {"empty", "", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     TestWorld w;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -18,10 +17,10 @@
 #include "game/consent/gdpr_event.h"
 #include "game/consent/web_link_settings.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/ui_builders.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 struct ScriptedReply {
   int status = 200;
@@ -55,9 +54,10 @@ class ConsentListener : public engine::Behaviour {
   void OnGDPRChanged(const engine::Value& v) { heard.push_back("changed:" + (v.isString() ? v.asString() : "?")); }
   void OnGDPRLearnMoreClicked() { heard.push_back("learn-more"); }
   const engine::OperationTable& operations() const override {
-    static const engine::OperationTable table = engine::OperationTable::extending(engine::Behaviour::operations())
-                                                    .op("OnGDPRChanged", &ConsentListener::OnGDPRChanged)
-                                                    .op("OnGDPRLearnMoreClicked", &ConsentListener::OnGDPRLearnMoreClicked);
+    static const engine::OperationTable table =
+        engine::OperationTable::extending(engine::Behaviour::operations())
+            .op("OnGDPRChanged", &ConsentListener::OnGDPRChanged)
+            .op("OnGDPRLearnMoreClicked", &ConsentListener::OnGDPRLearnMoreClicked);
     return table;
   }
 };

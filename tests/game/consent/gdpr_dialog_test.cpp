@@ -1,13 +1,12 @@
 // The consent dialog: when it shows, which wording it shows, how the choice
 // is stored, handed to the ads and announced, and how it leaves.
 #include "consent_fixture.h"
-
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 #include "game/ads/admob_controller.h"
-#include "scenes/parts/consent_builders.h"
 #include "game/consent/policy_link.h"
 #include "game/ui/screens/first_screen_controller.h"
+#include "scenes/parts/consent_builders.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The older consent dialog placed in a scene beside its two panels.
 #include "consent_fixture.h"
-
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
 
@@ -29,7 +28,8 @@ class GDPREventTest : public ConsentTest {
 
 TEST_F(GDPREventTest, ShowsThePlainTextVariantOneSecondLaterAndStaysAfterTheChoice) {
   http.replies["https://maker.test/gdpr/cst.txt"] = {
-      200, "<t><titleText> Old title </titleText><text1>One</text1><text2>Two</text2><enableCheck>yes</enableCheck></t>",
+      200,
+      "<t><titleText> Old title </titleText><text1>One</text1><text2>Two</text2><enableCheck>yes</enableCheck></t>",
       ""};
   buildScene();
   tw.frames(2);

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "consent_fixture.h"
-
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
@@ -41,7 +40,8 @@ class LinksTest : public ConsentTest {
   }
   PromoScreen* screen() {
     if (!promoScreen)
-      tw.build([&](engine::World& w) { promoScreen = w.createObject("ScreenController")->addComponent<PromoScreen>(); });
+      tw.build(
+          [&](engine::World& w) { promoScreen = w.createObject("ScreenController")->addComponent<PromoScreen>(); });
     return promoScreen;
   }
   PromoScreen* promoScreen = nullptr;
@@ -71,11 +71,13 @@ TEST_F(LinksTest, ButtonNamesChooseThePagesAndTheConsentDialogBlocksThem) {
   opener.opened.clear();
   PolicyLink::OpenGDPRLink();
   screen()->OpenPrivacyPolicy();
-  EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://maker.test/links/ads.html?app=com.test.mahjong", POLICY}));
+  EXPECT_EQ(opener.opened,
+            (std::vector<std::string>{"https://maker.test/links/ads.html?app=com.test.mahjong", POLICY}));
 }
 
 TEST_F(LinksTest, PromotionRepliesCountDisplaysAndLinkThePopup) {
-  const std::string promoUrl = "https://promo.test/apps/promo/getPromo.php?app=Mahjong%20%26%20Co&freeVersion=true&os=linux";
+  const std::string promoUrl =
+      "https://promo.test/apps/promo/getPromo.php?app=Mahjong%20%26%20Co&freeVersion=true&os=linux";
   const std::string picture = "https://cdn.test/promo.png";
   http.replies[picture] = {200, FileBytes(ui_builders::uiPicturePath("checkmark.png")), ""};
 
@@ -171,9 +173,8 @@ TEST(EmailAddress, AcceptsPlainAddressesOnly) {
   for (const char* ok : {"player@example.org", "tom&jerry+news@mail.example.co.uk", "a.b-c_d@x-y.example"})
     EXPECT_TRUE(IsValidEmailAddress(ok)) << ok;
   for (const char* bad : {"", "player", "@example.org", "player@", "player@example", "a b@example.org",
-                          "a@b@example.org", ".a@example.org", "a..b@example.org", "a@-x.example.org",
-                          "a@example..org", "a@exa mple.org", "a@example.org\r\nX: y", "a@example.org/path",
-                          "<a@example.org>"})
+                          "a@b@example.org", ".a@example.org", "a..b@example.org", "a@-x.example.org", "a@example..org",
+                          "a@exa mple.org", "a@example.org\r\nX: y", "a@example.org/path", "<a@example.org>"})
     EXPECT_FALSE(IsValidEmailAddress(bad)) << bad;
 }
 

@@ -1,7 +1,8 @@
 // Counting labels on the headless clock: redraw and tick only on a changed
 // value, the completion notice with the counter as sender, time texts.
-#include <gtest/gtest.h>
+#include "game/progression/counting_text.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "engine/render/text_label.h"
 #include "engine/world.h"
 #include "game/audio/sound_fx_manager.h"
-#include "game/progression/counting_text.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -21,8 +21,9 @@ class CompletionListener : public engine::Behaviour {
   std::vector<engine::SceneObject*> senders;
   void OnCountingCompleted(const engine::Value& v) { senders.push_back(v.asObject()); }
   const engine::OperationTable& operations() const override {
-    static const engine::OperationTable table = engine::OperationTable::extending(Behaviour::operations())
-                                                    .op("OnCountingCompleted", &CompletionListener::OnCountingCompleted);
+    static const engine::OperationTable table =
+        engine::OperationTable::extending(Behaviour::operations())
+            .op("OnCountingCompleted", &CompletionListener::OnCountingCompleted);
     return table;
   }
 };

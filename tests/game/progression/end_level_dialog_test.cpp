@@ -11,10 +11,10 @@
 #include "engine/render/text_label.h"
 #include "engine/scene_object.h"
 #include "game/progression/counting_text.h"
-#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/ui/button_controller.h"
 #include "progression_fixture.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 
 namespace {
 

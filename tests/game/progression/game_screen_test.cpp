@@ -8,12 +8,12 @@
 #include "engine/prefs.h"
 #include "engine/scene_object.h"
 #include "game/board/board_screen_controller.h"
-#include "scenes/parts/end_level_dialog_builder.h"
 #include "game/progression/end_level_dialog_controller.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/game_ui.h"
 #include "game/ui/screens/options_dialog_controller.h"
 #include "progression_fixture.h"
+#include "scenes/parts/end_level_dialog_builder.h"
 
 namespace {
 

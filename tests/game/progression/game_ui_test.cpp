@@ -1,9 +1,10 @@
 // The game scene's menu bar: placed in the safe area through the GUI camera,
 // re-placed on a resize, parked tile counter, and hidden after a win.
+#include "game/progression/game_ui.h"
+
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/scene_object.h"
-#include "game/progression/game_ui.h"
 #include "progression_fixture.h"
 
 namespace {

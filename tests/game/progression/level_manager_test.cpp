@@ -141,9 +141,10 @@ TEST_F(LevelManagerTest, CountersRestartFromOneWhenNotPositive) {
 }
 
 TEST_F(LevelManagerTest, StarsAndScores) {
-  const std::vector<std::pair<int, int>> stars = {{-20, 0}, {0, 0}, {14, 0}, {15, 1}, {29, 1},
-                                                   {30, 2}, {44, 2}, {45, 3}, {1000, 3}};
-  for (auto [score, expected] : stars) EXPECT_EQ(LevelManager::CountNumberOfStarsFromScore(1, score), expected) << score;
+  const std::vector<std::pair<int, int>> stars = {{-20, 0}, {0, 0},  {14, 0}, {15, 1},  {29, 1},
+                                                  {30, 2},  {44, 2}, {45, 3}, {1000, 3}};
+  for (auto [score, expected] : stars)
+    EXPECT_EQ(LevelManager::CountNumberOfStarsFromScore(1, score), expected) << score;
 
   EXPECT_FALSE(LevelManager::IsHighScore(1, 0));
   EXPECT_TRUE(LevelManager::IsHighScore(1, 1));
@@ -230,8 +231,8 @@ TEST_F(LevelManagerTest, LevelNamesAndScenes) {
       {"level-5", 5}, {"level-1", 1}, {"level-27", 27}, {"level-28", -1}, {"level-05", -1}, {"lvl", -1}, {"", -1}};
   for (const auto& [name, n] : byTable) EXPECT_EQ(LevelManager::GetLevelNumber(name), n) << name;
 
-  const std::vector<std::pair<std::string, int>> parsed = {
-      {"level-12", 12}, {"level-300", 300}, {"level-", -1}, {"level-x", -1}, {"level-12b", -1}, {"abc", -1}};
+  const std::vector<std::pair<std::string, int>> parsed = {{"level-12", 12}, {"level-300", 300}, {"level-", -1},
+                                                           {"level-x", -1},  {"level-12b", -1},  {"abc", -1}};
   for (const auto& [name, n] : parsed) EXPECT_EQ(LevelManager::GetLevelNumberFromLevelName(name), n) << name;
 }
 

@@ -3,10 +3,10 @@
 // level-locked dialog until enough presses go through.
 #include <gtest/gtest.h>
 
+#include "engine/render/text_label.h"
 #include "game/progression/level_button.h"
 #include "game/progression/level_manager.h"
 #include "game/util/show_after_flag.h"
-#include "engine/render/text_label.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -18,12 +17,12 @@
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
-#include "game/ui/ui_builders.h"
 #include "game/ui/screens/ui_events.h"
+#include "game/ui/ui_builders.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 class ClickRecorder : public IButtonHandler {
  public:

@@ -2,7 +2,6 @@
 // call reaches the adapter, never signed in), and once switched on the
 // achievement ladder, the buttons' sign-in fallbacks and the single instance.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

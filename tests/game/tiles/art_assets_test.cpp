@@ -4,7 +4,6 @@
 // repeat without a visible seam.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -120,7 +120,8 @@ SeamReport measureSeams(const Picture& pic) {
     const bool vertical = axis == 1;
     const int along = vertical ? pic.height : pic.width;
     r.seam[axis] = boundaryStep(pic, 0, vertical);
-    for (int b = 4; b <= along - 4; ++b) r.largestInner[axis] = std::max(r.largestInner[axis], boundaryStep(pic, b, vertical));
+    for (int b = 4; b <= along - 4; ++b)
+      r.largestInner[axis] = std::max(r.largestInner[axis], boundaryStep(pic, b, vertical));
   }
   return r;
 }
@@ -140,9 +141,8 @@ TEST(ArtAssetsTest, NamesListHoldsTheFortyTwoFacesInOrder) {
   std::vector<std::string> expected;
   for (const char* suit : {"dot", "bamboo", "character"})
     for (int n = 1; n <= 9; ++n) expected.push_back(suit + std::to_string(n));
-  for (const char* name : {"windEast", "windSouth", "windWest", "windNorth", "dragonRed", "dragonGreen",
-                           "dragonWhite", "season", "season", "season", "season", "plant", "plant", "plant",
-                           "plant"})
+  for (const char* name : {"windEast", "windSouth", "windWest", "windNorth", "dragonRed", "dragonGreen", "dragonWhite",
+                           "season", "season", "season", "season", "plant", "plant", "plant", "plant"})
     expected.push_back(name);
   EXPECT_EQ(names, expected);
 }
@@ -165,7 +165,8 @@ TEST(ArtAssetsTest, EveryArtSetHasFortyTwoDistinctFacesOfOneSize) {
     // Every face differs from every other one; this also keeps each season and plant
     // apart from its couple partners, which match each other but must still look different.
     for (int i = 0; i < 42; ++i)
-      for (int j = i + 1; j < 42; ++j) EXPECT_FALSE(faces[i] == faces[j]) << faceFileName(i) << " = " << faceFileName(j);
+      for (int j = i + 1; j < 42; ++j)
+        EXPECT_FALSE(faces[i] == faces[j]) << faceFileName(i) << " = " << faceFileName(j);
   }
 }
 

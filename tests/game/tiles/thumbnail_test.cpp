@@ -2,8 +2,8 @@
 // anchors, and the built thumbnail's plan stacks, orders and fits the tiles.
 #include <gtest/gtest.h>
 
-#include "game/tiles/layout_document.h"
 #include "game/tiles/board_thumbnail.h"
+#include "game/tiles/layout_document.h"
 
 namespace {
 

@@ -20,136 +20,135 @@ using PlainTile = TileWorld;
 // Holds the pointer down on the tile's centre, then lets go `pixels` to the
 // right after exactly `frames` frames (0.01 s each).
 void pressAndRelease(TileWorld& f, int frames, float pixels) {
-    engine::Vec2 at = f.screenOf({0, 0, 0});
-    f.tw.run().press(at);
-    f.tw.frames(1);
-    f.tw.frames(frames - 1);
-    f.tw.run().release({at.x + pixels, at.y});
-    f.tw.frames(1);
+  engine::Vec2 at = f.screenOf({0, 0, 0});
+  f.tw.run().press(at);
+  f.tw.frames(1);
+  f.tw.frames(frames - 1);
+  f.tw.run().release({at.x + pixels, at.y});
+  f.tw.frames(1);
 }
 
 TEST_F(PlainTile, ClickValidityAtTheTimeAndDistanceBoundaries) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    // 25 pixels per unit: 10 px is 0.4 units, 15 px is 0.6 units.
-    struct Case {
-        int frames;
-        float pixels;
-        bool click;
-    } cases[] = {
-        {5, 0, true},     // quick and still
-        {48, 10, true},   // under 0.5 s and under 0.5 units
-        {48, 15, true},   // too far for the quick test, under 20 px
-        {52, 10, true},   // slow tap, under 20 px
-        {52, 19, true},
-        {52, 21, false},  // slow and 20 px or more
-        {30, 21, false},  // quick but 0.84 units away
-        {298, 0, true},   // just under 3 s
-        {302, 0, false},  // held 3 s or longer: never a click here
-    };
-    auto run = [&](const Case& c, const char* what) {
-        int before = board.clicks();
-        pressAndRelease(*this, c.frames, c.pixels);
-        EXPECT_EQ(board.clicks() - before, c.click ? 1 : 0) << what << c.frames << " frames, " << c.pixels << " px";
-    };
-    for (const Case& c : cases) run(c, "");
-    // Distances are tile-local: on a tile twice as large, 21 px is 0.42 local
-    // units, so only the quick test can pass it, and only under 0.5 s.
-    tile->object().setLocalScale({2, 2, 2});
-    run({48, 21, true}, "doubled tile: ");
-    run({52, 21, false}, "doubled tile: ");
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  // 25 pixels per unit: 10 px is 0.4 units, 15 px is 0.6 units.
+  struct Case {
+    int frames;
+    float pixels;
+    bool click;
+  } cases[] = {
+      {5, 0, true},                      // quick and still
+      {48, 10, true},                    // under 0.5 s and under 0.5 units
+      {48, 15, true},                    // too far for the quick test, under 20 px
+      {52, 10, true},                    // slow tap, under 20 px
+      {52, 19, true},  {52, 21, false},  // slow and 20 px or more
+      {30, 21, false},                   // quick but 0.84 units away
+      {298, 0, true},                    // just under 3 s
+      {302, 0, false},                   // held 3 s or longer: never a click here
+  };
+  auto run = [&](const Case& c, const char* what) {
+    int before = board.clicks();
+    pressAndRelease(*this, c.frames, c.pixels);
+    EXPECT_EQ(board.clicks() - before, c.click ? 1 : 0) << what << c.frames << " frames, " << c.pixels << " px";
+  };
+  for (const Case& c : cases) run(c, "");
+  // Distances are tile-local: on a tile twice as large, 21 px is 0.42 local
+  // units, so only the quick test can pass it, and only under 0.5 s.
+  tile->object().setLocalScale({2, 2, 2});
+  run({48, 21, true}, "doubled tile: ");
+  run({52, 21, false}, "doubled tile: ");
 }
 
 TEST_F(PlainTile, TheOwnClickPathIsGatedByBoardTouchesAndMatch) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    board.movable = false;
-    pressAndRelease(*this, 5, 0);
-    ASSERT_EQ(board.clicks(), 1);
-    EXPECT_FALSE(board.clicksMovable[0]);  // the board's answer is passed on
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  board.movable = false;
+  pressAndRelease(*this, 5, 0);
+  ASSERT_EQ(board.clicks(), 1);
+  EXPECT_FALSE(board.clicksMovable[0]);  // the board's answer is passed on
 
-    board.generating = true;
-    pressAndRelease(*this, 5, 0);
-    board.generating = false;
-    EXPECT_EQ(board.clicks(), 1) << "a board still generating takes no clicks";
+  board.generating = true;
+  pressAndRelease(*this, 5, 0);
+  board.generating = false;
+  EXPECT_EQ(board.clicks(), 1) << "a board still generating takes no clicks";
 
-    tw.run().touchBegin(1, {10, 10});
-    tw.run().touchBegin(2, {30, 10});
-    tw.frames(1);
-    pressAndRelease(*this, 5, 0);
-    EXPECT_EQ(board.clicks(), 1) << "two touches down";
-    tw.run().touchEnd(1, {10, 10});
-    tw.run().touchEnd(2, {30, 10});
-    tw.frames(2);
+  tw.run().touchBegin(1, {10, 10});
+  tw.run().touchBegin(2, {30, 10});
+  tw.frames(1);
+  pressAndRelease(*this, 5, 0);
+  EXPECT_EQ(board.clicks(), 1) << "two touches down";
+  tw.run().touchEnd(1, {10, 10});
+  tw.run().touchEnd(2, {30, 10});
+  tw.frames(2);
 
-    tile->setBoard(nullptr);
-    pressAndRelease(*this, 5, 0);
-    EXPECT_EQ(board.clicks(), 1) << "no board";
-    tile->setBoard(&board);
+  tile->setBoard(nullptr);
+  pressAndRelease(*this, 5, 0);
+  EXPECT_EQ(board.clicks(), 1) << "no board";
+  tile->setBoard(&board);
 
-    tile->setMatchedWhileGeneratingBoard();
-    pressAndRelease(*this, 5, 0);
-    tile->OnMouseUpFromBoard();
-    EXPECT_EQ(board.clicks(), 1) << "a matched tile ignores both paths";
+  tile->setMatchedWhileGeneratingBoard();
+  pressAndRelease(*this, 5, 0);
+  tile->OnMouseUpFromBoard();
+  EXPECT_EQ(board.clicks(), 1) << "a matched tile ignores both paths";
 }
 
 TEST_F(PlainTile, TheBoardPathSkipsTheValidityTest) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    tile->mMouseDownTime = -100;  // a press long ago, far away
-    tile->mClickScreenPosition = {-1000, -1000};
-    tile->OnMouseUpFromBoard();
-    EXPECT_EQ(board.calls, (std::vector<std::string>{"click"}));
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  tile->mMouseDownTime = -100;  // a press long ago, far away
+  tile->mClickScreenPosition = {-1000, -1000};
+  tile->OnMouseUpFromBoard();
+  EXPECT_EQ(board.calls, (std::vector<std::string>{"click"}));
 }
 
 TEST_F(PlainTile, HitPointIsTileLocalAndZeroWhenNothingIsHit) {
-    TileController* tile = makeTile("flat", {3, 2, 0});
-    tw.frames(1);
-    tw.run().drag(screenOf({4, 1, 0}));
-    tw.frames(1);
-    engine::Vec3 hit = tile->GetHitPoint();
-    EXPECT_NEAR(hit.x, 1, 1e-3);
-    EXPECT_NEAR(hit.y, -1, 1e-3);
-    tw.run().drag(screenOf({25, 1, 0}));  // beside the tile
-    tw.frames(1);
-    hit = tile->GetHitPoint();
-    EXPECT_EQ(hit.x, 0);
-    EXPECT_EQ(hit.y, 0);
+  TileController* tile = makeTile("flat", {3, 2, 0});
+  tw.frames(1);
+  tw.run().drag(screenOf({4, 1, 0}));
+  tw.frames(1);
+  engine::Vec3 hit = tile->GetHitPoint();
+  EXPECT_NEAR(hit.x, 1, 1e-3);
+  EXPECT_NEAR(hit.y, -1, 1e-3);
+  tw.run().drag(screenOf({25, 1, 0}));  // beside the tile
+  tw.frames(1);
+  hit = tile->GetHitPoint();
+  EXPECT_EQ(hit.x, 0);
+  EXPECT_EQ(hit.y, 0);
 }
 
 // Plain 2 s and sprite 3.05 s from the half-way step to the finished step.
 struct MatchTiming {
-    const char* style;
-    float completed;
-    float deactivated;
+  const char* style;
+  float completed;
+  float deactivated;
 };
 
 class MatchSequence : public TileWorld, public ::testing::WithParamInterface<MatchTiming> {};
 
 TEST_P(MatchSequence, StepsRunAtTheirDelaysOnTheHeadlessClock) {
-    const MatchTiming& timing = GetParam();
-    TileController* tile = makeTile(timing.style);
-    tw.frames(1);
-    const float start = tw.clock().time();
-    tile->setMatched(true);
-    EXPECT_TRUE(tile->isMatched());
-    EXPECT_EQ(board.calls, (std::vector<std::string>{"removeFromSlot"})) << "the grid is cleared at once";
+  const MatchTiming& timing = GetParam();
+  TileController* tile = makeTile(timing.style);
+  tw.frames(1);
+  const float start = tw.clock().time();
+  tile->setMatched(true);
+  EXPECT_TRUE(tile->isMatched());
+  EXPECT_EQ(board.calls, (std::vector<std::string>{"removeFromSlot"})) << "the grid is cleared at once";
 
-    tw.advance(0.24f);
-    EXPECT_TRUE(board.halfCompletedAt.empty());
-    tw.advance(0.02f);
-    ASSERT_EQ(board.halfCompletedAt.size(), 1u);
-    EXPECT_NEAR(board.halfCompletedAt[0] - start, 0.25f, 0.006f);
+  tw.advance(0.24f);
+  EXPECT_TRUE(board.halfCompletedAt.empty());
+  tw.advance(0.02f);
+  ASSERT_EQ(board.halfCompletedAt.size(), 1u);
+  EXPECT_NEAR(board.halfCompletedAt[0] - start, 0.25f, 0.006f);
 
-    tw.advance(timing.completed - 0.26f + 0.01f);
-    ASSERT_EQ(board.completedAt.size(), 1u);
-    EXPECT_NEAR(board.completedAt[0] - start, timing.completed, 0.006f);
+  tw.advance(timing.completed - 0.26f + 0.01f);
+  ASSERT_EQ(board.completedAt.size(), 1u);
+  EXPECT_NEAR(board.completedAt[0] - start, timing.completed, 0.006f);
 
-    tw.advance(timing.deactivated - (tw.clock().time() - start) - 0.02f);
-    EXPECT_TRUE(tile->object().activeSelf());
-    tw.advance(0.03f);
-    EXPECT_FALSE(tile->object().activeSelf());
-    EXPECT_EQ(board.calls, (std::vector<std::string>{"removeFromSlot", "half", "completed"}));
+  tw.advance(timing.deactivated - (tw.clock().time() - start) - 0.02f);
+  EXPECT_TRUE(tile->object().activeSelf());
+  tw.advance(0.03f);
+  EXPECT_FALSE(tile->object().activeSelf());
+  EXPECT_EQ(board.calls, (std::vector<std::string>{"removeFromSlot", "half", "completed"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTileKinds, MatchSequence,
@@ -157,166 +156,168 @@ INSTANTIATE_TEST_SUITE_P(BothTileKinds, MatchSequence,
                          [](const auto& test) { return std::string(test.param.style); });
 
 TEST_F(PlainTile, MatchedFalseOnlyClearsTheFlag) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    tile->setMatchedWhileGeneratingBoard();
-    tile->setMatched(false);
-    tw.advance(1.0f);
-    EXPECT_FALSE(tile->isMatched());
-    EXPECT_TRUE(board.calls.empty());
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  tile->setMatchedWhileGeneratingBoard();
+  tile->setMatched(false);
+  tw.advance(1.0f);
+  EXPECT_FALSE(tile->isMatched());
+  EXPECT_TRUE(board.calls.empty());
 }
 
 TEST_F(PlainTile, DarkeningStartsOnceAndUndarkeningNeedsADarkTile) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    EXPECT_FALSE(engine::tween::isTweening(tile->object())) << "first frame leaves an undarkened tile alone";
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  EXPECT_FALSE(engine::tween::isTweening(tile->object())) << "first frame leaves an undarkened tile alone";
 
-    tile->darken();
-    EXPECT_TRUE(tile->isDarkened());
-    EXPECT_EQ(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().mainTexture, tile->mDarkMaterial->mainTexture)
-        << "the dark material goes on the body";
-    tw.advance(0.05f);
-    engine::Color midway = static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color;
-    EXPECT_NE(midway, tile->initialDarkColor);
-    tile->darken();  // a restart would jump to the dark end at once
-    expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, midway, 1e-6f, "second darken");
-    tw.advance(0.2f);
-    expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, tile->initialDarkColor, 1e-4f,
-                    "dark after 0.15 s");
+  tile->darken();
+  EXPECT_TRUE(tile->isDarkened());
+  EXPECT_EQ(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().mainTexture,
+            tile->mDarkMaterial->mainTexture)
+      << "the dark material goes on the body";
+  tw.advance(0.05f);
+  engine::Color midway = static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color;
+  EXPECT_NE(midway, tile->initialDarkColor);
+  tile->darken();  // a restart would jump to the dark end at once
+  expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, midway, 1e-6f,
+                  "second darken");
+  tw.advance(0.2f);
+  expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, tile->initialDarkColor, 1e-4f,
+                  "dark after 0.15 s");
 
-    tile->undarken();
-    tw.advance(0.2f);
-    EXPECT_FALSE(tile->isDarkened());
-    expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, tile->initialNormalColor, 1e-4f,
-                    "normal again");
-    tile->undarken();
-    EXPECT_FALSE(engine::tween::isTweening(tile->object()));
-    EXPECT_FALSE(tile->isDarkened());
+  tile->undarken();
+  tw.advance(0.2f);
+  EXPECT_FALSE(tile->isDarkened());
+  expectColorNear(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color, tile->initialNormalColor,
+                  1e-4f, "normal again");
+  tile->undarken();
+  EXPECT_FALSE(engine::tween::isTweening(tile->object()));
+  EXPECT_FALSE(tile->isDarkened());
 }
 
 TEST_F(PlainTile, SelectionPulsesInTwoSecondCyclesUntilDeselected) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    auto color = [&] { return static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color; };
-    const engine::Color n = tile->initialNormalColor;
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  auto color = [&] { return static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color; };
+  const engine::Color n = tile->initialNormalColor;
 
-    tile->setTileAsSelected(true, true);
-    EXPECT_TRUE(tile->isTileSelected());
-    engine::ParticleEffect* pickup = tile->pickupParticleSystem.get();
-    ASSERT_NE(pickup, nullptr);
-    EXPECT_TRUE(pickup->object().activeSelf());
-    EXPECT_TRUE(pickup->isPlaying());
-    expectColorNear(tile->target2PulsationColor, {n.r, 0.5f, n.b, n.a}, 1e-6f, "movable far end");
-    expectColorNear(tile->targetPulsationColor, {n.r / 3, 0.9f, n.g / 3, n.a}, 1e-6f, "movable near end");
-    tw.advance(1.0f);
-    expectColorNear(color(), tile->targetPulsationColor, 0.01f, "after one leg");
-    tw.advance(1.0f);
-    expectColorNear(color(), tile->target2PulsationColor, 0.01f, "after two legs");
-    tw.advance(1.0f);
-    expectColorNear(color(), tile->targetPulsationColor, 0.01f, "the cycle repeats");
+  tile->setTileAsSelected(true, true);
+  EXPECT_TRUE(tile->isTileSelected());
+  engine::ParticleEffect* pickup = tile->pickupParticleSystem.get();
+  ASSERT_NE(pickup, nullptr);
+  EXPECT_TRUE(pickup->object().activeSelf());
+  EXPECT_TRUE(pickup->isPlaying());
+  expectColorNear(tile->target2PulsationColor, {n.r, 0.5f, n.b, n.a}, 1e-6f, "movable far end");
+  expectColorNear(tile->targetPulsationColor, {n.r / 3, 0.9f, n.g / 3, n.a}, 1e-6f, "movable near end");
+  tw.advance(1.0f);
+  expectColorNear(color(), tile->targetPulsationColor, 0.01f, "after one leg");
+  tw.advance(1.0f);
+  expectColorNear(color(), tile->target2PulsationColor, 0.01f, "after two legs");
+  tw.advance(1.0f);
+  expectColorNear(color(), tile->targetPulsationColor, 0.01f, "the cycle repeats");
 
-    tile->setTileAsSelected(true, false);
-    expectColorNear(tile->targetPulsationColor, {1, n.g, n.b, n.a}, 1e-6f, "blocked near end");
-    expectColorNear(tile->target2PulsationColor, {0.8f, n.g * 0.5f, n.b * 0.5f, n.a}, 1e-6f, "blocked far end");
+  tile->setTileAsSelected(true, false);
+  expectColorNear(tile->targetPulsationColor, {1, n.g, n.b, n.a}, 1e-6f, "blocked near end");
+  expectColorNear(tile->target2PulsationColor, {0.8f, n.g * 0.5f, n.b * 0.5f, n.a}, 1e-6f, "blocked far end");
 
-    tile->setTileAsSelected(false, true);
-    EXPECT_FALSE(engine::tween::isTweening(tile->object()));
-    expectColorNear(color(), n, 0, "deselected");
-    EXPECT_FALSE(pickup->object().activeSelf());
+  tile->setTileAsSelected(false, true);
+  EXPECT_FALSE(engine::tween::isTweening(tile->object()));
+  expectColorNear(color(), n, 0, "deselected");
+  EXPECT_FALSE(pickup->object().activeSelf());
 }
 
 TEST_F(PlainTile, FadeOutLeavesAQuarterAlphaOnBodyAndFace) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    tile->FadeOutOnMatch();
-    tw.advance(0.75f);
-    auto* image = tile->object().findDeep("Image")->getComponent<engine::SpriteRenderer>();
-    const float midway = image->color.a;
-    EXPECT_GT(midway, 0.25f);
-    EXPECT_LT(midway, 1.0f);
-    tw.advance(0.8f);
-    EXPECT_NEAR(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color.a, 0.25f, 1e-5);
-    EXPECT_NEAR(image->color.a, 0.25f, 1e-5);
-    EXPECT_EQ(image->color.r, 1.0f) << "the face keeps its own colour";
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  tile->FadeOutOnMatch();
+  tw.advance(0.75f);
+  auto* image = tile->object().findDeep("Image")->getComponent<engine::SpriteRenderer>();
+  const float midway = image->color.a;
+  EXPECT_GT(midway, 0.25f);
+  EXPECT_LT(midway, 1.0f);
+  tw.advance(0.8f);
+  EXPECT_NEAR(static_cast<engine::MeshRenderer*>(tile->mRenderer)->material().color.a, 0.25f, 1e-5);
+  EXPECT_NEAR(image->color.a, 0.25f, 1e-5);
+  EXPECT_EQ(image->color.r, 1.0f) << "the face keeps its own colour";
 }
 
 TEST_F(PlainTile, FaceNamesTheObjectScalesToTheBodyAndTurnsTheColliderOff) {
-    engine::SceneObject* container = nullptr;
-    tw.build([&](engine::World& w) {
-        container = w.createObject("TilesContainer");
-        container->setLocalScale({0.5f, 0.5f, 0.5f});
-    });
-    TileController* tile = makeTile("flat", {}, container);
-    tw.frames(1);
-    ASSERT_NEAR(tile->getWidth(), 7.0f, 1e-4);  // 14 units under a half-size container
+  engine::SceneObject* container = nullptr;
+  tw.build([&](engine::World& w) {
+    container = w.createObject("TilesContainer");
+    container->setLocalScale({0.5f, 0.5f, 0.5f});
+  });
+  TileController* tile = makeTile("flat", {}, container);
+  tw.frames(1);
+  ASSERT_NEAR(tile->getWidth(), 7.0f, 1e-4);  // 14 units under a half-size container
 
-    engine::Sprite face = tile_fixture::blankSprite(120, 160);
-    tile->setFaceValue("dragonRed", 33, false, false, face);
-    EXPECT_EQ(tile->object().name(), "dragonRed");
-    EXPECT_EQ(tile->getFaceValue(), "dragonRed");
-    EXPECT_EQ(tile->getFaceValueFrameNumber(), 33);
-    for (auto* c : tile->object().getComponents<engine::Collider>()) EXPECT_FALSE(c->enabled());
-    engine::SceneObject* image = tile->object().findDeep("Image");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->getComponent<engine::SpriteRenderer>()->sprite.texture, face.texture);
-    EXPECT_NEAR(image->localScale().x, 14.0f / 12.0f, 1e-4);
-    EXPECT_NEAR(image->localScale().y, 18.0f / 16.0f, 1e-4);
+  engine::Sprite face = tile_fixture::blankSprite(120, 160);
+  tile->setFaceValue("dragonRed", 33, false, false, face);
+  EXPECT_EQ(tile->object().name(), "dragonRed");
+  EXPECT_EQ(tile->getFaceValue(), "dragonRed");
+  EXPECT_EQ(tile->getFaceValueFrameNumber(), 33);
+  for (auto* c : tile->object().getComponents<engine::Collider>()) EXPECT_FALSE(c->enabled());
+  engine::SceneObject* image = tile->object().findDeep("Image");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getComponent<engine::SpriteRenderer>()->sprite.texture, face.texture);
+  EXPECT_NEAR(image->localScale().x, 14.0f / 12.0f, 1e-4);
+  EXPECT_NEAR(image->localScale().y, 18.0f / 16.0f, 1e-4);
 
-    // With its collider off the engine no longer hands it presses.
-    pressAndRelease(*this, 5, 0);
-    EXPECT_EQ(board.clicks(), 0);
+  // With its collider off the engine no longer hands it presses.
+  pressAndRelease(*this, 5, 0);
+  EXPECT_EQ(board.clicks(), 0);
 }
 
 TEST_F(PlainTile, GeometryComesFromTheBodyAndItsBoxes) {
-    TileController* tile = makeTile("flat");
-    EXPECT_NEAR(tile->getWidth(), 14.0f, 1e-4);
-    EXPECT_NEAR(tile->getHeight(), 18.0f, 1e-4);
-    EXPECT_NEAR(tile->getHalfWidth(), 7.0f, 1e-4);
-    EXPECT_NEAR(tile->getOffsetWidth(), 1.4f, 1e-4);
-    EXPECT_NEAR(tile->getOffsetHeight(), 1.8f, 1e-4);
-    EXPECT_NEAR(tile->getDepth(), 1.0f, 1e-4);
-    EXPECT_NEAR(tile->getFaceWidth(), tile->getWidth(), 1e-6) << "no FaceDimensions box";
-    tile->setPosition(-2.5f, 4, -5);
-    EXPECT_EQ(tile->getXPosition(), -2.5f);
-    EXPECT_EQ(tile->getYPosition(), 4.0f);
-    tile->setSpriteSortingIndex(-0.5f);
-    EXPECT_EQ(tile->getSpriteSortingIndex(), -1) << "floor, not truncation";
+  TileController* tile = makeTile("flat");
+  EXPECT_NEAR(tile->getWidth(), 14.0f, 1e-4);
+  EXPECT_NEAR(tile->getHeight(), 18.0f, 1e-4);
+  EXPECT_NEAR(tile->getHalfWidth(), 7.0f, 1e-4);
+  EXPECT_NEAR(tile->getOffsetWidth(), 1.4f, 1e-4);
+  EXPECT_NEAR(tile->getOffsetHeight(), 1.8f, 1e-4);
+  EXPECT_NEAR(tile->getDepth(), 1.0f, 1e-4);
+  EXPECT_NEAR(tile->getFaceWidth(), tile->getWidth(), 1e-6) << "no FaceDimensions box";
+  tile->setPosition(-2.5f, 4, -5);
+  EXPECT_EQ(tile->getXPosition(), -2.5f);
+  EXPECT_EQ(tile->getYPosition(), 4.0f);
+  tile->setSpriteSortingIndex(-0.5f);
+  EXPECT_EQ(tile->getSpriteSortingIndex(), -1) << "floor, not truncation";
 }
 
 TEST_F(PlainTile, SparkleHidesItselfAfterFiveSecondsEvenWithoutAnEffect) {
-    TileController* tile = makeTile("flat");
-    tw.frames(1);
-    engine::ParticleEffect* sparkle = tile->hintParticleSystem.get();
-    ASSERT_NE(sparkle, nullptr);
-    EXPECT_FALSE(sparkle->object().activeSelf()) << "effects start hidden";
-    tile->showSparkle(true);
-    EXPECT_TRUE(sparkle->object().activeSelf());
-    EXPECT_TRUE(sparkle->isPlaying());
-    tw.advance(4.95f);
-    EXPECT_TRUE(sparkle->object().activeSelf());
-    tw.advance(0.1f);
-    EXPECT_FALSE(sparkle->object().activeSelf());
+  TileController* tile = makeTile("flat");
+  tw.frames(1);
+  engine::ParticleEffect* sparkle = tile->hintParticleSystem.get();
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_FALSE(sparkle->object().activeSelf()) << "effects start hidden";
+  tile->showSparkle(true);
+  EXPECT_TRUE(sparkle->object().activeSelf());
+  EXPECT_TRUE(sparkle->isPlaying());
+  tw.advance(4.95f);
+  EXPECT_TRUE(sparkle->object().activeSelf());
+  tw.advance(0.1f);
+  EXPECT_FALSE(sparkle->object().activeSelf());
 
-    // Without the effect the call is still scheduled and harmless.
-    tile->hintParticleSystem.reset();
-    tile->showSparkle(true);
-    EXPECT_TRUE(tile->isCallPending("hideSparkle"));
-    tw.advance(5.1f);
-    EXPECT_FALSE(tile->isCallPending("hideSparkle"));
+  // Without the effect the call is still scheduled and harmless.
+  tile->hintParticleSystem.reset();
+  tile->showSparkle(true);
+  EXPECT_TRUE(tile->isCallPending("hideSparkle"));
+  tw.advance(5.1f);
+  EXPECT_FALSE(tile->isCallPending("hideSparkle"));
 }
 
 TEST_F(PlainTile, ALateCallAfterTheBoardIsGoneDoesNotReachIt) {
-    struct SceneBoard : engine::Behaviour, tile_fixture::RecordingBoard {};
-    SceneBoard* sceneBoard = nullptr;
-    tw.build([&](engine::World& w) { sceneBoard = w.createObject("Board")->addComponent<SceneBoard>(); });
-    TileController* tile = makeTile("flat");
-    tile->setBoard(sceneBoard);
-    tw.frames(1);
-    tile->setMatched(true);
-    sceneBoard->object().destroy();
-    tw.advance(8.0f);  // every later step runs without a board
-    EXPECT_EQ(tile->board(), nullptr);
-    EXPECT_FALSE(tile->object().activeSelf());
+  struct SceneBoard : engine::Behaviour, tile_fixture::RecordingBoard {};
+  SceneBoard* sceneBoard = nullptr;
+  tw.build([&](engine::World& w) { sceneBoard = w.createObject("Board")->addComponent<SceneBoard>(); });
+  TileController* tile = makeTile("flat");
+  tile->setBoard(sceneBoard);
+  tw.frames(1);
+  tile->setMatched(true);
+  sceneBoard->object().destroy();
+  tw.advance(8.0f);  // every later step runs without a board
+  EXPECT_EQ(tile->board(), nullptr);
+  EXPECT_FALSE(tile->object().activeSelf());
 }
 
 }  // namespace

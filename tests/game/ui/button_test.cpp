@@ -8,9 +8,9 @@
 #include "engine/tween.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/audio/sound_setup.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/pass_through_plane.h"
 #include "ui_fixture.h"
-#include "game/ui/modal_stack.h"
 
 using engine::Vec2;
 using engine::Vec3;

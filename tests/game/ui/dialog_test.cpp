@@ -7,8 +7,8 @@
 #include "engine/render/text_label.h"
 #include "game/ui/button_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "ui_fixture.h"
 #include "game/ui/modal_stack.h"
+#include "ui_fixture.h"
 
 using engine::Vec3;
 using GDC = GenericDialogController;

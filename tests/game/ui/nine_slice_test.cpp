@@ -1,9 +1,8 @@
 // The nine-slice panel shared by dialogs and cards: the tint reaches every
 // piece, the pieces cover exactly the asked size, and a small panel's corners
 // shrink instead of crossing each other.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/render/sprite.h"

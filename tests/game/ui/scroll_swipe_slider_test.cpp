@@ -1,9 +1,8 @@
 // The touch panels and the slider, headless with scripted pointer input: the
 // swiping panel's dead zone, page turns and ends, its arrow keys; the
 // scrolling panel's spring back; the slider's value message.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/physics.h"
@@ -68,12 +67,11 @@ TEST(SwipingPlane, ADragTurnsAtMostOnePageAndSettlesOnAPage) {
     float dragFrom, dragTo;
     int expectedPage;
   } cases[] = {
-      {0, 2, 0, 0},    // short: back to the same page
-      {0, 3, -3, 1},   // long to the left: the next page
-      {1, 3, -3, 2},
-      {2, 3, -3, 2},   // never past the last
-      {1, -3, 3, 0},   // to the right: the previous page
-      {0, -3, 3, 0},   // never before the first
+      {0, 2, 0, 0},                  // short: back to the same page
+      {0, 3, -3, 1},                 // long to the left: the next page
+      {1, 3, -3, 2}, {2, 3, -3, 2},  // never past the last
+      {1, -3, 3, 0},                 // to the right: the previous page
+      {0, -3, 3, 0},                 // never before the first
   };
   for (const Case& c : cases) {
     SwipeFixture f;

@@ -199,9 +199,7 @@ TEST_F(ScreenTest, SafeAreaEdgesAndQuitFlush) {
 
 // The design-aspect fit leaves the view whole on screens of any shape.
 TEST(ScreenFitTest, ViewportStaysOnTheScreenForAnyShape) {
-  const struct {
-    int width, height;
-  } screens[] = {{1400, 1000}, {1920, 1080}, {1024, 768}, {1000, 1000}, {600, 1000}};
+  const struct { int width, height; } screens[] = {{1400, 1000}, {1920, 1080}, {1024, 768}, {1000, 1000}, {600, 1000}};
   for (auto s : screens) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     testing_support::TestWorld tw(100, s.width, s.height);

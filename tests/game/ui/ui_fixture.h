@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,12 +12,12 @@
 #include "game/ui/button_handler.h"
 #include "game/ui/generic_button.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
+#include "game/ui/screens/ui_events.h"
 #include "game/ui/toggle_buttons.h"
 #include "game/ui/ui_builders.h"
-#include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 // Records "pre:Name" and "click:Name" (with the button's validity, and a
 // toggle's state as the handler sees it).

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/text_label.h"
-#include "ui_fixture.h"
 #include "game/ui/modal_stack.h"
+#include "ui_fixture.h"
 
 using engine::Key;
 

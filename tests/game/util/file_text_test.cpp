@@ -1,10 +1,10 @@
 // Whole-file reading: bytes come back untouched, and a file that cannot be
 // opened gives nothing rather than an empty text.
-#include <gtest/gtest.h>
+#include "game/util/file_text.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 
-#include "game/util/file_text.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -3,9 +3,8 @@
 #include "game/util/util.h"
 
 #include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -17,19 +16,38 @@ using testing_support::TestWorld;
 
 TEST(UtilText, TimeTexts) {
   const std::vector<std::pair<double, const char*>> cases = {
-      {59.99, "00:59"},    {3600, "01:00:00"},   {75.9, "01:15"},        {3725, "01:02:05"},
-      {0, "00:00"},        {3599.999, "59:59"},  {359999, "99:59:59"},   {360000, "100:00:00"},
-      {-5, "00:00"},       {std::nan(""), "00:00"}, {std::numeric_limits<double>::infinity(), "2500000000000:00:00"},
+      {59.99, "00:59"},
+      {3600, "01:00:00"},
+      {75.9, "01:15"},
+      {3725, "01:02:05"},
+      {0, "00:00"},
+      {3599.999, "59:59"},
+      {359999, "99:59:59"},
+      {360000, "100:00:00"},
+      {-5, "00:00"},
+      {std::nan(""), "00:00"},
+      {std::numeric_limits<double>::infinity(), "2500000000000:00:00"},
   };
   for (auto [seconds, text] : cases) EXPECT_EQ(Util::GetTimeTextFromSeconds(seconds), text) << seconds;
 }
 
 TEST(UtilText, KiloFormatBoundaries) {
   const std::vector<std::pair<long long, const char*>> cases = {
-      {0, "0"},           {9999, "9,999"},        {10000, "10K"},         {99999, "99K"},
-      {100000, "100K"},   {1234567, "1,234K"},    {9999999, "9,999K"},    {10000000, "10M"},
-      {99999999, "99M"},  {100000000, "100M"},    {1234567890, "1,234M"}, {-5000, "-5,000"},
-      {-1234567, "-1,234,567"}, {-20000, "-20,000"}, {-123456, "-123,456"},
+      {0, "0"},
+      {9999, "9,999"},
+      {10000, "10K"},
+      {99999, "99K"},
+      {100000, "100K"},
+      {1234567, "1,234K"},
+      {9999999, "9,999K"},
+      {10000000, "10M"},
+      {99999999, "99M"},
+      {100000000, "100M"},
+      {1234567890, "1,234M"},
+      {-5000, "-5,000"},
+      {-1234567, "-1,234,567"},
+      {-20000, "-20,000"},
+      {-123456, "-123,456"},
   };
   for (auto [num, text] : cases) EXPECT_EQ(Util::KiloFormat(num), text) << num;
 }
@@ -41,9 +59,9 @@ TEST(UtilText, FormatNumberBoundaries) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {9999, true, "9,999"},     {10000, true, "10 K"},      {10000, false, "10"},     {10250, true, "10.3 K"},
-      {12340, false, "12.3"},    {99949, true, "99.9 K"},    {99999, true, "100 K"},   {100000, true, "100 K"},
-      {999999, true, "999 K"},   {999999, false, "999"},     {1000000, true, "1 M"},   {1550000, true, "1.6 M"},
+      {9999, true, "9,999"},      {10000, true, "10 K"},     {10000, false, "10"},   {10250, true, "10.3 K"},
+      {12340, false, "12.3"},     {99949, true, "99.9 K"},   {99999, true, "100 K"}, {100000, true, "100 K"},
+      {999999, true, "999 K"},    {999999, false, "999"},    {1000000, true, "1 M"}, {1550000, true, "1.6 M"},
       {250000000, true, "250 M"}, {-20000, true, "-20,000"},
   };
   for (const auto& c : cases) EXPECT_EQ(Util::FormatNumber(c.num, c.suffix), c.text) << c.num << " " << c.suffix;
@@ -56,7 +74,7 @@ TEST(UtilDevice, ModelNameTests) {
     bool kindle, tv;
   };
   const std::vector<Case> cases = {
-      {"Amazon KFTT", true, false}, {"AFTB", false, true},      {"Amazon AFTB", true, true},
+      {"Amazon KFTT", true, false}, {"AFTB", false, true},         {"Amazon AFTB", true, true},
       {"Desktop", false, false},    {"amazon kftt", false, false}, {"", false, false},
   };
   for (const auto& c : cases) {
@@ -74,8 +92,8 @@ TEST(UtilDevice, TabletByScreenWidthInInches) {
     float dpi;
     bool tablet;
   };
-  for (const Case& c : std::vector<Case>{{1400, 96, true}, {400, 160, false}, {800, 160, true}, {799, 160, false},
-                                         {1400, 0, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{1400, 96, true}, {400, 160, false}, {800, 160, true}, {799, 160, false}, {1400, 0, false}}) {
     tw.world().screen().setSize(c.width, 1000);
     tw.world().screen().setDpi(c.dpi);
     EXPECT_EQ(Util::IsTablet(), c.tablet) << c.width << " px at " << c.dpi << " dpi";

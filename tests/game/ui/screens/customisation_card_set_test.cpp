@@ -1,9 +1,10 @@
 // The older card-set screen: the random-deal switch read from the store, and
 // a card set's press storing its name and going on to the named board scene.
+#include "game/ui/screens/customisation_card_set.h"
+
 #include <gtest/gtest.h>
 
 #include "game/progression/level_manager.h"
-#include "game/ui/screens/customisation_card_set.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "support/test_world.h"

@@ -2,7 +2,6 @@
 // start-up screen waiting for the consent choice, and the confirmation
 // panels' hold on button presses.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/prefs.h"
@@ -10,13 +9,13 @@
 #include "engine/render/canvas.h"
 #include "engine/world.h"
 #include "game/ads/admob_controller.h"
-#include "game/ui/screens/first_screen_controller.h"
 #include "game/ui/generic_dialog_controller.h"
-#include "game/ui/screens/loading_screen_controller.h"
-#include "game/ui/ui_builders.h"
-#include "game/ui/screens/ui_events.h"
-#include "support/test_world.h"
 #include "game/ui/modal_stack.h"
+#include "game/ui/screens/first_screen_controller.h"
+#include "game/ui/screens/loading_screen_controller.h"
+#include "game/ui/screens/ui_events.h"
+#include "game/ui/ui_builders.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ TEST_F(FlowTest, LoadingScreenFallsBackToItsFirstSceneName) {
     const char* nextSceneName;
     const char* loaded;
   };
-  for (const Case& c : {Case{"", "FlowTestFirst"}, Case{"NoSuchScene", "FlowTestFirst"},
-                        Case{"FlowTestTarget", "FlowTestTarget"}}) {
+  for (const Case& c :
+       {Case{"", "FlowTestFirst"}, Case{"NoSuchScene", "FlowTestFirst"}, Case{"FlowTestTarget", "FlowTestTarget"}}) {
     testing_support::TestWorld world;
     LoadingScreenController::nextSceneName = c.nextSceneName;
     world.build([](engine::World& w) {

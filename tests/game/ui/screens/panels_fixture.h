@@ -8,20 +8,20 @@
 
 #include "engine/camera.h"
 #include "engine/scene_object.h"
+#include "game/board/board_choice.h"
 #include "game/board/board_screen_controller.h"
 #include "game/progression/game_screen_controller.h"
 #include "game/progression/level_manager.h"
 #include "game/ui/game_event_manager.h"
 #include "game/ui/generic_dialog_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/loading_screen_controller.h"
 #include "game/ui/screens/options_dialog_controller.h"
-#include "scenes/parts/panel_builders.h"
 #include "game/ui/screens/tutorial_dialogs_controller.h"
 #include "game/ui/screens/ui_events.h"
 #include "game/util/util.h"
-#include "game/board/board_choice.h"
+#include "scenes/parts/panel_builders.h"
 #include "support/test_world.h"
-#include "game/ui/modal_stack.h"
 
 // Eight tiles on one layer, four pairs side by side: a game that does not end
 // after one move.
@@ -30,9 +30,7 @@ inline constexpr const char* kFourPairLayout =
 
 class PanelsTest : public ::testing::Test {
  protected:
-  ~PanelsTest() override {
-    LevelManager::levelNo = savedLevelNo_;
-  }
+  ~PanelsTest() override { LevelManager::levelNo = savedLevelNo_; }
 
   // "GameScene" on the four-pair board, dealt and playing. The board and the
   // game screen both answer the back key there.
@@ -59,9 +57,7 @@ class PanelsTest : public ::testing::Test {
     return nullptr;
   }
 
-  engine::Camera* guiCamera() {
-    return findAny<engine::Camera>("GUICamera");
-  }
+  engine::Camera* guiCamera() { return findAny<engine::Camera>("GUICamera"); }
   // A tap on an object as the interface camera (or, when it is off, the main camera) sees it.
   void tapOn(engine::SceneObject& o) {
     engine::Camera* camera = guiCamera();

@@ -3,22 +3,22 @@
 // close button gives both back and removes it; on the title its way back is
 // the title screen's main menu. The info board vanishes at once and drops in
 // again, and the canvas volume slider starts at the player's volume.
+#include "engine/physics.h"
+#include "engine/prefs.h"
 #include "engine/render/canvas.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/audio/sound_setup.h"
+#include "game/consent/gdpr_dialog_controller.h"
+#include "game/tiles/tile_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screens/canvas_panels.h"
-#include "engine/physics.h"
 #include "game/ui/screens/help_board_controller.h"
 #include "game/ui/screens/help_screen_controller.h"
 #include "game/ui/screens/info_board_controller.h"
 #include "game/ui/screens/title_screen_controller.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
-#include "game/ui/modal_stack.h"
-#include "game/consent/gdpr_dialog_controller.h"
-#include "engine/prefs.h"
-#include "game/tiles/tile_controller.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/render/text_label.h"
-#include "game/ui/button_controller.h"
 #include "game/audio/music_manager.h"
 #include "game/audio/sound_fx_manager.h"
 #include "game/audio/sound_setup.h"
-#include "game/ui/screens/options_board_controller.h"
+#include "game/ui/button_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screen_controller.h"
+#include "game/ui/screens/options_board_controller.h"
 #include "game/ui/slider_bar.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ TEST_F(PanelsTest, TheOpenDialogKeepsTapsFromTheSideBarAndKeysReachItsSwitches) 
   musicBar->getComponent<SliderBar>()->SetValue(0);
   options->buttonController->SetActiveButton(musicBar->getComponent<GenericButton>());
   pressKey(engine::Key::Left);
-  EXPECT_EQ(options->buttonController->activeButton.get(), tw.find("OptionsDialog/MusicToggle")->getComponent<GenericButton>());
+  EXPECT_EQ(options->buttonController->activeButton.get(),
+            tw.find("OptionsDialog/MusicToggle")->getComponent<GenericButton>());
   pressKey(engine::Key::Right);
   EXPECT_EQ(options->buttonController->activeButton.get(), musicBar->getComponent<GenericButton>());
   EXPECT_FLOAT_EQ(musicBar->getComponent<SliderBar>()->value, 0);

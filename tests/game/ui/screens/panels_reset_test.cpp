@@ -4,11 +4,11 @@
 #include "engine/prefs.h"
 #include "game/audio/sound_setup.h"
 #include "game/progression/level_manager.h"
-#include "game/ui/screens/options_board_controller.h"
+#include "game/ui/modal_stack.h"
 #include "game/ui/screen_controller.h"
+#include "game/ui/screens/options_board_controller.h"
 #include "game/ui/ui_builders.h"
 #include "panels_fixture.h"
-#include "game/ui/modal_stack.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // seen flag, one page at a time, closed by taps only after its first second
 // (or on the second tap), and leading to the options dialog.
 #include "engine/prefs.h"
-#include "panels_fixture.h"
 #include "game/ui/modal_stack.h"
+#include "panels_fixture.h"
 
 namespace {
 
