@@ -105,6 +105,68 @@ fuzz() {
   return $status
 }
 
+# The whole check, as CI runs it on a clean clone: the default preset through ctest, the
+# asan preset (AddressSanitizer + UBSan, warnings as errors) as whole test programs in a
+# shuffled order, so a test that leans on another's leftovers fails; the suite must leave
+# nothing in the temporary folder; then 30 s of every fuzz target when clang is there, and
+# the browser build's test when a web build and chromium are there. Sized for a 2-core
+# machine: the presets build side by side, half the cores each.
+full_check() {
+  cores=$(nproc)
+  half=$(( cores > 1 ? cores / 2 : 1 ))
+  fuzz=0
+  command -v clang++ >/dev/null && fuzz=1
+
+  echo "== building the default and asan presets$([ $fuzz = 1 ] && echo ' and the fuzz targets')"
+  cmake --preset default >/dev/null
+  cmake --preset asan >/dev/null
+  cmake --build --preset default -j "$half" > build/ci-default-build.log 2>&1 &
+  default_build=$!
+  cmake --build --preset asan -j "$half" > build/ci-asan-build.log 2>&1 &
+  asan_build=$!
+  status=0
+  wait $default_build || { tail -50 build/ci-default-build.log; exit 1; }
+
+  # A private temporary folder shows whatever a test leaves behind.
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  leftovers() {
+    if [ -n "$(ls -A "$tmp")" ]; then
+      echo "the suite left files in the temporary folder:" >&2
+      ls -A "$tmp" >&2
+      rm -rf "${tmp:?}"/*
+      status=1
+    fi
+  }
+
+  echo "== default preset: ctest"
+  TMPDIR=$tmp ctest --preset default -j "$cores" "$@" || status=1
+  leftovers
+
+  wait $asan_build || { tail -50 build/ci-asan-build.log; exit 1; }
+  seed=$(( RANDOM % 10000 + 1 ))
+  echo "== asan preset: whole test programs, shuffled (--gtest_random_seed=$seed)"
+  for suite in build/asan/tests/*_tests; do
+    TMPDIR=$tmp SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      "$suite" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 || status=1
+  done
+  leftovers
+
+  if [ $fuzz = 1 ]; then
+    echo "== fuzz targets, 30 s each"
+    fuzz 30 || status=1
+  else
+    echo "== clang is not installed: no fuzz run"
+  fi
+  if [ -f build/web/index.wasm ] && command -v chromium >/dev/null && command -v node >/dev/null; then
+    echo "== the browser build in headless chromium"
+    web_test || status=1
+  else
+    echo "== no web build (tools/dev.sh web) or no chromium: the browser test is skipped"
+  fi
+  return $status
+}
+
 # The C++ files of the tree that git knows (generated and build files are not).
 sources() { git ls-files '*.cpp' '*.h'; }
 
@@ -118,8 +180,7 @@ case "$cmd" in
     ;;
   test)
     install_missing
-    build default
-    ctest --preset default "$@"
+    full_check "$@"
     ;;
   asan)
     install_missing

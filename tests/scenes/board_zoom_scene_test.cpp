@@ -151,8 +151,12 @@ TEST_F(BoardZoomScene, DraggingTheZoomedBoardStopsAtItsEdges) {
       EXPECT_LE(bottom, screenMin.y + eps);
     }
     // It went as far as it could: one edge sits on the view's edge.
-    if (c.by.x > 0) EXPECT_NEAR(left, viewLeft, 0.3f);
-    if (c.by.x < 0) EXPECT_NEAR(right, screenMax.x, 0.3f);
+    if (c.by.x > 0) {
+      EXPECT_NEAR(left, viewLeft, 0.3f);
+    }
+    if (c.by.x < 0) {
+      EXPECT_NEAR(right, screenMax.x, 0.3f);
+    }
   }
   ModalStack::Clear();
 }

@@ -108,7 +108,9 @@ TEST(Deal, ABoardOfTwoSetsRepeatsEveryFace) {
   }
   for (const auto& [name, count] : perName) {
     EXPECT_EQ(count % 2, 0) << name;
-    if (name != "season" && name != "plant") EXPECT_GE(count, 6) << name;  // more than one set's 4
+    if (name != "season" && name != "plant") {
+      EXPECT_GE(count, 6) << name;  // more than one set's 4
+    }
   }
   for (int frame = 0; frame < 42; ++frame) EXPECT_GE(perFrame[frame], 2) << frame;
   EXPECT_EQ(replayPairs(d.board.grid, d.dealer->mPairsArray, d.board.allTiles()), "");
