@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <version>
 
 #include "engine/xml.h"
 
@@ -41,6 +43,23 @@ LayoutDocument refusedDocument(std::string message) {
   LayoutDocument document;
   document.error = std::move(message);
   return document;
+}
+
+// A plain decimal ("12", "7.5", "-1"): nothing before or after it, no exponent or hex.
+bool readDecimal(std::string_view digits, double& value) {
+  if (digits.empty()) return false;
+#if defined(__cpp_lib_to_chars)
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return ec == std::errc() && end == digits.data() + digits.size();
+#else
+  // (The browser build's libc++ has no floating-point from_chars; strtod reads the same
+  // plain decimals in the C locale the game runs in.)
+  if (digits.find_first_not_of("0123456789.-") != std::string_view::npos) return false;
+  const std::string text(digits);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+#endif
 }
 
 // The number after a KMahjongg dimension letter ("w32"), or -1.
@@ -116,8 +135,7 @@ class GnomeMapReader {
     }
     std::string_view digits = trim(*text);
     double value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+    if (!readDecimal(digits, value) || !std::isfinite(value)) {
       error = where + "'s " + name + " \"" + *text + "\" is not a number";
       return false;
     }
