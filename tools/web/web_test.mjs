@@ -85,6 +85,7 @@ async function firstStartToBoard(browser, base, device) {
   const loadToTitle = Date.now() - reload;
   await page.waitForTimeout(1000);
   for (const step of device.tapsToBoard) {
+    await page.waitForTimeout(1500);  // the screen's cards and buttons slide in
     await tapAt(page, step.x, step.y, device.options.hasTouch);
     if (step.scene) check(await sceneIs(page, step.scene, 15000), `${device.name}: a tap leads to ${step.scene}`);
   }
@@ -157,10 +158,14 @@ const browser = await chromium.launch({
 });
 try {
   const devices = [
+    // Title's Play, level 1's card, the tile choice's Play: where they lie on each page
+    // (the design fits the page's width on the tall phone, its height on the desktop).
     { name: "phone", options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
-      tapsToBoard: JSON.parse(process.env.PHONE_TAPS || "[]") },
+      tapsToBoard: [{ x: 0.5, y: 0.504, scene: "LevelSelectScene" }, { x: 0.163, y: 0.443, scene: "TileSelectScene" },
+                    { x: 0.5, y: 0.643, scene: "GameScene" }] },
     { name: "desktop", options: { viewport: { width: 1280, height: 800 } },
-      tapsToBoard: JSON.parse(process.env.DESKTOP_TAPS || "[]") },
+      tapsToBoard: [{ x: 0.5, y: 0.51, scene: "LevelSelectScene" }, { x: 0.205, y: 0.325, scene: "TileSelectScene" },
+                    { x: 0.5, y: 0.931, scene: "GameScene" }] },
   ];
   const figures = {};
   for (const d of devices) figures[d.name] = await firstStartToBoard(browser, base, d);
