@@ -31,8 +31,9 @@ namespace {
 using ui_builders::ButtonLook;
 
 constexpr engine::Color kSoftWhite{0.93f, 0.95f, 0.97f, 0.75f};
-// Where the options and help boards wait, below the view.
-constexpr engine::Vec3 kBoardParking{0, -12, 0};
+// Where the options and help boards wait, below the view: far enough down that a tall
+// window (a phone held upright shows the design at its width) does not see them.
+constexpr engine::Vec3 kBoardParking{0, -24, 0};
 
 engine::TextLabel* label(engine::World& w, const std::string& name, const std::string& text, engine::Vec3 at,
                          float height, engine::SceneObject* parent, int order, engine::Color color) {
