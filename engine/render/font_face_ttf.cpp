@@ -33,19 +33,8 @@ class TtfFace : public FontFace {
       error = TTF_GetError();
       return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(surf);
-    if (!rgba) {
-      error = SDL_GetError();
-      return {};
-    }
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-      std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                  static_cast<size_t>(rgba->w) * 4, img.at(0, y));
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    Image img = imageFromSurface(surf);
+    if (img.empty()) error = SDL_GetError();
     return img;
   }
 

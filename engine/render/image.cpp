@@ -73,7 +73,7 @@ Image decodeImage(const void* data, size_t size) {
 
 #else
 
-static Image fromSurface(SDL_Surface* loaded) {
+Image imageFromSurface(SDL_Surface* loaded) {
   if (!loaded) return {};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
@@ -88,12 +88,12 @@ static Image fromSurface(SDL_Surface* loaded) {
   return out;
 }
 
-Image loadImage(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
+Image loadImage(const std::string& path) { return imageFromSurface(IMG_Load(path.c_str())); }
 
 Image decodeImage(const void* data, size_t size) {
   if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  return rw ? fromSurface(IMG_Load_RW(rw, 1)) : Image{};
+  return rw ? imageFromSurface(IMG_Load_RW(rw, 1)) : Image{};
 }
 
 #endif

@@ -9,6 +9,8 @@
 
 #include "engine/math.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 // 8-bit RGBA, straight alpha, rows top to bottom.
@@ -37,6 +39,11 @@ bool savePng(const Image& image, const std::string& path);
 
 // Reads a PNG (or any format SDL_image knows) into RGBA. Empty on failure.
 Image loadImage(const std::string& path);
+#if !MAHJONG_STB_MEDIA
+// An SDL surface (from SDL_image or SDL_ttf) as RGBA; takes the surface and frees it.
+// Empty when it is null or cannot be converted.
+Image imageFromSurface(SDL_Surface* surface);
+#endif
 Image decodeImage(const void* data, size_t size);
 
 // The same view rendered over black and over white gives, per pixel,
