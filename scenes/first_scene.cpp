@@ -35,6 +35,8 @@ void buildStartScene(engine::World& w) {
   auto* screenObject = w.createObject("ScreenController");
   auto* screen = screenObject->addComponent<FirstScreenController>();
   screen->progressImage = fillImage;
+  // The logo is seen for a blink, not a pause: a few frames, then the title loads.
+  screen->counter = 4;
 }
 
 engine::SceneRegistration startScene("StartScene", &buildStartScene);

@@ -285,6 +285,7 @@ engine::Task BoardScreenController::onEnterFrameWhileCreatingBoard() {
     // The game screen sets its own rate on the first frame, after this task
     // has started; the raised rate must hold for every step, or each 0.1 s
     // wait stretches to whole frames at 30 per second.
+    world().clock().setTargetFrameRate(LevelManager::QUICKJOB_FRAME_RATE);
     co_await engine::wait(BOARD_CREATION_STEP_SECONDS);
   }
 }
