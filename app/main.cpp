@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     window.sizeGiven = opt.sizeGiven;
     window.fullscreen = opt.fullscreen;
     window.windowed = opt.windowed && !opt.fullscreen;
+    using Drawing = engine::WindowOptions::Drawing;
+    window.drawing = opt.drawing == "gpu" ? Drawing::Gpu : opt.drawing == "software" ? Drawing::Software : Drawing::Automatic;
     // A run bounded by --frames is a check, not the player's session: it leaves the
     // kept window alone.
     window.rememberPlacement = opt.frames < 0;

@@ -25,6 +25,8 @@ std::string usageText() {
          "                       opens as the last run left it (first run 1400x1000)\n"
          "  --fullscreen         this run in fullscreen\n"
          "  --windowed           this run in a window (the kept fullscreen choice stays)\n"
+         "  --drawing MODE       who draws the window: gpu, software, or auto (the GPU\n"
+         "                       when the machine has one)\n"
          "  --data-dir DIR       keep preferences and progress in DIR\n"
          "  --seed N             seed the random generator (repeatable deals)\n"
          "  --scene NAME         start in the named scene\n"
@@ -122,6 +124,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
       o.sizeGiven = true;
+    } else if (a == "--drawing") {
+      if (!value(o.drawing)) return r;
+      if (o.drawing != "auto" && o.drawing != "gpu" && o.drawing != "software")
+        return r.error = "--drawing needs auto, gpu or software, not '" + o.drawing + "'", r;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
     } else {

@@ -20,6 +20,7 @@ struct AppOptions {
   bool sizeGiven = false;             // --size was given (it wins over the kept window size)
   bool fullscreen = false;            // --fullscreen: this run in fullscreen
   bool windowed = false;              // --windowed: this run in a window
+  std::string drawing = "auto";       // --drawing auto|gpu|software: who draws the window
   int level = 0;                      // --level N: play level N of the shipped list (0: none chosen)
   std::string layout;                 // --layout FILE: play this layout document
   std::optional<std::uint32_t> deal;  // --deal D: play deal number D of the chosen board

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/platform/frame.h"
@@ -260,6 +264,24 @@ void SdlEventPump::closeControllers() {
 
 namespace {
 
+// Without a GPU device, OpenGL is emulated on the CPU (Mesa's llvmpipe): it
+// draws nothing faster than SDL's software renderer, copies the whole window
+// on every present where the software path copies what changed, and its
+// compiler alone takes some 50 MiB. A GPU is there when Linux offers a render
+// node (or NVIDIA's device) that this user may open.
+bool drawsWithGpu(WindowOptions::Drawing drawing) {
+  if (drawing != WindowOptions::Drawing::Automatic) return drawing == WindowOptions::Drawing::Gpu;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::string(forced) != "0")
+    return false;
+  for (int node = 128; node < 136; ++node)
+    if (access(("/dev/dri/renderD" + std::to_string(node)).c_str(), R_OK | W_OK) == 0) return true;
+  return access("/dev/nvidia0", R_OK | W_OK) == 0;
+#else
+  return true;
+#endif
+}
+
 std::vector<ScreenRect> displayBounds() {
   std::vector<ScreenRect> out;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -436,7 +458,9 @@ int runWindowed(World& world, WindowOptions options) {
     return 1;
   }
   std::string why;
-  auto device = SdlRenderDevice::forWindow(window, options.vsync, options.forceSoftwareRenderer, &why);
+  const SdlRenderDevice::Kind kind = drawsWithGpu(options.drawing) ? SdlRenderDevice::Kind::Accelerated
+                                                                     : SdlRenderDevice::Kind::Software;
+  auto device = SdlRenderDevice::forWindow(window, kind, options.vsync, &why);
   if (!device) {
     log::error("cannot draw into the game window: " + why);
     SDL_DestroyWindow(window);

@@ -1,5 +1,5 @@
-// The SDL2 backend: a resizable (HiDPI-aware) window with the accelerated
-// renderer or, failing that, the software one; the event pump that turns
+// The SDL2 backend: a resizable (HiDPI-aware) window drawn by the GPU or, on
+// a machine without one, in software; the event pump that turns
 // mouse, touch, keyboard, game controller, text and window events into engine
 // input, screen facts, focus notices and quitting; and the frame loop. Its
 // frame is the headless runner's (frame.h) plus a picture that is drawn and
@@ -31,7 +31,10 @@ struct WindowOptions {
   // how this run leaves it, in the preference store. The player's runs; smoke runs don't.
   bool rememberPlacement = false;
   bool vsync = true;
-  bool forceSoftwareRenderer = false;
+  // Who draws the window. Automatic: the GPU when the machine has one, else
+  // software, which is lighter than OpenGL emulated on the CPU.
+  enum class Drawing { Automatic, Gpu, Software };
+  Drawing drawing = Drawing::Automatic;
   // Stop after this many frames (smoke runs); negative runs until quit.
   long maxFrames = -1;
   // Runs once the first picture is on the screen: start-up work that need not

@@ -15,6 +15,7 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -57,10 +58,13 @@ class SdlRenderDevice : public RenderDevice {
  public:
   enum class Kind { Accelerated, Software };
 
-  // A renderer on a window: accelerated first, then software. Null (with the
-  // reason in `error`) when neither can be created.
-  static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, bool vsync, bool forceSoftware,
-                                                    std::string* error);
+  // A device drawing into a window. Accelerated: SDL's GPU renderer, with a
+  // picture of its own (the canvas) for kept frames. Software: SDL's software
+  // renderer on a surface of the device's own, whose changed part present()
+  // copies to the window's surface; nothing of OpenGL is loaded. An
+  // accelerated device that cannot be made falls back to software. Null
+  // (with the reason in `error`) when neither can be made.
+  static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, Kind wanted, bool vsync, std::string* error);
   // Headless: SDL's software renderer on a surface of its own. The software
   // renderer gives the same pixels on every run, which the tests rely on.
   static std::unique_ptr<SdlRenderDevice> headless(int width, int height);
@@ -73,30 +77,36 @@ class SdlRenderDevice : public RenderDevice {
   Image readPixels() override;
   void present() override;
   std::string describe() const override;
-  // Window devices draw kept frames into a picture of their own (the canvas)
-  // that present() shows, so that a later frame may redraw only part of it;
-  // headless surfaces keep their pixels anyway.
+  // Accelerated window devices draw kept frames into the canvas that
+  // present() shows, so that a later frame may redraw only part of it;
+  // surfaces (headless, software windows) keep their pixels anyway.
   bool limitDrawingTo(const Rect* area) override;
   void keepFrame(bool keep) override;
   // Textures uploaded and still held by the device.
   size_t uploadCount() const;
 
-  // Headless only: a new surface of that size (contents cleared).
+  // Surfaces only: a new surface of that size (contents cleared).
   bool resize(int width, int height);
   Kind kind() const { return kind_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
 
  private:
   SdlRenderDevice() = default;
+  // Software: an axis-aligned quad copied (scaled, tinted, blended) or, untextured, filled.
   void blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* corners, SDL_Color color, BlendMode blend,
-            int outputHeight);
+            int outputWidth, int outputHeight);
+  void fill(const ClipVertex* corners, SDL_Color color, BlendMode blend, int outputHeight);
+  bool ensureCanvas();
+  // Software windows: the surface follows the window's size (false if it cannot).
+  bool fitSurfaceToWindow();
+  void noteDrawn(const SDL_Rect* area);
+  void presentToWindowSurface();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // headless target
+  SDL_Surface* surface_ = nullptr;  // headless and software-window target
   SDL_Window* window_ = nullptr;    // window devices
-  SDL_Texture* canvas_ = nullptr;   // window devices: the kept picture, made on first use
-  bool ensureCanvas();
+  SDL_Texture* canvas_ = nullptr;   // accelerated windows: the kept picture, made on first use
   Kind kind_ = Kind::Software;
 };
 

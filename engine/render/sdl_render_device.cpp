@@ -1,12 +1,15 @@
 // The SDL_Renderer implementation of RenderDevice: uploads textures on first
 // use (keyed by texture id and version), batches quads that share a texture
 // and blend mode into one SDL_RenderGeometry call, clips masked quads on the
-// CPU so that batching survives masks.
+// CPU so that batching survives masks. A software window draws into a
+// surface of its own and copies only the part that changed to the window.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -63,6 +66,11 @@ struct SdlRenderDevice::Impl {
   std::vector<int> indices;
   std::uint64_t frame = 1;
   std::string description;
+  // Software windows: what was drawn since the last present (SDL pixels).
+  bool drawnAll = false;
+  bool drawnSome = false;
+  SDL_Rect drawn{};
+  bool windowSurfaceMissing = false;  // reported once
 
   ~Impl() {
     for (auto& [id, u] : uploads)
@@ -109,29 +117,38 @@ struct SdlRenderDevice::Impl {
   }
 };
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, bool vsync, bool forceSoftware,
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, Kind wanted, bool vsync,
                                                             std::string* error) {
   std::unique_ptr<SdlRenderDevice> dev(new SdlRenderDevice);
   dev->impl_ = std::make_unique<Impl>();
-  Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!forceSoftware) {
-    dev->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
-    if (dev->renderer_) dev->kind_ = Kind::Accelerated;
-    else log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "), trying the software renderer");
+  dev->window_ = window;
+  if (wanted == Kind::Accelerated) {
+    dev->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (dev->renderer_) {
+      dev->kind_ = Kind::Accelerated;
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(dev->renderer_, &info);
+      dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
+      SDL_SetRenderDrawBlendMode(dev->renderer_, SDL_BLENDMODE_NONE);
+      return dev;
+    }
+    log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
   }
-  if (!dev->renderer_) {
-    dev->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    dev->kind_ = Kind::Software;
-  }
-  if (!dev->renderer_) {
-    if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+  // The window's own pixels, not a texture that SDL would otherwise put in
+  // their place on some systems: that would bring OpenGL back in.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  dev->kind_ = Kind::Software;
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window, &w, &h);
+  if (!SDL_GetWindowSurface(window)) {
+    if (error) *error = std::string("the window has no surface to draw on: ") + SDL_GetError();
     return nullptr;
   }
-  dev->window_ = window;
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(dev->renderer_, &info);
-  dev->impl_->description = std::string("SDL renderer ") + (info.name ? info.name : "?");
-  SDL_SetRenderDrawBlendMode(dev->renderer_, SDL_BLENDMODE_NONE);
+  if (!dev->resize(std::max(1, w), std::max(1, h))) {
+    if (error) *error = std::string("cannot make a drawing surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  dev->impl_->description = "software drawing into the window's surface";
   return dev;
 }
 
@@ -146,7 +163,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::headless(int width, int height
 
 bool SdlRenderDevice::resize(int w, int h) {
   if (w <= 0 || h <= 0) return false;
-  if (!surface_ && renderer_) return false;  // a window renderer follows its window
+  if (kind_ == Kind::Accelerated) return false;  // a window renderer follows its window
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     log::error(std::string("cannot create a drawing surface: ") + SDL_GetError());
@@ -165,7 +182,43 @@ bool SdlRenderDevice::resize(int w, int h) {
   renderer_ = renderer;
   surface_ = surface;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);  // copied to the window as it is
+  impl_->drawnAll = true;
   return true;
+}
+
+bool SdlRenderDevice::fitSurfaceToWindow() {
+  if (!surface_ || (surface_->w == width() && surface_->h == height())) return surface_ != nullptr;
+  return resize(width(), height());
+}
+
+void SdlRenderDevice::noteDrawn(const SDL_Rect* area) {
+  Impl& m = *impl_;
+  if (!area) {
+    m.drawnAll = true;
+  } else if (area->w > 0 && area->h > 0) {
+    if (m.drawnSome) SDL_UnionRect(&m.drawn, area, &m.drawn);
+    else m.drawn = *area;
+    m.drawnSome = true;
+  }
+}
+
+void SdlRenderDevice::presentToWindowSurface() {
+  Impl& m = *impl_;
+  SDL_RenderFlush(renderer_);  // the renderer queues its drawing until asked
+  if (!m.drawnAll && !m.drawnSome) return;
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) {
+    if (!m.windowSurfaceMissing) log::error(std::string("the window lost its surface: ") + SDL_GetError());
+    m.windowSurfaceMissing = true;
+    return;
+  }
+  m.windowSurfaceMissing = false;
+  SDL_Rect area = m.drawnAll ? SDL_Rect{0, 0, surface_->w, surface_->h} : m.drawn;
+  SDL_Rect onWindow = area;
+  if (SDL_BlitSurface(surface_, &area, shown, &onWindow) == 0 && onWindow.w > 0 && onWindow.h > 0)
+    SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1);
+  m.drawnAll = m.drawnSome = false;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -191,7 +244,7 @@ int SdlRenderDevice::height() const {
 }
 
 bool SdlRenderDevice::ensureCanvas() {
-  if (!window_) return false;
+  if (!window_ || kind_ != Kind::Accelerated) return false;
   const int w = width(), h = height();
   if (canvas_) {
     int cw = 0, ch = 0;
@@ -214,7 +267,11 @@ bool SdlRenderDevice::ensureCanvas() {
 }
 
 void SdlRenderDevice::keepFrame(bool keep) {
-  if (!window_ && !canvas_) return;  // headless surfaces keep their pixels anyway
+  if (surface_) {  // surfaces keep their pixels anyway; a window's follows its size
+    if (window_) fitSurfaceToWindow();
+    return;
+  }
+  if (!window_ && !canvas_) return;
   const bool toCanvas = keep && ensureCanvas();
   if (toCanvas != impl_->drawingToCanvas) {
     SDL_SetRenderTarget(renderer_, toCanvas ? canvas_ : nullptr);
@@ -229,8 +286,10 @@ bool SdlRenderDevice::limitDrawingTo(const Rect* area) {
     impl_->limited = false;
     return true;
   }
-  // The headless surface keeps its pixels; a window needs its canvas for
-  // that, holding the last frame.
+  // Surfaces keep their pixels (unless a window's size left its surface
+  // behind); an accelerated window needs its canvas for that, holding the
+  // last frame.
+  if (surface_ && window_ && (surface_->w != width() || surface_->h != height())) return false;
   if (!surface_) {
     if (!impl_->canvasHoldsFrame || !ensureCanvas() || !impl_->canvasHoldsFrame) return false;
     keepFrame(true);
@@ -246,19 +305,22 @@ void SdlRenderDevice::clear(Color c, const Rect* area) {
   SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a));
   if (!area && !impl_->limited) {
     SDL_RenderClear(renderer_);
+    noteDrawn(nullptr);
     return;
   }
   SDL_Rect r = area ? toSdlRect(*area, height()) : impl_->limit;
   if (impl_->limited && !SDL_IntersectRect(&r, &impl_->limit, &r)) return;
   SDL_RenderFillRect(renderer_, &r);
+  noteDrawn(&r);
 }
 
 void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
-  const int outH = height();
+  const int outW = width(), outH = height();
   SDL_Rect clip = toSdlRect(viewport, outH);
   if (impl_->limited && !SDL_IntersectRect(&clip, &impl_->limit, &clip)) return;
   if (clip.w <= 0 || clip.h <= 0) return;
   SDL_RenderSetClipRect(renderer_, &clip);
+  noteDrawn(&clip);
 
   auto& verts = impl_->vertices;
   auto& idx = impl_->indices;
@@ -280,17 +342,11 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
     idx.clear();
   };
 
+  // The clip in engine pixels (origin bottom-left), for leaving out what lies wholly outside.
+  const float clipLeft = static_cast<float>(clip.x), clipRight = static_cast<float>(clip.x + clip.w);
+  const float clipBottom = static_cast<float>(outH - clip.y - clip.h), clipTop = static_cast<float>(outH - clip.y);
   for (const DrawQuad& q : list.quads()) {
     if (q.color.a <= 0.0f && q.blend == BlendMode::Alpha) continue;
-    const Texture* tex = q.texture ? q.texture : white;
-    SDL_Texture* sdlTex = impl_->textureFor(renderer_, *tex);
-    if (!sdlTex) continue;
-    if (sdlTex != batchTexture || q.blend != batchBlend) {
-      flush();
-      batchTexture = sdlTex;
-      batchBlend = q.blend;
-    }
-    SDL_Color col{toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
     ClipVertex poly[8];
     int n = 4;
     for (int i = 0; i < 4; ++i) poly[i] = {q.corners[i], q.uvs[i]};
@@ -300,9 +356,27 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
       n = clipToRect(in, 4, q.mask, poly);
       if (n == 0) continue;
     }
+    // Tiles parked far off and covers larger than the screen cost nothing once left out
+    // here; SDL's software renderer would otherwise scale them whole into a scratch picture.
+    float x0 = poly[0].position.x, x1 = x0, y0 = poly[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+      x0 = std::min(x0, poly[i].position.x), x1 = std::max(x1, poly[i].position.x);
+      y0 = std::min(y0, poly[i].position.y), y1 = std::max(y1, poly[i].position.y);
+    }
+    if (x1 <= clipLeft || x0 >= clipRight || y1 <= clipBottom || y0 >= clipTop) continue;
+    const Texture* tex = q.texture ? q.texture : white;
+    SDL_Texture* sdlTex = impl_->textureFor(renderer_, *tex);
+    if (!sdlTex) continue;
+    if (sdlTex != batchTexture || q.blend != batchBlend) {
+      flush();
+      batchTexture = sdlTex;
+      batchBlend = q.blend;
+    }
+    SDL_Color col{toByte(q.color.r), toByte(q.color.g), toByte(q.color.b), toByte(q.color.a)};
     if (kind_ == Kind::Software && isAxisAligned(poly, n)) {
       flush();
-      blit(sdlTex, *tex, poly, col, q.blend, outH);
+      if (tex == white) fill(poly, col, q.blend, outH);
+      else blit(sdlTex, *tex, poly, col, q.blend, outW, outH);
       ++stats_.quads;
       continue;
     }
@@ -321,8 +395,47 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+
+// One axis of a blit cut to the picture [lo, hi): the edge [a, b) (whole
+// pixels) and its texels [texel, texel + count) become the part inside, with
+// the texels rounded to whole ones. It depends on the quad and the picture's
+// size alone, so a part redrawn later matches the whole frame drawn before.
+// `reversed`: the picture runs from b to a (a flip).
+struct ClippedSpan {
+  float a, b;
+  int texel, count;
+};
+
+ClippedSpan clipSpan(float a, float b, int texel, int count, float lo, float hi, bool reversed) {
+  const float va = std::max(a, lo), vb = std::min(b, hi);
+  if (va <= a && vb >= b) return {a, b, texel, count};
+  if (vb <= va) return {va, va, texel, 0};
+  const float length = b - a;
+  float f0 = (va - a) / length, f1 = (vb - a) / length;
+  if (reversed) std::tie(f0, f1) = std::pair(1.0f - f1, 1.0f - f0);
+  const int t0 = std::clamp(static_cast<int>(std::lround(f0 * static_cast<float>(count))), 0, count - 1);
+  const int t1 = std::clamp(static_cast<int>(std::lround(f1 * static_cast<float>(count))), t0 + 1, count);
+  return {va, vb, texel + t0, t1 - t0};
+}
+
+}  // namespace
+
+void SdlRenderDevice::fill(const ClipVertex* p, SDL_Color col, BlendMode blend, int outH) {
+  const float left = std::round(p[0].position.x), right = std::round(p[1].position.x);
+  const float top = std::round(static_cast<float>(outH) - p[3].position.y);
+  const float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
+  if (right <= left || bottom <= top) return;
+  const SDL_FRect area{left, top, right - left, bottom - top};
+  SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRectF(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  ++stats_.batches;
+}
+
 void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVertex* p, SDL_Color col, BlendMode blend,
-                           int outH) {
+                           int outW, int outH) {
   const float tw = static_cast<float>(tex.width()), th = static_cast<float>(tex.height());
   float u0 = std::min(p[0].uv.x, p[1].uv.x), u1 = std::max(p[0].uv.x, p[1].uv.x);
   float vTop = std::min(p[3].uv.y, p[0].uv.y), vBottom = std::max(p[3].uv.y, p[0].uv.y);
@@ -338,11 +451,19 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   float top = std::round(static_cast<float>(outH) - p[3].position.y);
   float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
   if (right <= left || bottom <= top) return;
-  SDL_FRect dst{left, top, right - left, bottom - top};
+  // Cut to the picture: SDL scales a quad that crosses the picture's edge
+  // whole into a scratch picture first (and a flipped one always). Within the
+  // picture, SDL's own clipping to the drawing limit is exact.
+  const ClippedSpan across = clipSpan(left, right, src.x, src.w, 0.0f, static_cast<float>(outW), flip & SDL_FLIP_HORIZONTAL);
+  const ClippedSpan down = clipSpan(top, bottom, src.y, src.h, 0.0f, static_cast<float>(outH), flip & SDL_FLIP_VERTICAL);
+  if (across.count <= 0 || down.count <= 0) return;
+  src = {across.texel, down.texel, across.count, down.count};
+  SDL_FRect dst{across.a, down.a, across.b - across.a, down.b - down.a};
   SDL_SetTextureColorMod(sdlTex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(sdlTex, col.a);
   SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyExF(renderer_, sdlTex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, sdlTex, &src, &dst);
+  else SDL_RenderCopyExF(renderer_, sdlTex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(sdlTex, 255, 255, 255);
   SDL_SetTextureAlphaMod(sdlTex, 255);
   ++stats_.batches;
@@ -360,7 +481,9 @@ Image SdlRenderDevice::readPixels() {
 }
 
 void SdlRenderDevice::present() {
-  if (impl_->drawingToCanvas) {
+  if (surface_ && window_) {
+    presentToWindowSurface();
+  } else if (impl_->drawingToCanvas) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
