@@ -258,56 +258,133 @@ bool sameQuad(const DrawQuad& a, std::uint64_t va, const DrawQuad& b, std::uint6
          a.blend == b.blend && a.hasMask == b.hasMask && (!a.hasMask || a.mask == b.mask);
 }
 
-void addCorners(const DrawQuad& q, float& x0, float& y0, float& x1, float& y1) {
-  for (Vec2 c : q.corners) {
-    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
-    x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-  }
-}
+// The changed parts of a picture as a few disjoint boxes. Boxes that touch
+// are merged (a quad drawn twice where two boxes overlap would blend twice);
+// past kMostAreas the pair that grows least when joined is merged.
+class ChangedBoxes {
+ public:
+  static constexpr size_t kMostAreas = 8;
+  explicit ChangedBoxes(float limit) : limit_(limit) {}
 
-// Grows the box by the quads that differ. Lists of different lengths (things
-// shown or hidden) are compared from both ends: the box takes in everything
-// between the first and the last difference.
+  void add(const DrawQuad& q) {
+    float x0 = q.corners[0].x, y0 = q.corners[0].y, x1 = x0, y1 = y0;
+    for (Vec2 c : q.corners) {
+      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y);
+      x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    }
+    add(Rect{x0, y0, x1 - x0, y1 - y0});
+  }
+
+  void add(Rect r) {
+    // Whatever the new box touches joins it, until it touches nothing more.
+    for (size_t i = 0; i < boxes_.size();) {
+      if (touch(boxes_[i], r)) {
+        r = join(boxes_[i], r);
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    boxes_.push_back(r);
+    while (boxes_.size() > kMostAreas) mergeCheapestPair();
+    area_ = 0;
+    for (const Rect& b : boxes_) area_ += areaOf(b);
+  }
+
+  // Whether so much changed that a whole redraw is as cheap: the caller may stop looking.
+  bool tooMuch() const { return area_ > limit_; }
+  std::vector<Rect>& boxes() { return boxes_; }
+
+ private:
+  static Rect join(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+  }
+  static bool touch(const Rect& a, const Rect& b) {
+    return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
+  }
+  static float areaOf(const Rect& r) { return r.width * r.height; }
+
+  void mergeCheapestPair() {
+    size_t bi = 0, bj = 1;
+    float best = 1e30f;
+    for (size_t i = 0; i < boxes_.size(); ++i)
+      for (size_t j = i + 1; j < boxes_.size(); ++j) {
+        const float growth = areaOf(join(boxes_[i], boxes_[j])) - areaOf(boxes_[i]) - areaOf(boxes_[j]);
+        if (growth < best) best = growth, bi = i, bj = j;
+      }
+    Rect joined = join(boxes_[bi], boxes_[bj]);
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bj));
+    boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(bi));
+    add(joined);
+  }
+
+  float limit_;
+  float area_ = 0;
+  std::vector<Rect> boxes_;
+};
+
+// Adds the quads in which two sorted lists differ. A quad shown or hidden
+// shifts the rest of the list: after a difference the walk looks a little
+// ahead in either list for the quad it just met, and takes the quads skipped
+// as shown or hidden; otherwise the quad changed where it stands.
 void addChanges(const DrawList& a, const std::vector<std::uint64_t>& va, const DrawList& b,
-                const std::vector<std::uint64_t>& vb, float& x0, float& y0, float& x1, float& y1) {
-  if (a.size() != b.size()) {
-    size_t head = 0, tail = 0;
-    const size_t shorter = std::min(a.size(), b.size());
-    while (head < shorter && sameQuad(a.quads()[head], va[head], b.quads()[head], vb[head])) ++head;
-    while (tail < shorter - head && sameQuad(a.quads()[a.size() - 1 - tail], va[a.size() - 1 - tail],
-                                             b.quads()[b.size() - 1 - tail], vb[b.size() - 1 - tail]))
-      ++tail;
-    for (size_t i = head; i < a.size() - tail; ++i) addCorners(a.quads()[i], x0, y0, x1, y1);
-    for (size_t i = head; i < b.size() - tail; ++i) addCorners(b.quads()[i], x0, y0, x1, y1);
-    return;
+                const std::vector<std::uint64_t>& vb, ChangedBoxes& out) {
+  constexpr size_t kLookAhead = 32;
+  const auto& qa = a.quads();
+  const auto& qb = b.quads();
+  size_t i = 0, j = 0;
+  while (i < qa.size() && j < qb.size() && !out.tooMuch()) {
+    if (sameQuad(qa[i], va[i], qb[j], vb[j])) {
+      ++i, ++j;
+      continue;
+    }
+    bool resynced = false;
+    for (size_t k = 1; k <= kLookAhead && !resynced; ++k) {
+      if (i + k < qa.size() && sameQuad(qa[i + k], va[i + k], qb[j], vb[j])) {
+        for (size_t h = i; h < i + k; ++h) out.add(qa[h]);  // hidden
+        i += k;
+        resynced = true;
+      } else if (j + k < qb.size() && sameQuad(qa[i], va[i], qb[j + k], vb[j + k])) {
+        for (size_t h = j; h < j + k; ++h) out.add(qb[h]);  // shown
+        j += k;
+        resynced = true;
+      }
+    }
+    if (resynced) continue;
+    out.add(qa[i++]);
+    out.add(qb[j++]);
   }
-  for (size_t i = 0; i < a.size(); ++i) {
-    const DrawQuad &qa = a.quads()[i], &qb = b.quads()[i];
-    if (sameQuad(qa, va[i], qb, vb[i])) continue;
-    addCorners(qa, x0, y0, x1, y1);
-    addCorners(qb, x0, y0, x1, y1);
-  }
+  for (; i < qa.size() && !out.tooMuch(); ++i) out.add(qa[i]);
+  for (; j < qb.size() && !out.tooMuch(); ++j) out.add(qb[j]);
 }
 
 }  // namespace
 
-std::optional<Rect> changedArea(const FramePicture& a, const FramePicture& b) {
+std::optional<std::vector<Rect>> changedAreas(const FramePicture& a, const FramePicture& b) {
   if (a.width != b.width || a.height != b.height || a.viewCount != b.viewCount) return std::nullopt;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  const float screen = static_cast<float>(b.width) * static_cast<float>(b.height);
+  ChangedBoxes changes(0.5f * screen);
   for (size_t i = 0; i < a.viewCount; ++i) {
     const FramePicture::View &u = a.views[i], &v = b.views[i];
     if (u.clears != v.clears || (u.clears && u.background != v.background) || !(u.pixelRect == v.pixelRect))
       return std::nullopt;
-    addChanges(u.list, u.versions, v.list, v.versions, x0, y0, x1, y1);
+    addChanges(u.list, u.versions, v.list, v.versions, changes);
   }
-  addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, x0, y0, x1, y1);
-  if (x1 < x0 || y1 < y0) return Rect{0, 0, 0, 0};
-  // Whole pixels, and one more all round for filtering at the edges.
-  x0 = std::max(0.0f, std::floor(x0) - 1), y0 = std::max(0.0f, std::floor(y0) - 1);
-  x1 = std::min(static_cast<float>(b.width), std::ceil(x1) + 1);
-  y1 = std::min(static_cast<float>(b.height), std::ceil(y1) + 1);
-  if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
-  return Rect{x0, y0, x1 - x0, y1 - y0};
+  addChanges(a.gui, a.guiVersions, b.gui, b.guiVersions, changes);
+  if (changes.tooMuch()) return std::nullopt;
+  // Whole pixels, and one more all round for filtering at the edges; boxes that
+  // now meet are joined (never drawn twice).
+  ChangedBoxes onScreen(screen);
+  for (const Rect& r : changes.boxes()) {
+    const float x0 = std::max(0.0f, std::floor(r.x) - 1), y0 = std::max(0.0f, std::floor(r.y) - 1);
+    const float x1 = std::min(static_cast<float>(b.width), std::ceil(r.xMax()) + 1);
+    const float y1 = std::min(static_cast<float>(b.height), std::ceil(r.yMax()) + 1);
+    if (x1 > x0 && y1 > y0) onScreen.add(Rect{x0, y0, x1 - x0, y1 - y0});
+  }
+  if (onScreen.tooMuch()) return std::nullopt;
+  return std::move(onScreen.boxes());
 }
 
 bool FramePresenter::present(World& world, RenderDevice& device) {
@@ -316,21 +393,27 @@ bool FramePresenter::present(World& world, RenderDevice& device) {
     stoodStill_ = true;
     return false;
   }
-  drawnArea_.reset();
+  drawnAreas_.clear();
   bool small = false;
   if (valid_) {
     // A part redrawn costs its area; past half the screen a whole frame is as cheap.
-    std::optional<Rect> area = changedArea(shown_, picture_);
-    const float screen = static_cast<float>(picture_.width) * static_cast<float>(picture_.height);
-    small = area && area->width * area->height < 0.5f * screen;
-    if (small && device.limitDrawingTo(&*area)) drawnArea_ = area;
+    std::optional<std::vector<Rect>> areas = changedAreas(shown_, picture_);
+    small = areas.has_value();
+    if (small && !areas->empty() && device.limitDrawingTo(&areas->front())) drawnAreas_ = std::move(*areas);
   }
   // Keeping a frame costs a copy: worth it for a small change after the
   // picture stood still (a clock ticking on a still board), not while
   // everything moves nor for the first frame of a move.
-  if (!drawnArea_) device.keepFrame(stoodStill_ && small);
-  drawPicture(picture_, device);
-  if (drawnArea_) device.limitDrawingTo(nullptr);
+  if (drawnAreas_.empty()) {
+    device.keepFrame(stoodStill_ && small);
+    drawPicture(picture_, device);
+  } else {
+    for (size_t i = 0; i < drawnAreas_.size(); ++i) {
+      if (i > 0) device.limitDrawingTo(&drawnAreas_[i]);
+      drawPicture(picture_, device);
+    }
+    device.limitDrawingTo(nullptr);
+  }
   device.present();
   std::swap(picture_, shown_);
   valid_ = true;

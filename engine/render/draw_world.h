@@ -55,10 +55,11 @@ struct FramePicture {
 void buildPicture(World& world, int width, int height, FramePicture& out);
 // Draws a built picture onto `device` (does not present).
 void drawPicture(const FramePicture& picture, RenderDevice& device);
-// The screen area in which two pictures differ, or nothing when they differ
-// in their make-up (size, cameras, viewports, clear colours) and only a whole
-// redraw is sure to be right.
-std::optional<Rect> changedArea(const FramePicture& before, const FramePicture& after);
+// The screen areas (a few, disjoint; none when nothing differs) in which two
+// pictures differ, or nothing when they differ in their make-up (size,
+// cameras, viewports, clear colours) or in more than half the screen, and a
+// whole redraw is right or as cheap.
+std::optional<std::vector<Rect>> changedAreas(const FramePicture& before, const FramePicture& after);
 // Builds and draws one frame of `world` onto `device` (does not present). The
 // world's raised trees are drawn last, above every camera's ordinary view.
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
@@ -66,8 +67,8 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device);
 // The window's way of drawing: every frame is built (the GUI pass and its
 // clicks run every frame), but it is drawn and presented only when its
 // fingerprint differs from the last presented one, or after invalidate().
-// When only a small part changed (the clock's text) and the device can keep
-// the rest, only that part is drawn again.
+// When only small parts changed (the clock's text, the two tiles of a pair)
+// and the device can keep the rest, only those parts are drawn again.
 class FramePresenter {
  public:
   // Returns true when the frame was drawn and presented.
@@ -75,12 +76,12 @@ class FramePresenter {
   // The window's contents were lost or resized: the next frame is drawn.
   void invalidate() { valid_ = false; }
   const FramePicture& lastPicture() const { return shown_; }
-  // The area drawn by the last present, or nothing when it was drawn whole.
-  const std::optional<Rect>& lastDrawnArea() const { return drawnArea_; }
+  // The areas drawn by the last present; none when it was drawn whole.
+  const std::vector<Rect>& lastDrawnAreas() const { return drawnAreas_; }
 
  private:
   FramePicture picture_, shown_;
-  std::optional<Rect> drawnArea_;
+  std::vector<Rect> drawnAreas_;
   bool valid_ = false;
   bool stoodStill_ = true;  // the last frame showed nothing new
 };

@@ -68,8 +68,7 @@ struct SdlRenderDevice::Impl {
   std::string description;
   // Software windows: what was drawn since the last present (SDL pixels).
   bool drawnAll = false;
-  bool drawnSome = false;
-  SDL_Rect drawn{};
+  std::vector<SDL_Rect> drawn;  // each part redrawn (the same part once per camera)
   bool windowSurfaceMissing = false;  // reported once
 
   ~Impl() {
@@ -196,17 +195,21 @@ void SdlRenderDevice::noteDrawn(const SDL_Rect* area) {
   Impl& m = *impl_;
   if (!area) {
     m.drawnAll = true;
-  } else if (area->w > 0 && area->h > 0) {
-    if (m.drawnSome) SDL_UnionRect(&m.drawn, area, &m.drawn);
-    else m.drawn = *area;
-    m.drawnSome = true;
+    return;
   }
+  if (m.drawnAll || area->w <= 0 || area->h <= 0) return;
+  for (SDL_Rect& r : m.drawn) {
+    if (!SDL_HasIntersection(&r, area)) continue;
+    SDL_UnionRect(&r, area, &r);
+    return;
+  }
+  m.drawn.push_back(*area);
 }
 
 void SdlRenderDevice::presentToWindowSurface() {
   Impl& m = *impl_;
   SDL_RenderFlush(renderer_);  // the renderer queues its drawing until asked
-  if (!m.drawnAll && !m.drawnSome) return;
+  if (!m.drawnAll && m.drawn.empty()) return;
   SDL_Surface* shown = SDL_GetWindowSurface(window_);
   if (!shown) {
     if (!m.windowSurfaceMissing) log::error(std::string("the window lost its surface: ") + SDL_GetError());
@@ -214,11 +217,16 @@ void SdlRenderDevice::presentToWindowSurface() {
     return;
   }
   m.windowSurfaceMissing = false;
-  SDL_Rect area = m.drawnAll ? SDL_Rect{0, 0, surface_->w, surface_->h} : m.drawn;
-  SDL_Rect onWindow = area;
-  if (SDL_BlitSurface(surface_, &area, shown, &onWindow) == 0 && onWindow.w > 0 && onWindow.h > 0)
-    SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1);
-  m.drawnAll = m.drawnSome = false;
+  if (m.drawnAll) m.drawn.assign(1, SDL_Rect{0, 0, surface_->w, surface_->h});
+  std::vector<SDL_Rect> shownParts;
+  for (SDL_Rect area : m.drawn) {
+    SDL_Rect onWindow = area;
+    if (SDL_BlitSurface(surface_, &area, shown, &onWindow) == 0 && onWindow.w > 0 && onWindow.h > 0)
+      shownParts.push_back(onWindow);
+  }
+  if (!shownParts.empty()) SDL_UpdateWindowSurfaceRects(window_, shownParts.data(), static_cast<int>(shownParts.size()));
+  m.drawnAll = false;
+  m.drawn.clear();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

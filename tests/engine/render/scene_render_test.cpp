@@ -2,6 +2,8 @@
 // sprites through an orthographic camera, ordering, masks, transforms,
 // viewports, culling, text, meshes, particles and screenshots.
 #include <filesystem>
+#include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
@@ -468,6 +470,11 @@ class CountingDevice : public RenderDevice {
 TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
   Scene s;
   SpriteRenderer* square = s.square("A", {0, 0, 0}, 1, kRed);
+  // Far apart, for changes that must not redraw the space between them.
+  SpriteRenderer* topLeft = s.square("TopLeft", {-2.8f, 2.0f, 0}, 0.4f, kRed);
+  SpriteRenderer* bottomRight = s.square("BottomRight", {2.8f, -2.0f, 0}, 0.4f, kRed);
+  std::vector<SpriteRenderer*> row;
+  for (int i = 0; i < 8; ++i) row.push_back(s.square("Row" + std::to_string(i), {-1.75f + 0.5f * i, -1.5f, 0}, 0.3f, kGreen));
   TextLabel* label = nullptr;
   s.tw.build([&](World& w) {
     label = w.createObject("Clock")->addComponent<TextLabel>();
@@ -509,10 +516,29 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
     expectAsIfDrawnWhole(what);
     EXPECT_FALSE(frame()) << what << " once drawn, stands still";
   }
-  // A text that changes alone redraws its own box, not the screen.
-  label->text = "00:03";
-  EXPECT_TRUE(frame());
-  ASSERT_TRUE(presenter.lastDrawnArea().has_value());
-  EXPECT_LT(presenter.lastDrawnArea()->width * presenter.lastDrawnArea()->height, 0.5f * 64 * 48);
-  expectAsIfDrawnWhole("text alone");
+  // Small changes redraw their own boxes, not the screen nor the space between them.
+  const std::vector<std::tuple<const char*, std::function<void()>, float>> smallChanges = {
+      {"text alone", [&] { label->text = "00:03"; }, 0.5f * 64 * 48},
+      {"two far corners",
+       [&] {
+         topLeft->color = kBlue;
+         bottomRight->color = kBlue;
+       },
+       100},
+      {"two of a row hidden",
+       [&] {
+         row[1]->object().setActive(false);
+         row[6]->object().setActive(false);
+       },
+       80},
+  };
+  for (const auto& [what, change, mostArea] : smallChanges) {
+    change();
+    EXPECT_TRUE(frame()) << what;
+    ASSERT_FALSE(presenter.lastDrawnAreas().empty()) << what << " was drawn whole";
+    float drawn = 0;
+    for (const Rect& r : presenter.lastDrawnAreas()) drawn += r.width * r.height;
+    EXPECT_LT(drawn, mostArea) << what;
+    expectAsIfDrawnWhole(what);
+  }
 }
