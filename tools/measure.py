@@ -20,6 +20,10 @@ the spread. Frame work comes from the loop's own log (MAHJONG_FRAME_LOG).
 
   tools/measure.py [--binary build/default/app/mahjong] [--display 56]
                    [--runs 3] [--idle 20] [--level 22] [--only first,title,...]
+                   [--drawing auto|gpu|software]
+
+--drawing is passed to the game: who draws the window (auto picks software on
+a machine without a GPU, as under Xvfb here; gpu measures OpenGL on llvmpipe).
 
 Needs Xvfb and libX11 (read through ctypes; no Python packages).
 """
@@ -101,7 +105,8 @@ class Game:
                 json.dump({"format": 1, "entries": {"GDPR_npa": {"type": "string", "value": "0"}}}, f)
         env = dict(os.environ, DISPLAY=args.display_name)
         env.update(env_extra or {})
-        cmd = [args.binary, "--data-dir", self.data, "--size", f"{WIDTH}x{HEIGHT}", "--seed", "7"] + extra
+        cmd = [args.binary, "--data-dir", self.data, "--size", f"{WIDTH}x{HEIGHT}", "--seed", "7",
+               "--drawing", args.drawing] + extra
         self.t0 = time.monotonic()
         self.proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -268,6 +273,7 @@ def main():
     ap.add_argument("--match-seconds", type=float, default=25.0, help="seconds of autoplay sampled for frame work")
     ap.add_argument("--level", type=int, default=22)
     ap.add_argument("--only", default="first,title,board,idle,memory,frames")
+    ap.add_argument("--drawing", default="auto", choices=["auto", "gpu", "software"])
     args = ap.parse_args()
     args.display_name = f":{args.display}"
     only = set(args.only.split(","))
@@ -282,7 +288,7 @@ def main():
         screen = Screen(args.display_name)
         load = os.getloadavg()
         print(f"machine: {os.cpu_count()} cores, load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f}")
-        print(f"binary:  {args.binary}")
+        print(f"binary:  {args.binary} (--drawing {args.drawing})")
         if only & {"first", "title"}:
             firsts, titles = [], []
             for _ in range(args.runs):
