@@ -121,6 +121,64 @@ TEST(SoftwareDevice, TheUploadOfATextureThatIsGoneIsLetGoSoon) {
   EXPECT_EQ(dev->uploadCount(), 1u);  // the one texture still alive
 }
 
+// A quad that crosses the picture's edge shows the part of its picture that
+// lies inside, flipped or not; one wholly outside is never even uploaded, and
+// a cover far larger than the screen fills it (SDL would otherwise scale
+// these whole into scratch pictures of hundreds of megabytes).
+TEST(SoftwareDevice, AQuadCrossingTheEdgeShowsItsOwnPartOfThePicture) {
+  // Four texels in a row: red, green, blue, white.
+  Image pic(4, 1);
+  const Color stripes[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+  for (int x = 0; x < 4; ++x) {
+    std::uint8_t* p = pic.at(x, 0);
+    p[0] = static_cast<std::uint8_t>(stripes[x].r * 255), p[1] = static_cast<std::uint8_t>(stripes[x].g * 255);
+    p[2] = static_cast<std::uint8_t>(stripes[x].b * 255), p[3] = 255;
+  }
+  auto tex = textureFromImage(pic, "stripes");
+  tex->setFilter(TextureFilter::Nearest);
+  const Color red = stripes[0], green = stripes[1], blue = stripes[2], white = stripes[3];
+  struct Case {
+    const char* what;
+    float left, width;  // the quad's edge and width on a 32 px wide picture
+    bool flipped;
+    int x0, x1;  // two columns looked at
+    Color at0, at1;
+  };
+  const Case cases[] = {
+      {"past the left edge", -20, 40, false, 5, 15, blue, white},
+      {"past the left edge, flipped", -20, 40, true, 5, 15, green, red},
+      {"past the right edge", 12, 40, false, 16, 26, red, green},
+      {"past the right edge, flipped", 12, 40, true, 16, 26, white, blue},
+      {"past both edges", -12, 48, false, 2, 29, green, white},
+  };
+  for (const Case& c : cases) {
+    auto dev = SdlRenderDevice::headless(32, 8);
+    dev->clear(Color::black());
+    DrawList list;
+    DrawQuad q = rectQuad(c.left, 0, c.width, 8, {1, 1, 1, 1});
+    q.texture = tex.get();
+    if (c.flipped) q.uvs = {Vec2{1, 1}, Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}};
+    list.add(q);
+    dev->draw(list, {0, 0, 32, 8});
+    Image img = dev->readPixels();
+    SCOPED_TRACE(c.what);
+    expectColor(pixel(img, c.x0, 4), c.at0);
+    expectColor(pixel(img, c.x1, 4), c.at1);
+  }
+
+  auto dev = SdlRenderDevice::headless(32, 8);
+  dev->clear(Color::black());
+  DrawList list;
+  DrawQuad parked = rectQuad(-900000, 900000, 200, 240, {1, 1, 1, 1});
+  parked.texture = tex.get();
+  list.add(parked);
+  list.add(rectQuad(-9300, -1500, 20000, 4000, {0.2f, 0.4f, 0.6f, 1}));
+  dev->draw(list, {0, 0, 32, 8});
+  EXPECT_EQ(dev->uploadCount(), 1u) << "only the plain colour's texture";
+  Image img = dev->readPixels();
+  for (auto [x, y] : {std::pair{0, 0}, {31, 7}, {16, 4}}) expectColor(pixel(img, x, y), {0.2f, 0.4f, 0.6f, 1});
+}
+
 TEST(SoftwareDevice, SameFrameGivesSamePixelsEveryTime) {
   auto render = [] {
     auto dev = SdlRenderDevice::headless(40, 30);

@@ -1,6 +1,8 @@
 // Tiny scenes drawn headless on the software renderer, checked pixel by pixel:
 // sprites through an orthographic camera, ordering, masks, transforms,
 // viewports, culling, text, meshes, particles and screenshots.
+#include <SDL.h>
+
 #include <filesystem>
 #include <functional>
 #include <tuple>
@@ -541,4 +543,69 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
     EXPECT_LT(drawn, mostArea) << what;
     expectAsIfDrawnWhole(what);
   }
+}
+
+namespace {
+
+// What a window shows: its surface's pixels, as RGBA rows top first.
+Image windowPixels(SDL_Window* window) {
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  if (!shown) return {};
+  Image out(shown->w, shown->h);
+  SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch, SDL_PIXELFORMAT_ABGR8888,
+                    out.rgba.data(), out.width * 4);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return out;
+}
+
+Image wholeFrame(World& world, int width, int height) {
+  auto whole = SdlRenderDevice::headless(width, height);
+  drawWorld(world, *whole);
+  Image img = whole->readPixels();
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  return img;
+}
+
+}  // namespace
+
+// The software window draws into a picture of its own and copies what changed
+// to the window: after small changes apart, and after the window was resized,
+// the window shows what a whole frame shows.
+TEST(SoftwareWindow, ShowsWhatAWholeFrameShowsAfterPartsAndResizes) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string why;
+  auto device = SdlRenderDevice::forWindow(window, SdlRenderDevice::Kind::Software, false, &why);
+  ASSERT_TRUE(device) << why;
+  EXPECT_EQ(device->kind(), SdlRenderDevice::Kind::Software);
+
+  Scene s;
+  s.camera->backgroundColor = {0.2f, 0.3f, 0.4f, 1};  // not the black of a fresh window
+  SpriteRenderer* left = s.square("Left", {-2.6f, 1.8f, 0}, 0.5f, kRed);
+  SpriteRenderer* right = s.square("Right", {2.6f, -1.8f, 0}, 0.5f, kGreen);
+  FramePresenter presenter;
+  auto frame = [&] {
+    s.tw.world().screen().setSize(device->width(), device->height());
+    s.tw.frames(1);
+    return presenter.present(s.tw.world(), *device);
+  };
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(windowPixels(window).rgba, wholeFrame(s.tw.world(), 64, 48).rgba) << "first frame";
+
+  left->color = kBlue;
+  right->object().setActive(false);
+  ASSERT_TRUE(frame());
+  EXPECT_FALSE(presenter.lastDrawnAreas().empty()) << "two small changes are drawn in parts";
+  EXPECT_EQ(windowPixels(window).rgba, wholeFrame(s.tw.world(), 64, 48).rgba) << "after parts";
+
+  SDL_SetWindowSize(window, 80, 40);
+  presenter.invalidate();  // as the window loop does on a size change
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(device->width(), 80);
+  EXPECT_EQ(windowPixels(window).rgba, wholeFrame(s.tw.world(), 80, 40).rgba) << "after a resize";
+
+  device.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
