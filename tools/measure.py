@@ -98,7 +98,7 @@ def is_black(s):
 class Game:
     """One launch of the game in a fresh data folder."""
 
-    def __init__(self, args, extra, consent_answered=True, env_extra=None):
+    def __init__(self, args, extra, consent_answered=True, env_extra=None, stderr=subprocess.DEVNULL):
         self.data = tempfile.mkdtemp(prefix="mahjong-measure-")
         if consent_answered:
             with open(os.path.join(self.data, "prefs.json"), "w") as f:
@@ -108,7 +108,7 @@ class Game:
         cmd = [args.binary, "--data-dir", self.data, "--size", f"{WIDTH}x{HEIGHT}", "--seed", "7",
                "--drawing", args.drawing] + extra
         self.t0 = time.monotonic()
-        self.proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=stderr)
 
     def since(self):
         return time.monotonic() - self.t0
@@ -170,20 +170,27 @@ def measure_start(args, screen, extra, settle):
 
 
 def measure_board(args, screen):
-    """Launch -> first frame, and -> the first tiles: the first picture that
-    differs from the game screen's first one by more than 0.5 %."""
-    game = Game(args, ["--level", str(args.level)])
+    """Launch -> the first tiles: the first picture that differs from the game
+    screen's first one by more than 0.5 %; and the waits the build and the deal
+    take by design, from the game's debug log ("board ready; ... waited N s")."""
+    log = tempfile.TemporaryFile()
+    game = Game(args, ["--level", str(args.level)], env_extra={"MAHJONG_DEBUG": "1"}, stderr=log)
     try:
-        frames = watch(screen, game, 4.0)
+        frames = watch(screen, game, 6.0)
     finally:
         game.stop()
+    log.seek(0)
+    waits = None
+    for line in log.read().decode(errors="replace").splitlines():
+        if "board ready;" in line:
+            waits = float(line.split("waited")[1].split()[0])
     t_first, first = first_non_black(frames)
     if t_first is None:
-        return None, None
+        return None, waits
     for t, s in frames:
         if t > t_first and differing(s, first) > 0.005:
-            return t_first, t
-    return t_first, None
+            return t, waits
+    return None, waits
 
 
 def measure_idle(args, frame_log):
@@ -298,8 +305,13 @@ def main():
             print("launch -> first frame:   " + summary(firsts, "s"))
             print("launch -> title menu:    " + summary(titles, "s"))
         if "board" in only:
-            boards = [measure_board(args, screen)[1] for _ in range(args.runs)]
-            print(f"launch -> board (L{args.level}):  " + summary(boards, "s"))
+            boards = [measure_board(args, screen) for _ in range(args.runs)]
+            print(f"launch -> board (L{args.level}):  " + summary([b[0] for b in boards], "s"))
+            # What the wait costs beyond the build's and the deal's own waits.
+            beyond = [b[0] - b[1] for b in boards if b[0] is not None and b[1] is not None]
+            waits = [b[1] for b in boards if b[1] is not None]
+            print(f"  less the waits by design ({summary(waits, 's')}):")
+            print(f"                         " + summary(beyond, "s"))
         log = os.path.join(tempfile.gettempdir(), f"mahjong-frames-{os.getpid()}.txt")
         if only & {"idle", "memory"}:
             runs = [measure_idle(args, log) for _ in range(args.runs)]

@@ -174,6 +174,7 @@ void BoardScreenController::onShuffleButtonClicked() {
   mFacesBeforeShuffle = facesOf(mAllBoardTiles);
   mIsShuffleRecordPending = true;
   mIsGeneratingBoard = true;
+  mDeliberateWaitSeconds = 0;
   if (MessageDialogController* dialog = shufflingDialog.get()) dialog->Show(true, false);
   beginShufflingBoard();
 }

@@ -366,6 +366,9 @@ class BoardScreenController : public ScreenController, public TileBoard {
   bool mIsGeneratingBoard = false;
   bool mIsGameOver = false;
   int mCachingCount = 0;
+  // The waits the build and the deal take by design, summed; the debug log
+  // reports them when the board is ready, for measuring what else the wait costs.
+  float mDeliberateWaitSeconds = 0;
   bool mAllowScalingOfFaceMovieClip = true;
 
   // ---- construction ----

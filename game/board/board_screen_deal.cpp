@@ -77,6 +77,7 @@ engine::Task BoardScreenController::onEnterFrameWhileArrangingTiles() {
         co_return;
       case DealStep::GiveUp: onDealGivenUp(); co_return;
     }
+    mDeliberateWaitSeconds += DEALING_STEP_SECONDS;
     co_await engine::wait(DEALING_STEP_SECONDS);
   }
 }
@@ -108,6 +109,7 @@ void BoardScreenController::onDealCompleted() {
 }
 
 engine::Task BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles() {
+  mDeliberateWaitSeconds += CACHING_STEP_SECONDS;
   co_await engine::wait(CACHING_STEP_SECONDS);
   while (true) {
     const std::vector<TileController*> tiles = unmatchedTiles();
@@ -122,11 +124,14 @@ engine::Task BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles(
     } else {
       ++mCachingCount;
     }
+    mDeliberateWaitSeconds += CACHING_STEP_SECONDS;
     co_await engine::wait(CACHING_STEP_SECONDS);
   }
 }
 
 void BoardScreenController::finishGenerating() {
+  engine::log::debug("board ready; its build and deal waited " + std::to_string(mDeliberateWaitSeconds) +
+                     " s by design");
   world().clock().setTargetFrameRate(LevelManager::FRAME_RATE);
   GameEventManager::TriggerBoardCreated();
   if (engine::SceneObject* loader = mLoaderMovieClip.get()) {
