@@ -20,8 +20,9 @@ class Component : public Object {
   // switched-off collider is not hit, a switched-off behaviour gets no frames.
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and on an object that is active in the hierarchy (defined inline
+  // in scene_object.h).
+  inline bool isActiveAndEnabled() const;
   // True once the component or its object was destroyed; it goes at the end of the frame.
   bool destroyRequested() const;
 

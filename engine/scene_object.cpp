@@ -169,10 +169,6 @@ void Component::setEnabled(bool on) {
   enabledStateChanged();
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
-}
-
 bool Component::destroyRequested() const { return destroyRequested_ || (object_ && object_->destroyRequested()); }
 
 }  // namespace engine

@@ -172,4 +172,9 @@ T* Component::getComponent() const {
   return object_->getComponent<T>();
 }
 
+// Here, where the object is known: asked for every behaviour and drawable on every frame.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
+}
+
 }  // namespace engine
