@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
     window.fullscreen = opt.fullscreen;
     window.windowed = opt.windowed && !opt.fullscreen;
     using Drawing = engine::WindowOptions::Drawing;
-    window.drawing = opt.drawing == "gpu" ? Drawing::Gpu : opt.drawing == "software" ? Drawing::Software : Drawing::Automatic;
+    window.drawing = opt.drawing == "gpu"        ? Drawing::Gpu
+                     : opt.drawing == "software" ? Drawing::Software
+                                                 : Drawing::Automatic;
     // A run bounded by --frames is a check, not the player's session: it leaves the
     // kept window alone.
     window.rememberPlacement = opt.frames < 0;

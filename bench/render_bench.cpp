@@ -184,7 +184,10 @@ void windowed(benchmark::State& state, bool software) {
   }
   SDL_Window* window = SDL_CreateWindow("render bench", 0, 0, kWidth, kHeight, 0);
   std::string why;
-  auto device = window ? SdlRenderDevice::forWindow(window, software ? SdlRenderDevice::Kind::Software : SdlRenderDevice::Kind::Accelerated, false, &why) : nullptr;
+  auto device =
+      window ? SdlRenderDevice::forWindow(
+                   window, software ? SdlRenderDevice::Kind::Software : SdlRenderDevice::Kind::Accelerated, false, &why)
+             : nullptr;
   if (!device) {
     state.SkipWithError(window ? why.c_str() : SDL_GetError());
     for (auto _ : state) {}

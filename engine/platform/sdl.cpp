@@ -458,8 +458,8 @@ int runWindowed(World& world, WindowOptions options) {
     return 1;
   }
   std::string why;
-  const SdlRenderDevice::Kind kind = drawsWithGpu(options.drawing) ? SdlRenderDevice::Kind::Accelerated
-                                                                     : SdlRenderDevice::Kind::Software;
+  const SdlRenderDevice::Kind kind =
+      drawsWithGpu(options.drawing) ? SdlRenderDevice::Kind::Accelerated : SdlRenderDevice::Kind::Software;
   auto device = SdlRenderDevice::forWindow(window, kind, options.vsync, &why);
   if (!device) {
     log::error("cannot draw into the game window: " + why);

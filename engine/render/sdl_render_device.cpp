@@ -68,7 +68,7 @@ struct SdlRenderDevice::Impl {
   std::string description;
   // Software windows: what was drawn since the last present (SDL pixels).
   bool drawnAll = false;
-  std::vector<SDL_Rect> drawn;  // each part redrawn (the same part once per camera)
+  std::vector<SDL_Rect> drawn;        // each part redrawn (the same part once per camera)
   bool windowSurfaceMissing = false;  // reported once
 
   ~Impl() {
@@ -224,7 +224,8 @@ void SdlRenderDevice::presentToWindowSurface() {
     if (SDL_BlitSurface(surface_, &area, shown, &onWindow) == 0 && onWindow.w > 0 && onWindow.h > 0)
       shownParts.push_back(onWindow);
   }
-  if (!shownParts.empty()) SDL_UpdateWindowSurfaceRects(window_, shownParts.data(), static_cast<int>(shownParts.size()));
+  if (!shownParts.empty())
+    SDL_UpdateWindowSurfaceRects(window_, shownParts.data(), static_cast<int>(shownParts.size()));
   m.drawnAll = false;
   m.drawn.clear();
 }
@@ -461,9 +462,11 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   if (right <= left || bottom <= top) return;
   // Cut to the picture: SDL scales a quad that crosses the picture's edge
   // whole into a scratch picture first (and a flipped one always). Within the
-  // picture, SDL's own clipping to the drawing limit is exact.
-  const ClippedSpan across = clipSpan(left, right, src.x, src.w, 0.0f, static_cast<float>(outW), flip & SDL_FLIP_HORIZONTAL);
-  const ClippedSpan down = clipSpan(top, bottom, src.y, src.h, 0.0f, static_cast<float>(outH), flip & SDL_FLIP_VERTICAL);
+  // picture, SDL clips to the drawing limit itself.
+  const ClippedSpan across =
+      clipSpan(left, right, src.x, src.w, 0.0f, static_cast<float>(outW), flip & SDL_FLIP_HORIZONTAL);
+  const ClippedSpan down =
+      clipSpan(top, bottom, src.y, src.h, 0.0f, static_cast<float>(outH), flip & SDL_FLIP_VERTICAL);
   if (across.count <= 0 || down.count <= 0) return;
   src = {across.texel, down.texel, across.count, down.count};
   SDL_FRect dst{across.a, down.a, across.b - across.a, down.b - down.a};

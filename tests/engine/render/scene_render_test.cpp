@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "engine/camera.h"
 #include "engine/render/canvas.h"
@@ -476,7 +476,8 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
   SpriteRenderer* topLeft = s.square("TopLeft", {-2.8f, 2.0f, 0}, 0.4f, kRed);
   SpriteRenderer* bottomRight = s.square("BottomRight", {2.8f, -2.0f, 0}, 0.4f, kRed);
   std::vector<SpriteRenderer*> row;
-  for (int i = 0; i < 8; ++i) row.push_back(s.square("Row" + std::to_string(i), {-1.75f + 0.5f * i, -1.5f, 0}, 0.3f, kGreen));
+  for (int i = 0; i < 8; ++i)
+    row.push_back(s.square("Row" + std::to_string(i), {-1.75f + 0.5f * i, -1.5f, 0}, 0.3f, kGreen));
   TextLabel* label = nullptr;
   s.tw.build([&](World& w) {
     label = w.createObject("Clock")->addComponent<TextLabel>();
