@@ -7,7 +7,7 @@
 //   BM_HeadlessSoftware   the whole frame onto the headless software surface
 //   BM_WindowDefault      the whole frame in a window, default renderer (GL on
 //                         llvmpipe under Xvfb), vsync off
-//   BM_WindowSoftware     the same with SDL's software renderer
+//   BM_WindowSoftware     the same drawn in software and copied to the window
 // Each reports median_ms and p99_ms over its frames. The window cases need a
 // display:  xvfb-run -s "-screen 0 1600x1200x24" build/default/bench/render_bench
 #include <SDL.h>

@@ -34,6 +34,37 @@ struct Upload {
 // them again.
 constexpr std::uint64_t kUnusedFramesBeforeRelease = 1800;
 
+// Software drawing: a picture drawn scaled, tinted or flipped is kept as it
+// is drawn (a tile's face at the board's size, darkened), so that each frame
+// copies it one to one instead of scaling and tinting every pixel again. The
+// kept copies are bounded; a copy too large to keep is drawn the slow way.
+struct PreparedKey {
+  std::uint64_t id = 0, version = 0;
+  int x = 0, y = 0, w = 0, h = 0;  // the part of the picture
+  int width = 0, height = 0;       // as drawn
+  Uint32 colour = 0;               // the tint, RGBA
+  int flip = 0;
+  bool operator==(const PreparedKey&) const = default;
+};
+
+struct PreparedKeyHash {
+  size_t operator()(const PreparedKey& k) const {
+    std::uint64_t h = k.id * 0x9E3779B97F4A7C15ull ^ k.version;
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height, static_cast<int>(k.colour), k.flip})
+      h = (h ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))) * 0x100000001B3ull;
+    return static_cast<size_t>(h);
+  }
+};
+
+struct Prepared {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t lastUsedFrame = 0;
+  size_t bytes = 0;
+};
+
+constexpr size_t kPreparedBudget = 32u << 20;  // all kept copies
+constexpr size_t kLargestPrepared = 8u << 20;  // one copy
+
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // An unrotated quad whose texture runs along its edges: the software renderer
@@ -70,10 +101,114 @@ struct SdlRenderDevice::Impl {
   bool drawnAll = false;
   std::vector<SDL_Rect> drawn;        // each part redrawn (the same part once per camera)
   bool windowSurfaceMissing = false;  // reported once
+  std::unordered_map<PreparedKey, Prepared, PreparedKeyHash> prepared;
+  size_t preparedBytes = 0;
 
   ~Impl() {
     for (auto& [id, u] : uploads)
       if (u.texture) SDL_DestroyTexture(u.texture);
+    for (auto& [key, copy] : prepared)
+      if (copy.texture) SDL_DestroyTexture(copy.texture);
+  }
+
+  // The textures of a renderer that is being replaced go with it.
+  void forgetTextures() {
+    uploads.clear();
+    prepared.clear();
+    preparedBytes = 0;
+  }
+
+  // `part` of `t` at `width` x `height`, tinted by `colour` and flipped, in
+  // the target's layout; made on first use. Null if it cannot be made.
+  SDL_Texture* preparedFor(SDL_Renderer* r, const Texture& t, const SDL_Rect& part, int width, int height,
+                           SDL_Color colour, int flip) {
+    const PreparedKey key{t.id(),
+                          t.version(),
+                          part.x,
+                          part.y,
+                          part.w,
+                          part.h,
+                          width,
+                          height,
+                          static_cast<Uint32>(colour.r) << 24 | static_cast<Uint32>(colour.g) << 16 |
+                              static_cast<Uint32>(colour.b) << 8 | colour.a,
+                          flip};
+    if (auto it = prepared.find(key); it != prepared.end()) {
+      it->second.lastUsedFrame = frame;
+      return it->second.texture;
+    }
+    const Image& px = t.pixels();
+    if (px.empty() || part.x < 0 || part.y < 0 || part.x + part.w > px.width || part.y + part.h > px.height)
+      return nullptr;
+    // The part in the target's layout, then scaled as the picture is filtered.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(px.rgba.data()) + (static_cast<size_t>(part.y) * px.width + part.x) * 4, part.w,
+        part.h, 32, px.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* converted = source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(source);
+    SDL_Surface* scaled = converted ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
+                                   : nullptr;
+    bool ok = scaled != nullptr;
+    if (ok && (width != part.w || height != part.h))
+      ok = (t.filter() == TextureFilter::Nearest ? SDL_SoftStretch(converted, nullptr, scaled, nullptr)
+                                                 : SDL_SoftStretchLinear(converted, nullptr, scaled, nullptr)) == 0;
+    else if (ok)
+      ok = SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE) == 0 &&
+           SDL_BlitSurface(converted, nullptr, scaled, nullptr) == 0;
+    SDL_FreeSurface(converted);
+    SDL_Texture* texture = nullptr;
+    if (ok) {
+      tintAndFlip(*scaled, colour, flip);
+      texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+      if (texture) SDL_UpdateTexture(texture, nullptr, scaled->pixels, scaled->pitch);
+    }
+    SDL_FreeSurface(scaled);
+    if (!texture) return nullptr;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    prepared[key] = {texture, frame, bytes};
+    preparedBytes += bytes;
+    return texture;
+  }
+
+  // As SDL's colour and alpha modulation would do at every copy.
+  static void tintAndFlip(SDL_Surface& s, SDL_Color c, int flip) {
+    auto* rows = static_cast<std::uint8_t*>(s.pixels);
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) {
+      for (int y = 0; y < s.h; ++y) {
+        auto* p = reinterpret_cast<Uint32*>(rows + static_cast<size_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+          const Uint32 v = p[x];
+          const Uint32 a = (v >> 24) * c.a / 255, r = ((v >> 16) & 0xff) * c.r / 255;
+          const Uint32 g = ((v >> 8) & 0xff) * c.g / 255, b = (v & 0xff) * c.b / 255;
+          p[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+      }
+    }
+    if (flip & SDL_FLIP_HORIZONTAL)
+      for (int y = 0; y < s.h; ++y) {
+        auto* p = reinterpret_cast<Uint32*>(rows + static_cast<size_t>(y) * s.pitch);
+        std::reverse(p, p + s.w);
+      }
+    if (flip & SDL_FLIP_VERTICAL)
+      for (int top = 0, bottom = s.h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rows + static_cast<size_t>(top) * s.pitch, rows + static_cast<size_t>(top) * s.pitch + s.w * 4,
+                         rows + static_cast<size_t>(bottom) * s.pitch);
+  }
+
+  // The least recently drawn copies go first, down to three quarters of the budget.
+  void trimPrepared() {
+    if (preparedBytes <= kPreparedBudget) return;
+    std::vector<std::pair<std::uint64_t, PreparedKey>> byAge;
+    byAge.reserve(prepared.size());
+    for (const auto& [key, copy] : prepared) byAge.emplace_back(copy.lastUsedFrame, key);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [age, key] : byAge) {
+      if (preparedBytes <= kPreparedBudget / 4 * 3) break;
+      auto it = prepared.find(key);
+      SDL_DestroyTexture(it->second.texture);
+      preparedBytes -= it->second.bytes;
+      prepared.erase(it);
+    }
   }
 
   SDL_Texture* textureFor(SDL_Renderer* r, const Texture& t) {
@@ -104,6 +239,19 @@ struct SdlRenderDevice::Impl {
   }
 
   void releaseUnused() {
+    // Copies of pictures whose upload goes (or went) go too.
+    for (auto it = prepared.begin(); it != prepared.end();) {
+      auto upload = uploads.find(it->first.id);
+      const bool gone = upload == uploads.end() || (upload->second.owned && upload->second.owner.expired()) ||
+                        upload->second.version != it->first.version;
+      if (gone || frame - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
+        SDL_DestroyTexture(it->second.texture);
+        preparedBytes -= it->second.bytes;
+        it = prepared.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = uploads.begin(); it != uploads.end();) {
       const bool gone = it->second.owned && it->second.owner.expired();
       if (gone || frame - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
@@ -175,7 +323,7 @@ bool SdlRenderDevice::resize(int w, int h) {
     return false;
   }
   // Uploads belong to the old renderer.
-  impl_->uploads.clear();
+  impl_->forgetTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = renderer;
@@ -460,6 +608,25 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   float top = std::round(static_cast<float>(outH) - p[3].position.y);
   float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
   if (right <= left || bottom <= top) return;
+  SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+  const bool asItIs =
+      width == src.w && height == src.h && flip == SDL_FLIP_NONE && (col.r & col.g & col.b & col.a) == 255;
+  SDL_Texture* copy = sdlTex;
+  if (!asItIs && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= kLargestPrepared) {
+    copy = impl_->preparedFor(renderer_, tex, src, width, height, col, flip);
+    if (copy) {
+      SDL_SetTextureBlendMode(copy, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      src = {0, 0, width, height};
+    }
+  }
+  if (asItIs || copy != sdlTex) {
+    // One to one: SDL clips it to the picture and the drawing limit exactly.
+    const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), width, height};
+    SDL_RenderCopy(renderer_, copy ? copy : sdlTex, &src, &to);
+    ++stats_.batches;
+    return;
+  }
   // Cut to the picture: SDL scales a quad that crosses the picture's edge
   // whole into a scratch picture first (and a flipped one always). Within the
   // picture, SDL clips to the drawing limit itself.
@@ -472,7 +639,6 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   SDL_FRect dst{across.a, down.a, across.b - across.a, down.b - down.a};
   SDL_SetTextureColorMod(sdlTex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(sdlTex, col.a);
-  SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, sdlTex, &src, &dst);
   else SDL_RenderCopyExF(renderer_, sdlTex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(sdlTex, 255, 255, 255);
@@ -505,6 +671,7 @@ void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
   }
   ++impl_->frame;
+  impl_->trimPrepared();
   // Often enough that the uploads of textures just dropped (the texts of a
   // ticking clock, a finished board's pictures) do not pile up.
   if (impl_->frame % 60 == 0) impl_->releaseUnused();
