@@ -146,8 +146,8 @@ struct SdlRenderDevice::Impl {
         part.h, 32, px.width * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* converted = source ? SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(source);
-    SDL_Surface* scaled = converted ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
-                                   : nullptr;
+    SDL_Surface* scaled =
+        converted ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     bool ok = scaled != nullptr;
     if (ok && (width != part.w || height != part.h))
       ok = (t.filter() == TextureFilter::Nearest ? SDL_SoftStretch(converted, nullptr, scaled, nullptr)
