@@ -22,11 +22,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
+#include "engine/render/sprite.h"
 #include "game/board/board_cursor.h"
 #include "game/board/board_dealer.h"
 #include "game/board/board_grid.h"
@@ -495,6 +497,10 @@ class BoardScreenController : public ScreenController, public TileBoard {
   engine::Weak<engine::TextLabel> mPenaltyText;
   engine::Weak<engine::TextLabel> mDealNumberText;
   engine::Weak<engine::SceneObject> mUndoButton;
+  std::optional<bool> mUndoShownAvailable;  // as the Undo button last showed it
+  // The Undo button's pictures with their own opacity, which dimming scales.
+  std::vector<std::pair<engine::Weak<engine::SpriteRenderer>, float>> mUndoButtonLooks;
+  static constexpr float UNDO_DIMMED_ALPHA = 0.4f;
   engine::Weak<engine::SceneObject> mUndoOnNoMoreMovesButton;
   engine::Weak<engine::SceneObject> mRestartOnNoMoreMovesButton;
   // Set in the scene, else found: the side bar restart's same-deal / new-deal choice.
@@ -544,6 +550,7 @@ class BoardScreenController : public ScreenController, public TileBoard {
   void recordPendingShuffle();
   void refreshAfterHistoryStep();
   void handleHistoryKeys();
+  void showUndoAvailability();
   bool historyInputAllowed() const;
   void updateNoMoreMovesChoices(bool canShuffle);
   void showPenaltyCue(const std::string& text, bool lasting);

@@ -103,6 +103,21 @@ bool BoardScreenController::historyInputAllowed() const {
   return noMoreMoves && noMoreMoves->IsVisible() && ModalStack::Top() == &noMoreMoves->object();
 }
 
+// The side bar's Undo button is dimmed while there is nothing to take back;
+// its look changes only when that does, so a still board stays still.
+void BoardScreenController::showUndoAvailability() {
+  const bool available = CanUndo();
+  if (mUndoShownAvailable == available) return;
+  engine::SceneObject* button = mUndoButton.get();
+  if (!button) return;
+  if (!mUndoShownAvailable)
+    for (auto* sprite : button->getComponentsInChildren<engine::SpriteRenderer>(true))
+      mUndoButtonLooks.emplace_back(sprite, sprite->color.a);
+  mUndoShownAvailable = available;
+  for (auto& [sprite, alpha] : mUndoButtonLooks)
+    if (engine::SpriteRenderer* s = sprite.get()) s->color.a = available ? alpha : alpha * UNDO_DIMMED_ALPHA;
+}
+
 void BoardScreenController::handleHistoryKeys() {
   const engine::Input& in = engine::input();
   // A modifier let go within the same frame as the letter was still held with it.

@@ -69,6 +69,7 @@ void BoardScreenController::update() {
   trackScreenSize();
   // Undo also answers while the no-more-moves dialog is on top.
   handleHistoryKeys();
+  showUndoAvailability();
   // A panel over the board has the keys.
   if (ModalStack::IsBlocked(object())) return;
   handleZoomGestures(in);

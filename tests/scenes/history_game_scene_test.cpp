@@ -4,6 +4,7 @@
 // charge on the clock with its cue, the stuck board's choices, the same deal
 // twice, and a board saved, the world torn down and the board taken up again
 // through the title screen's continue prompt.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -178,17 +179,30 @@ TEST_F(HistoryRowBoard, TheKeysLeaveTheBoardAloneWhileSomethingElseHasThem) {
 }
 
 TEST_F(HistoryRowBoard, TheSideBarsUndoButtonTakesTheMoveBackAndChargesFifteenSecondsWithACue) {
+  engine::SceneObject* undo = tw.find("Bar/UndoButton");
+  ASSERT_NE(undo, nullptr);
+  // Dimmed while there is nothing to take back, every picture of it alike.
+  auto undoLooksAvailable = [&] {
+    std::vector<float> alphas;
+    for (auto* sprite : undo->getComponentsInChildren<engine::SpriteRenderer>(true)) alphas.push_back(sprite->color.a);
+    EXPECT_FALSE(alphas.empty());
+    const bool dimmed = std::all_of(alphas.begin(), alphas.end(), [](float a) { return a < 0.5f; });
+    EXPECT_TRUE(dimmed || std::all_of(alphas.begin(), alphas.end(), [](float a) { return a == 1.0f; }));
+    return !dimmed;
+  };
+  tw.frames(1);
+  EXPECT_FALSE(undoLooksAvailable()) << "a fresh board has nothing to take back";
   match(row[0], row[5]);
+  EXPECT_TRUE(undoLooksAvailable());
   tw.advance(0.75f);  // between ticks
   engine::TextLabel* cue = board->mPenaltyText.get();
   ASSERT_NE(cue, nullptr);
   EXPECT_FALSE(cue->object().activeInHierarchy());
   const int before = board->currentGameLengthMiliseconds();
-  engine::SceneObject* undo = tw.find("Bar/UndoButton");
-  ASSERT_NE(undo, nullptr);
   tw.run().tapWorld(undo->position(), board->guiCamera.get());
   tw.advance(0.3f);  // the button's zoom, then its click
   EXPECT_FALSE(row[0]->isMatched() || row[5]->isMatched());
+  EXPECT_FALSE(undoLooksAvailable()) << "the only move was taken back";
   EXPECT_EQ(board->mGrid.mUnmatchedTileControllersArray.size(), 6u);
   EXPECT_NEAR(board->currentGameLengthMiliseconds() - before, 15000 + 300, 30);
   EXPECT_TRUE(cue->object().activeInHierarchy());
