@@ -336,9 +336,11 @@ class WindowSession {
     last_ = frameStart_;
     ++frames_;
     const double logStart = frameLog_.enabled() ? FrameLog::now() : 0;
+    bool quiet = true;
     const bool stepped = stepFrame(world_, dt_, [&](Input&) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
+        quiet = false;
         if (pump_.handle(e)) {
           bool isFull = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
           SDL_SetWindowFullscreen(window_, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -352,7 +354,7 @@ class WindowSession {
       presenter_.invalidate();
       notePlacement();
     }
-    const bool drew = presenter_.present(world_, *device_);
+    const bool drew = presenter_.present(world_, *device_, quiet);
     if (drew && options_.afterFirstPresent) std::exchange(options_.afterFirstPresent, nullptr)();
     frameLog_.add(logStart, frameLog_.enabled() ? FrameLog::now() : 0, drew);
 #ifdef __EMSCRIPTEN__

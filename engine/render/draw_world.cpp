@@ -387,12 +387,18 @@ std::optional<std::vector<Rect>> changedAreas(const FramePicture& a, const Frame
   return std::move(onScreen.boxes());
 }
 
-bool FramePresenter::present(World& world, RenderDevice& device) {
+bool FramePresenter::present(World& world, RenderDevice& device, bool quiet) {
+  const bool resting = valid_ && quiet && stillFrames_ >= kStillFramesBeforeResting;
+  restedLast_ = resting && !restedLast_;
+  if (restedLast_) return false;
   buildPicture(world, device.width(), device.height(), picture_);
+  ++built_;
   if (valid_ && picture_.fingerprint == shown_.fingerprint) {
     stoodStill_ = true;
+    ++stillFrames_;
     return false;
   }
+  stillFrames_ = 0;
   drawnAreas_.clear();
   bool small = false;
   if (valid_) {

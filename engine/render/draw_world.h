@@ -71,11 +71,18 @@ DrawWorldStats drawWorld(World& world, RenderDevice& device);
 // and the device can keep the rest, only those parts are drawn again.
 class FramePresenter {
  public:
-  // Returns true when the frame was drawn and presented.
-  bool present(World& world, RenderDevice& device);
+  // Returns true when the frame was drawn and presented. `quiet`: nothing
+  // came from outside (no event) since the last frame. A picture that has
+  // stood still for kStillFramesBeforeResting quiet frames is then built
+  // only every other frame: what changes on its own (a clock) shows at most
+  // one frame late, a still board costs half, and any event is met at once.
+  bool present(World& world, RenderDevice& device, bool quiet = false);
+  static constexpr int kStillFramesBeforeResting = 25;
   // The window's contents were lost or resized: the next frame is drawn.
   void invalidate() { valid_ = false; }
   const FramePicture& lastPicture() const { return shown_; }
+  // Pictures built so far (a resting frame builds none).
+  long picturesBuilt() const { return built_; }
   // The areas drawn by the last present; none when it was drawn whole.
   const std::vector<Rect>& lastDrawnAreas() const { return drawnAreas_; }
 
@@ -83,7 +90,10 @@ class FramePresenter {
   FramePicture picture_, shown_;
   std::vector<Rect> drawnAreas_;
   bool valid_ = false;
-  bool stoodStill_ = true;  // the last frame showed nothing new
+  bool stoodStill_ = true;   // the last frame showed nothing new
+  int stillFrames_ = 0;      // frames in a row that showed nothing new
+  bool restedLast_ = false;  // the last frame was not built
+  long built_ = 0;
 };
 // Draws one camera's view only; `background` overrides its clear colour.
 void drawCamera(World& world, Camera& camera, RenderDevice& device, const Color* background = nullptr);

@@ -546,6 +546,42 @@ TEST(FramePresenter, PresentsOnlyFramesWhosePictureChanged) {
   }
 }
 
+// A picture that has stood still rests: built every other quiet frame, so a
+// change of its own shows one frame late at most, and an event (a key, the
+// pointer) is met on its own frame.
+TEST(FramePresenter, AStillPictureRestsButMeetsEveryEventAtOnce) {
+  Scene s;
+  SpriteRenderer* square = s.square("A", {0, 0, 0}, 1, kRed);
+  CountingDevice device(*s.device);
+  FramePresenter presenter;
+  auto frame = [&](bool quiet) {
+    s.tw.frames(1);
+    return presenter.present(s.tw.world(), device, quiet);
+  };
+  ASSERT_TRUE(frame(true));
+  for (int i = 0; i < FramePresenter::kStillFramesBeforeResting; ++i) ASSERT_FALSE(frame(true));
+  const std::vector<Color> colours = {kGreen, kBlue, kRed, kGreen};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    // Whichever frame of its rest a change comes in, it shows by the next.
+    for (size_t wait = 0; wait < i % 2; ++wait) EXPECT_FALSE(frame(true));
+    square->color = colours[i];
+    const bool now = frame(true);
+    EXPECT_TRUE(now || frame(true)) << "change " << i;
+    for (int still = 0; still < FramePresenter::kStillFramesBeforeResting; ++still) frame(true);
+  }
+  // An event is met on its own frame, rested or not.
+  for (int offset = 0; offset < 2; ++offset) {
+    for (int wait = 0; wait < offset; ++wait) frame(true);
+    square->color = offset ? kBlue : kRed;
+    EXPECT_TRUE(frame(false)) << "offset " << offset;
+    for (int still = 0; still < FramePresenter::kStillFramesBeforeResting; ++still) frame(true);
+  }
+  // At rest, half the frames build a picture.
+  const long before = presenter.picturesBuilt();
+  for (int i = 0; i < 40; ++i) frame(true);
+  EXPECT_EQ(presenter.picturesBuilt() - before, 20);
+}
+
 namespace {
 
 // What a window shows: its surface's pixels, as RGBA rows top first.
