@@ -394,10 +394,10 @@ bool FramePresenter::present(World& world, RenderDevice& device, bool quiet) {
   buildPicture(world, device.width(), device.height(), picture_);
   ++built_;
   if (valid_ && picture_.fingerprint == shown_.fingerprint) {
-    stoodStill_ = true;
     ++stillFrames_;
     return false;
   }
+  const bool stoodStill = stillFrames_ > 0;  // the last frame showed nothing new
   stillFrames_ = 0;
   drawnAreas_.clear();
   bool small = false;
@@ -411,7 +411,7 @@ bool FramePresenter::present(World& world, RenderDevice& device, bool quiet) {
   // picture stood still (a clock ticking on a still board), not while
   // everything moves nor for the first frame of a move.
   if (drawnAreas_.empty()) {
-    device.keepFrame(stoodStill_ && small);
+    device.keepFrame(stoodStill && small);
     drawPicture(picture_, device);
   } else {
     for (size_t i = 0; i < drawnAreas_.size(); ++i) {
@@ -423,7 +423,6 @@ bool FramePresenter::present(World& world, RenderDevice& device, bool quiet) {
   device.present();
   std::swap(picture_, shown_);
   valid_ = true;
-  stoodStill_ = false;
   return true;
 }
 

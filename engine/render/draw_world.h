@@ -65,8 +65,9 @@ std::optional<std::vector<Rect>> changedAreas(const FramePicture& before, const 
 DrawWorldStats drawWorld(World& world, RenderDevice& device);
 
 // The window's way of drawing: every frame is built (the GUI pass and its
-// clicks run every frame), but it is drawn and presented only when its
-// fingerprint differs from the last presented one, or after invalidate().
+// clicks run with it) unless the picture rests (below), but it is drawn and
+// presented only when its fingerprint differs from the last presented one,
+// or after invalidate().
 // When only small parts changed (the clock's text, the two tiles of a pair)
 // and the device can keep the rest, only those parts are drawn again.
 class FramePresenter {
@@ -90,7 +91,6 @@ class FramePresenter {
   FramePicture picture_, shown_;
   std::vector<Rect> drawnAreas_;
   bool valid_ = false;
-  bool stoodStill_ = true;   // the last frame showed nothing new
   int stillFrames_ = 0;      // frames in a row that showed nothing new
   bool restedLast_ = false;  // the last frame was not built
   long built_ = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -66,6 +67,10 @@ constexpr size_t kPreparedBudget = 32u << 20;  // all kept copies
 constexpr size_t kLargestPrepared = 8u << 20;  // one copy
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 // An unrotated quad whose texture runs along its edges: the software renderer
 // can blit it instead of rasterising two triangles, which is many times faster.
@@ -489,8 +494,7 @@ void SdlRenderDevice::draw(const DrawList& list, const Rect& viewport) {
 
   auto flush = [&] {
     if (!idx.empty() && batchTexture) {
-      SDL_SetTextureBlendMode(batchTexture,
-                              batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(batchTexture, sdlBlend(batchBlend));
       SDL_RenderGeometry(renderer_, batchTexture, verts.data(), static_cast<int>(verts.size()), idx.data(),
                          static_cast<int>(idx.size()));
       ++stats_.batches;
@@ -576,17 +580,24 @@ ClippedSpan clipSpan(float a, float b, int texel, int count, float lo, float hi,
   return {va, vb, texel + t0, t1 - t0};
 }
 
-}  // namespace
-
-void SdlRenderDevice::fill(const ClipVertex* p, SDL_Color col, BlendMode blend, int outH) {
+// An axis-aligned quad's place in SDL pixels, its edges rounded on their own so
+// that quads sharing an edge meet without a gap; nothing when it is empty.
+std::optional<SDL_FRect> pixelBox(const ClipVertex* p, int outH) {
   const float left = std::round(p[0].position.x), right = std::round(p[1].position.x);
   const float top = std::round(static_cast<float>(outH) - p[3].position.y);
   const float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
-  if (right <= left || bottom <= top) return;
-  const SDL_FRect area{left, top, right - left, bottom - top};
-  SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  if (right <= left || bottom <= top) return std::nullopt;
+  return SDL_FRect{left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void SdlRenderDevice::fill(const ClipVertex* p, SDL_Color col, BlendMode blend, int outH) {
+  const std::optional<SDL_FRect> area = pixelBox(p, outH);
+  if (!area) return;
+  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-  SDL_RenderFillRectF(renderer_, &area);
+  SDL_RenderFillRectF(renderer_, &*area);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   ++stats_.batches;
 }
@@ -603,30 +614,26 @@ void SdlRenderDevice::blit(SDL_Texture* sdlTex, const Texture& tex, const ClipVe
   src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
   src.h = static_cast<int>(std::lround(vBottom * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return;
-  // Edges rounded on their own, so that quads sharing an edge meet without a gap.
-  float left = std::round(p[0].position.x), right = std::round(p[1].position.x);
-  float top = std::round(static_cast<float>(outH) - p[3].position.y);
-  float bottom = std::round(static_cast<float>(outH) - p[0].position.y);
-  if (right <= left || bottom <= top) return;
-  SDL_SetTextureBlendMode(sdlTex, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+  const std::optional<SDL_FRect> box = pixelBox(p, outH);
+  if (!box) return;
+  const float left = box->x, right = box->x + box->w, top = box->y, bottom = box->y + box->h;
+  const int width = static_cast<int>(box->w), height = static_cast<int>(box->h);
   const bool asItIs =
       width == src.w && height == src.h && flip == SDL_FLIP_NONE && (col.r & col.g & col.b & col.a) == 255;
-  SDL_Texture* copy = sdlTex;
-  if (!asItIs && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= kLargestPrepared) {
-    copy = impl_->preparedFor(renderer_, tex, src, width, height, col, flip);
-    if (copy) {
-      SDL_SetTextureBlendMode(copy, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-      src = {0, 0, width, height};
-    }
-  }
-  if (asItIs || copy != sdlTex) {
+  SDL_Texture* prepared = nullptr;
+  if (!asItIs && static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= kLargestPrepared)
+    prepared = impl_->preparedFor(renderer_, tex, src, width, height, col, flip);
+  if (asItIs || prepared) {
     // One to one: SDL clips it to the picture and the drawing limit exactly.
+    SDL_Texture* drawn = prepared ? prepared : sdlTex;
+    if (prepared) src = {0, 0, width, height};
     const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), width, height};
-    SDL_RenderCopy(renderer_, copy ? copy : sdlTex, &src, &to);
+    SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
+    SDL_RenderCopy(renderer_, drawn, &src, &to);
     ++stats_.batches;
     return;
   }
+  SDL_SetTextureBlendMode(sdlTex, sdlBlend(blend));
   // Cut to the picture: SDL scales a quad that crosses the picture's edge
   // whole into a scratch picture first (and a flipped one always). Within the
   // picture, SDL clips to the drawing limit itself.

@@ -271,8 +271,8 @@ engine::Task BoardScreenController::onEnterFrameWhileCreatingBoard() {
     co_return;
   }
   world().clock().setTargetFrameRate(LevelManager::QUICKJOB_FRAME_RATE);
-  mDeliberateWaitSeconds = BOARD_CREATION_STEP_SECONDS;
-  co_await engine::wait(BOARD_CREATION_STEP_SECONDS);
+  mDeliberateWaitSeconds = 0;
+  co_await waitByDesign(BOARD_CREATION_STEP_SECONDS);
 
   while (true) {
     if (mBoardCreationStep == BOARD_CREATION_STEP_CLEANING_UP) creationCleaningUp(layout);
@@ -287,8 +287,7 @@ engine::Task BoardScreenController::onEnterFrameWhileCreatingBoard() {
     // has started; the raised rate must hold for every step, or each 0.1 s
     // wait stretches to whole frames at 30 per second.
     world().clock().setTargetFrameRate(LevelManager::QUICKJOB_FRAME_RATE);
-    mDeliberateWaitSeconds += BOARD_CREATION_STEP_SECONDS;
-    co_await engine::wait(BOARD_CREATION_STEP_SECONDS);
+    co_await waitByDesign(BOARD_CREATION_STEP_SECONDS);
   }
 }
 

@@ -371,6 +371,11 @@ class BoardScreenController : public ScreenController, public TileBoard {
   // The waits the build and the deal take by design, summed; the debug log
   // reports them when the board is ready, for measuring what else the wait costs.
   float mDeliberateWaitSeconds = 0;
+  // One of those waits: counted, then waited.
+  auto waitByDesign(float seconds) {
+    mDeliberateWaitSeconds += seconds;
+    return engine::wait(seconds);
+  }
   bool mAllowScalingOfFaceMovieClip = true;
 
   // ---- construction ----

@@ -77,8 +77,7 @@ engine::Task BoardScreenController::onEnterFrameWhileArrangingTiles() {
         co_return;
       case DealStep::GiveUp: onDealGivenUp(); co_return;
     }
-    mDeliberateWaitSeconds += DEALING_STEP_SECONDS;
-    co_await engine::wait(DEALING_STEP_SECONDS);
+    co_await waitByDesign(DEALING_STEP_SECONDS);
   }
 }
 
@@ -109,8 +108,7 @@ void BoardScreenController::onDealCompleted() {
 }
 
 engine::Task BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles() {
-  mDeliberateWaitSeconds += CACHING_STEP_SECONDS;
-  co_await engine::wait(CACHING_STEP_SECONDS);
+  co_await waitByDesign(CACHING_STEP_SECONDS);
   while (true) {
     const std::vector<TileController*> tiles = unmatchedTiles();
     const int n = static_cast<int>(tiles.size());
@@ -124,8 +122,7 @@ engine::Task BoardScreenController::onEnterFrameWhileCachingAfterArrangingTiles(
     } else {
       ++mCachingCount;
     }
-    mDeliberateWaitSeconds += CACHING_STEP_SECONDS;
-    co_await engine::wait(CACHING_STEP_SECONDS);
+    co_await waitByDesign(CACHING_STEP_SECONDS);
   }
 }
 
